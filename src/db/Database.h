@@ -1,0 +1,184 @@
+#pragma once
+// Thin layer over the Firebird client. Text crosses this boundary in
+// Windows-1251; above it everything is QString. The client interface itself is
+// only included by the .cpp files of this folder.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// A failure reported by the server or the client library, with the message
+// text exactly as the client formats it.
+class DbError : public std::exception {
+public:
+    enum class Kind {
+        Other,
+        Duplicate,  // "store duplicate value": a unique index refused a second value
+        Primary,    // "violation of PRIMARY": a primary or unique key constraint
+        ForeignKey, // "violation of FOREIGN KEY": a reference refused the change
+    };
+
+    explicit DbError(QString message, long code = 0);
+
+    const QString& message() const { return m_message; }
+    long code() const { return m_code; } // first error code of the status vector, 0 if none
+    bool contains(QStringView text) const;
+    Kind classify() const;
+    bool isLockConflict() const;
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    long m_code = 0;
+    QByteArray m_what;
+};
+
+struct ConnectParams {
+    QString user;
+    QString password;
+    QString charset = QStringLiteral("WIN1251");
+};
+
+// One attachment. Name is "host:path" (or "host/port:path") for a server, or a
+// bare file path for the embedded engine.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void connect(const QString& name, const ConnectParams& params);
+    // Creates a new database (dialect 3, default character set WIN1251) and
+    // stays attached to it.
+    void create(const QString& name, const ConnectParams& params, int pageSize = 8192);
+    void disconnect();
+    bool connected() const;
+    QString name() const;
+
+    struct Impl;
+    Impl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+enum class TxMode {
+    ConcurrencyNoWait,          // snapshot; a lock conflict fails at once
+    ReadCommittedRecVersionNoWait,
+    ServerDefault,              // no parameters: whatever the server takes by default
+};
+
+// Many transactions may be open at once on one attachment. The destructor
+// rolls back an active transaction, so nothing is left half-done.
+class Transaction {
+public:
+    Transaction(Database& db, TxMode mode = TxMode::ConcurrencyNoWait);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();       // no-op when already active
+    void commit();      // no-op when not active
+    void rollback();    // no-op when not active
+    void commitRetaining();
+    void rollbackRetaining();
+    bool active() const;
+    TxMode mode() const;
+    Database& database() const;
+
+    struct Impl;
+    Impl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Column names shared by every row of one result.
+struct Columns {
+    QStringList names; // as the server reports them (upper case unless quoted)
+    int indexOf(QStringView name) const; // case-insensitive; -1 when absent
+};
+
+// One fetched row. Values: int (SMALLINT, INTEGER), qlonglong (BIGINT),
+// double (DOUBLE, FLOAT, NUMERIC/DECIMAL with a scale), QString (text),
+// QDate, QTime, QDateTime (milliseconds kept), bool; NULL is a null QVariant.
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const Columns> columns, QVariantList values)
+        : m_columns(std::move(columns)), m_values(std::move(values)) {}
+
+    int count() const { return int(m_values.size()); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    QString name(int i) const;
+    int indexOf(QStringView name) const;
+    QVariant value(int i) const;
+    QVariant value(QStringView name) const; // a null QVariant when the column is absent
+    bool isNull(QStringView name) const { return value(name).isNull(); }
+    QString text(QStringView name) const { return value(name).toString(); }
+    int integer(QStringView name) const { return value(name).toInt(); }
+    const QVariantList& values() const { return m_values; }
+    QVariantList& values() { return m_values; }
+    const std::shared_ptr<const Columns>& columns() const { return m_columns; }
+
+private:
+    std::shared_ptr<const Columns> m_columns;
+    QVariantList m_values;
+};
+
+// A statement with :name parameters, prepared once and executed many times.
+// Names are case-insensitive and may repeat; quotes and comments are respected.
+class Query {
+public:
+    Query(Transaction& tx, const QString& sql = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setSql(const QString& sql); // closes and forgets the prepared statement
+    const QString& sql() const;
+    QStringList parameterNames() const;
+
+    // Binding an unknown name throws DbError; an unbound parameter is NULL.
+    void bind(const QString& name, const QVariant& value);
+    void bindAll(const QVariantMap& values); // keys that are not parameters are ignored
+    void clearBindings();
+
+    // Starts the transaction when it is not active, prepares on first use and
+    // executes. A select opens a cursor; read it with next().
+    void exec();
+    bool next();            // fetches the next row; false at the end
+    const Row& row() const; // the row fetched last
+    QVariant value(QStringView column) const { return row().value(column); }
+    bool isSelect() const;
+    void close();           // closes an open cursor
+    int rowsAffected() const;
+    std::shared_ptr<const Columns> columns() const; // valid after exec
+
+    // Convenience: exec and return the first row (empty Row when none).
+    Row first();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Runs "execute procedure name(inputs...)" and returns its output row.
+Row callProcedure(Transaction& tx, const QString& name, const QVariantList& inputs = {});
+
+// Runs an identifier procedure PR_GET_ID... in the transaction and returns its
+// output NUM plus one.
+int GetNewId(Transaction& tx, const QString& procedureName);
+
+// Executes one statement without parameters (DDL, scripts).
+void execute(Transaction& tx, const QString& sql);
+
+} // namespace db

@@ -1,0 +1,64 @@
+#pragma once
+// A result that grids show: rows are fetched in pages as they are needed, so
+// the first screen appears without reading the whole table. It keeps a
+// current row and can locate a row by an exact column value.
+
+#include "Database.h"
+
+#include <functional>
+
+namespace db {
+
+class RowSet {
+public:
+    RowSet(Transaction& tx, const QString& sql = {});
+    ~RowSet();
+
+    void setSql(const QString& sql);
+    const QString& sql() const;
+    void bind(const QString& name, const QVariant& value);
+
+    void open();           // executes and fetches the first page
+    void close();
+    bool isOpen() const;
+
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int rows) { m_pageSize = rows > 0 ? rows : 1; }
+
+    int fetchedCount() const { return int(m_rows.size()); }
+    bool allFetched() const { return m_atEnd; }
+    int fetchMore(int rows = -1); // returns the number of rows added
+    void fetchAll();
+    // Makes sure row i is fetched if it exists; false when the result is shorter.
+    bool ensure(int i);
+
+    const Row& at(int i) const { return m_rows[size_t(i)]; }
+    QVariant value(int i, QStringView column) const;
+    std::shared_ptr<const Columns> columns() const { return m_columns; }
+    int columnIndex(QStringView name) const;
+
+    // Current row: -1 when the result is empty or closed.
+    int current() const { return m_current; }
+    void setCurrent(int i);
+    const Row* currentRow() const;
+
+    // Moves to the first row whose column equals value exactly (fetching on
+    // as needed); returns its index, or -1 leaving the current row alone.
+    int locate(QStringView column, const QVariant& value);
+    // Moves to the first row, from start on, for which pred is true.
+    int locateIf(const std::function<bool(const Row&)>& pred, int start = 0);
+
+    // Called after rows were appended (first, count) so a model can announce them.
+    std::function<void(int first, int count)> onRowsFetched;
+
+private:
+    Query m_query;
+    std::vector<Row> m_rows;
+    std::shared_ptr<const Columns> m_columns;
+    int m_current = -1;
+    int m_pageSize = 100;
+    bool m_open = false;
+    bool m_atEnd = true;
+};
+
+} // namespace db

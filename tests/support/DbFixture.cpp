@@ -1,0 +1,75 @@
+#include "DbFixture.h"
+
+#include "db/Setup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace testing {
+
+db::ConnectParams testParams() {
+    return {QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
+}
+
+namespace {
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pc-test-XXXXXX"));
+    return dir;
+}
+} // namespace
+
+EmptyDatabase::EmptyDatabase() {
+    path = dir.path() + QStringLiteral("/empty.fdb");
+    database.create(path, testParams());
+}
+
+QString templateDatabase() {
+    static const QString path = [] {
+        const QString p = scratch().path() + QStringLiteral("/template.fdb");
+        db::Database d;
+        db::createProgramDatabase(d, p, testParams());
+        d.disconnect();
+        return p;
+    }();
+    return path;
+}
+
+DbFixture::DbFixture() {
+    path = scratch().path() + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::Id128) +
+           QStringLiteral(".fdb");
+    if (!QFile::copy(templateDatabase(), path)) throw db::DbError(QStringLiteral("cannot copy the template"));
+    database.connect(path, testParams());
+}
+
+DbFixture::~DbFixture() {
+    try {
+        database.disconnect();
+    } catch (const db::DbError&) {
+    }
+    QFile::remove(path);
+}
+
+int DbFixture::count(const QString& table, const QString& where) {
+    return scalar(QStringLiteral("select count(*) from ") + table +
+                  (where.isEmpty() ? QString() : QStringLiteral(" where ") + where))
+        .toInt();
+}
+
+QVariant DbFixture::scalar(const QString& sql) {
+    db::Transaction tx(database, db::TxMode::ReadCommittedRecVersionNoWait);
+    db::Query q(tx, sql);
+    const db::Row r = q.first();
+    return r.isEmpty() ? QVariant() : r.value(0);
+}
+
+void DbFixture::exec(const QString& sql) {
+    db::Transaction tx(database);
+    db::Query q(tx, sql);
+    q.exec();
+    q.close();
+    tx.commit();
+}
+
+} // namespace testing
