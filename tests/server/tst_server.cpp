@@ -1,0 +1,106 @@
+// Two workstations on one shared server: keys and lock conflicts across them.
+
+#include "db/Database.h"
+#include "db/Setup.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <set>
+#include <thread>
+
+using namespace db;
+
+class ServerTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString password;
+    bool started = false;
+
+    QString serverName() const {
+        return QStringLiteral("localhost:%1/pc.fdb").arg(dir.path());
+    }
+    ConnectParams params() const { return {"Admin", password, "WIN1251"}; }
+    int tool(const QStringList& args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(PC_SOURCE_DIR "/tools/fbserver.sh"), args);
+        p.waitForFinished(60000);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!QFile::exists(QStringLiteral("/usr/sbin/firebird")))
+            QSKIP("the Firebird server package is not installed");
+        password = QString::number(QRandomGenerator::global()->generate64(), 36);
+        // The database is created by its owner before the server opens it.
+        {
+            Database d;
+            createProgramDatabase(d, dir.path() + "/pc.fdb", {"ADMIN", {}, "WIN1251"});
+        }
+        const int rc = tool({"start", dir.path()});
+        if (rc == 3) QSKIP("another Firebird server already listens on port 3050");
+        QCOMPARE(rc, 0);
+        started = true;
+        QCOMPARE(tool({"adduser", dir.path(), "ADMIN", password, dir.path() + "/pc.fdb"}), 0);
+    }
+
+    void cleanupTestCase() {
+        if (started) tool({"stop", dir.path()});
+    }
+
+    void keysDrawnAtOnceDiffer() {
+        std::vector<int> a, b;
+        auto draw = [this](std::vector<int>& out) {
+            Database d;
+            d.connect(serverName(), params());
+            Transaction tx(d, TxMode::ServerDefault);
+            for (int i = 0; i < 200; ++i) out.push_back(GetNewId(tx, "PR_GET_IDCPU"));
+            tx.commit();
+        };
+        std::thread t1([&] { draw(a); });
+        std::thread t2([&] { draw(b); });
+        t1.join();
+        t2.join();
+        std::set<int> all(a.begin(), a.end());
+        all.insert(b.begin(), b.end());
+        QCOMPARE(int(all.size()), 400);
+    }
+
+    void noWaitConflictFailsAtOnce() {
+        Database first, second;
+        first.connect(serverName(), params());
+        second.connect(serverName(), params());
+        {
+            Transaction tx(first);
+            execute(tx, "insert into STATUS (IDSTATE, STATE, FULLSTATE) values (9001, 'A', 'A')");
+            tx.commit();
+        }
+        Transaction t1(first, TxMode::ConcurrencyNoWait);
+        Transaction t2(second, TxMode::ConcurrencyNoWait);
+        t2.start();
+        execute(t1, "update STATUS set STATE = 'B' where IDSTATE = 9001");
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            execute(t2, "update STATUS set STATE = 'C' where IDSTATE = 9001");
+            QFAIL("the second workstation's update was not refused");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("update conflicts with concurrent update"), qPrintable(e.message()));
+        }
+        QVERIFY(clock.elapsed() < 3000);
+        t1.commit();
+    }
+
+    void wrongPasswordIsRefused() {
+        Database d;
+        QVERIFY_THROWS_EXCEPTION(DbError, d.connect(serverName(), {"Admin", password + "x", "WIN1251"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerTest)
+#include "tst_server.moc"
