@@ -9,6 +9,7 @@
 
 namespace db {
 class Database;
+class Transaction;
 }
 namespace platform {
 class Launcher;
@@ -74,6 +75,9 @@ struct Services {
     const Clock* clock = nullptr;
     Windows* windows = nullptr;
     platform::Launcher* launcher = nullptr;
+    // trAlternate: the shared transaction of the login, the password change,
+    // the archive clean-up and a few windows; set once the database is connected.
+    db::Transaction* alternate = nullptr;
 };
 
 } // namespace app

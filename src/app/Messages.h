@@ -1,0 +1,39 @@
+#pragma once
+// The texts that many windows share, kept once, and the usual ways of
+// showing them.
+
+#include <QString>
+
+namespace app {
+
+class Dialogs;
+
+enum class Msg {
+    Attention, // caption of warnings and confirmations
+    Error,     // caption of errors
+    NoAccessRights,
+    ConfirmDelete,
+    ConfirmDeleteAndDisbandPc,
+    SaveChanges,
+    CannotEditRecord,
+    SaveError,
+    DeleteError,
+    ComponentInPc,
+    NumbersMatch,
+    DeviceDetermined,
+    ViolationPrimary, // matched inside server error texts
+    ViolationForeignKey,
+    WordNotFound,
+    TemplateNotFound,
+};
+
+QString message(Msg id);
+
+// Kind 0 with caption "Внимание!".
+void showWarning(Dialogs &dialogs, const QString &text);
+// Kind 1 with caption "Ошибка".
+void showError(Dialogs &dialogs, const QString &text);
+// Kind 3 with caption "Внимание!"; true only for the answer "Да".
+bool confirm(Dialogs &dialogs, const QString &text);
+
+} // namespace app

@@ -1,0 +1,85 @@
+// pc: the inventory client. Shows the splash, connects to the database named
+// in pc.INI of the current folder and runs the main window.
+
+#include "DataModule.h"
+#include "MainWindowFactory.h"
+#include "Services.h"
+#include "Settings.h"
+#include "SplashWindow.h"
+#include "Startup.h"
+#include "WidgetDialogs.h"
+
+#include <QApplication>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class SplashStartup final : public app::StartupView {
+public:
+    SplashStartup(app::SplashWindow &splash, std::function<void()> mainWindow,
+                  std::function<void()> waitWindow)
+        : m_splash(splash), m_mainWindow(std::move(mainWindow)),
+          m_waitWindow(std::move(waitWindow)) {}
+
+    void showSplash() override {
+        m_splash.show();
+        m_splash.raise();
+    }
+    void setStatusText(const QString &text) override { m_splash.setStatusText(text); }
+    void setProgress(int percent) override { m_splash.setProgress(percent); }
+    void repaintSplash() override { m_splash.paintNow(); }
+    void closeSplash() override { m_splash.close(); }
+    void createMainWindow() override { m_mainWindow(); }
+    void createWaitWindow() override { m_waitWindow(); }
+
+private:
+    app::SplashWindow &m_splash;
+    std::function<void()> m_mainWindow;
+    std::function<void()> m_waitWindow;
+};
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"pc"_s);
+
+    const app::Settings settings = app::Settings::fromEnvironment();
+    app::DataModule data;
+    app::Session session;
+    app::SystemClock clock;
+    app::WidgetDialogs dialogs;
+    app::Services services;
+    services.database = &data.database();
+    services.dialogs = &dialogs;
+    services.session = &session;
+    services.clock = &clock;
+
+    std::unique_ptr<QMainWindow> mainWindow;
+    int exitCode = 1;
+    {
+        app::SplashWindow splash;
+        SplashStartup view(
+            splash, [&] { mainWindow = app::createMainWindow(services); },
+            [&] { dialogs.createWaitWindow(mainWindow.get()); });
+        app::Startup startup(settings, dialogs, data);
+        if (startup.run(view) != app::StartupResult::Running)
+            return exitCode;
+    }
+    services.alternate = data.alternate();
+
+    mainWindow->show();
+    exitCode = QApplication::exec();
+
+    // Windows first: their transactions end before the attachment does.
+    mainWindow.reset();
+    try {
+        data.disconnect();
+    } catch (const db::DbError &e) {
+        qWarning("pc: disconnect failed: %s", e.what());
+    }
+    return exitCode;
+}
