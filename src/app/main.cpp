@@ -9,7 +9,12 @@
 #include "Startup.h"
 #include "WidgetDialogs.h"
 
+#include "mainwindow/HelpWindow.h"
+#include "platform/Launcher.h"
+
 #include <QApplication>
+
+#include <csignal>
 
 #include <functional>
 
@@ -41,6 +46,17 @@ private:
     std::function<void()> m_waitWindow;
 };
 
+// The database client installs handlers of its own that swallow SIGTERM and
+// SIGINT, which left a session that was asked to end running. Catching them
+// ourselves is no better: the signal may land on one of the client's threads
+// and leave the engine unable to detach. So they get their default action
+// back: the process ends, and the engine rolls back what it left open the
+// next time the database is opened, as after any lost connection.
+void restoreTerminationSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -57,6 +73,8 @@ int main(int argc, char *argv[]) {
     services.dialogs = &dialogs;
     services.session = &session;
     services.clock = &clock;
+    platform::SystemLauncher launcher;
+    services.launcher = &launcher;
 
     std::unique_ptr<QMainWindow> mainWindow;
     int exitCode = 1;
@@ -70,6 +88,8 @@ int main(int argc, char *argv[]) {
             return exitCode;
     }
     services.alternate = data.alternate();
+    restoreTerminationSignals();
+    dialogs.setHelpHandler([&](int) { mainwindow::HelpWindow::showContents(mainWindow.get()); });
 
     mainWindow->show();
     exitCode = QApplication::exec();

@@ -15,7 +15,10 @@ db::ConnectParams testParams() {
 
 namespace {
 QTemporaryDir& scratch() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pc-test-XXXXXX"));
+    // Memory-backed when the machine has it: every commit of the embedded
+    // engine is a synchronous write, which makes disk-backed tests crawl.
+    static const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/pc-test-XXXXXX"));
     return dir;
 }
 } // namespace

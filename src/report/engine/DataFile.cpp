@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,56 +97,113 @@ int lineLevel(std::string_view line) {
 
 NextField nextField(std::string_view line, TemplateKind kind) {
     NextField f;
-    f.level = lineLevel(line);
-    const std::string_view prefix = line.substr(0, 3);
-    // string_view compares bytes as unsigned values, a prefix first.
-    if (prefix < lowestPrefix || prefix > highestPrefix)
-        return f;
-    const std::string_view fields = line.substr(prefix.size());
-    const size_t colon = fields.find(':');
-    if (colon == 0 || colon == std::string_view::npos)
-        return f;
-    f.slot.reserve(colon + 2);
-    f.slot += slotDelimiter;
-    f.slot.append(fields.data(), colon);
-    f.slot += slotDelimiter;
-    std::string_view value = fields.substr(colon + 1);
-    if (const size_t next = value.find(prefix); next != std::string_view::npos) {
-        f.rest = value.substr(next);
-        value = value.substr(0, next);
-    }
-    f.value = transformValue(value, kind);
+    nextField(line, kind, f);
     return f;
 }
 
+void nextField(std::string_view line, TemplateKind kind, NextField &f) {
+    f.level = lineLevel(line);
+    f.slot.clear();
+    f.value.clear();
+    f.rest = {};
+    const std::string_view prefix = line.substr(0, 3);
+    // string_view compares bytes as unsigned values, a prefix first. The
+    // usual "|n:" is checked by hand: this runs for every field of every line.
+    const bool usual = prefix.size() == 3 && prefix[0] == '|' && prefix[1] >= '0' &&
+                       prefix[1] <= '9' && prefix[2] == ':';
+    if (!usual && (prefix < lowestPrefix || prefix > highestPrefix))
+        return;
+    const std::string_view fields = line.substr(prefix.size());
+    const size_t colon = fields.find(':');
+    if (colon == 0 || colon == std::string_view::npos)
+        return;
+    f.slot += slotDelimiter;
+    f.slot.append(fields.data(), colon);
+    f.slot += slotDelimiter;
+    // A field follows, so the prefix has its three characters.
+    std::string_view value = fields.substr(colon + 1);
+    for (size_t bar = value.find(prefix[0]); bar != std::string_view::npos;
+         bar = value.find(prefix[0], bar + 1)) {
+        if (bar + 3 <= value.size() && value[bar + 1] == prefix[1] && value[bar + 2] == prefix[2]) {
+            f.rest = value.substr(bar);
+            value = value.substr(0, bar);
+            break;
+        }
+    }
+    appendTransformed(f.value, value, kind);
+}
+
+std::string transformValue(std::string_view value, TemplateKind kind) {
+    std::string v;
+    appendTransformed(v, value, kind);
+    return v;
+}
+
+namespace {
+
+// Bytes at which a value needs work: the three that RTF escapes and the start
+// of "|EOL:" and "|EOP:".
+constexpr std::array<bool, 256> valueSpecial = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {'\\', '{', '}', '|'})
+        t[c] = true;
+    return t;
+}();
+
+// Whether any of the eight bytes in w is c.
+constexpr std::uint64_t holds(std::uint64_t w, unsigned char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    const std::uint64_t x = w ^ (ones * c);
+    return (x - ones) & ~x & (ones << 7);
+}
+
+// The first byte of value at or after i that needs work, or its size. Most
+// values have none, so they are passed over eight bytes at a time.
+size_t nextSpecial(std::string_view value, size_t i) {
+    for (std::uint64_t w; i + 8 <= value.size(); i += 8) {
+        std::memcpy(&w, value.data() + i, 8);
+        if (holds(w, '\\') | holds(w, '{') | holds(w, '}') | holds(w, '|'))
+            break;
+    }
+    while (i < value.size() && !valueSpecial[static_cast<unsigned char>(value[i])])
+        ++i;
+    return i;
+}
+
+} // namespace
+
 // One pass does what the escaping and the two break replacements would do in
 // turn: none of them inserts text that a later one would match.
-std::string transformValue(std::string_view value, TemplateKind kind) {
-    bool plain = true;
-    for (const char c : value)
-        plain &= c != '\\' && c != '{' && c != '}' && c != '|';
-    if (plain)
-        return std::string(value);
-    std::string v;
-    v.reserve(value.size() + 16);
-    for (size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\')
-            v += "\\'5C";
-        else if (c == '{')
-            v += "\\'7B";
-        else if (c == '}')
-            v += "\\'7D";
-        else if (c == '|' && value.substr(i, 5) == "|EOL:") {
-            v += lineBreak(kind);
-            i += 4;
-        } else if (c == '|' && value.substr(i, 5) == "|EOP:") {
-            v += pageBreak(kind);
-            i += 4;
-        } else
-            v += c;
+void appendTransformed(std::string &v, std::string_view value, TemplateKind kind) {
+    size_t done = 0;
+    for (size_t i = nextSpecial(value, 0); i < value.size(); i = nextSpecial(value, i + 1)) {
+        std::string_view with;
+        size_t length = 1;
+        switch (value[i]) {
+        case '\\':
+            with = "\\'5C";
+            break;
+        case '{':
+            with = "\\'7B";
+            break;
+        case '}':
+            with = "\\'7D";
+            break;
+        default:
+            if (value.substr(i, 5) == "|EOL:")
+                with = lineBreak(kind);
+            else if (value.substr(i, 5) == "|EOP:")
+                with = pageBreak(kind);
+            else
+                continue;
+            length = 5;
+        }
+        v.append(value, done, i - done);
+        v += with;
+        done = i + length;
+        i += length - 1;
     }
-    return v;
+    v.append(value, done);
 }
 
 std::string oemToAnsi(std::string_view bytes) {
@@ -179,6 +237,8 @@ bool DataReader::fill() {
         fail(messages::dataNotOpened);
     m_next = 0;
     m_end = static_cast<size_t>(n);
+    const auto *eof = static_cast<const char *>(std::memchr(m_buffer.get(), '\x1a', m_end));
+    m_ctrlZ = eof ? size_t(eof - m_buffer.get()) : m_end;
     return n > 0;
 }
 
@@ -194,8 +254,8 @@ void DataReader::readLine(std::string &line) {
         const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', available));
         const size_t span = lf ? size_t(lf - begin) : available;
         // Ctrl-Z ends the text: nothing after it is ever read.
-        if (const auto *eof = static_cast<const char *>(std::memchr(begin, '\x1a', span))) {
-            appendText(line, begin, size_t(eof - begin));
+        if (m_ctrlZ < m_next + span) {
+            appendText(line, begin, m_ctrlZ - m_next);
             m_atEnd = true;
             break;
         }

@@ -25,9 +25,12 @@ struct NextField {
 
 // Takes a field line, or the rest that the previous step returned.
 NextField nextField(std::string_view line, TemplateKind kind);
+// The same into f, whose strings keep their memory from line to line.
+void nextField(std::string_view line, TemplateKind kind, NextField &f);
 
 // RTF escaping, then line and page breaks of the kind.
 std::string transformValue(std::string_view value, TemplateKind kind);
+void appendTransformed(std::string &out, std::string_view value, TemplateKind kind);
 
 // DOS (CP866) bytes to Windows-1251.
 std::string oemToAnsi(std::string_view bytes);
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_next = 0;
     size_t m_end = 0;
+    size_t m_ctrlZ = 0; // the first Ctrl-Z of the buffer, or m_end
 };
 
 } // namespace report

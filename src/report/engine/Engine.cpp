@@ -5,6 +5,8 @@
 #include "Messages.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +87,12 @@ void appendStripped(std::string &out, std::string_view text, TemplateKind kind, 
     size_t i = 0;
     while (i < text.size()) {
         size_t plain = i;
+        // Eight bytes at a time while none of them is a control byte.
+        for (std::uint64_t w; plain + 8 <= text.size(); plain += 8) {
+            std::memcpy(&w, text.data() + plain, 8);
+            if ((w - 0x2020202020202020u) & ~w & 0x8080808080808080u)
+                break;
+        }
         while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 32)
             ++plain;
         out.append(text, i, plain - i);
@@ -110,7 +118,7 @@ public:
 
     TemplateKind kind() const { return m_kind; }
     void headerLine(const NextField &field);
-    void sectionLine(std::vector<NextField> &fields);
+    void sectionLine(std::span<const NextField> fields);
     void finish();
     // On a failure the report keeps every completed copy.
     void writeOut();
@@ -161,11 +169,11 @@ void Run::headerLine(const NextField &field) {
             moveToPending(end - m_start);
         }
     }
-    fillSlots(m_pending, {field}, m_scratch);
+    fillSlots(m_pending, {&field, 1}, m_scratch);
     m_previousLevel = 0;
 }
 
-void Run::sectionLine(std::vector<NextField> &fields) {
+void Run::sectionLine(std::span<const NextField> fields) {
     const int level = fields.front().level;
     const char mark = static_cast<char>(level);
     const size_t open = findInRemaining(mark);
@@ -184,8 +192,6 @@ void Run::sectionLine(std::vector<NextField> &fields) {
     }
     // Moving the front only advances m_start, so the body's place still holds.
     m_pending.append(m_template, body, close - body);
-    while (!fields.back().slot.empty() && !fields.back().rest.empty())
-        fields.push_back(nextField(fields.back().rest, m_kind));
     fillSlots(m_pending, fields, m_scratch);
     flush();
     if (m_writeFailed)
@@ -238,7 +244,7 @@ size_t findSlot(std::string_view text, size_t from, std::string_view slot) {
     return std::string_view::npos;
 }
 
-void fillSlots(std::string &text, const std::vector<NextField> &fields, std::string &filled) {
+void fillSlots(std::string &text, std::span<const NextField> fields, std::string &filled) {
     filled.clear();
     size_t copied = 0;
     size_t open = text.find(slotDelimiter);
@@ -248,7 +254,8 @@ void fillSlots(std::string &text, const std::vector<NextField> &fields, std::str
             break;
         const std::string_view slot = std::string_view(text).substr(open, close - open + 1);
         for (const NextField &f : fields) {
-            if (f.slot == slot) {
+            // Names mostly differ in length or first letter: no call to compare them.
+            if (f.slot.size() == slot.size() && f.slot[1] == slot[1] && f.slot == slot) {
                 filled.append(text, copied, open - copied);
                 filled += f.value;
                 copied = close + 1;
@@ -278,7 +285,14 @@ void BuildReport(const std::string &dataPath, const std::string &templatePath,
     const TemplateKind kind = run.kind();
 
     std::string line;
+    // Reused from line to line, so that fields cost no allocation once warm.
     std::vector<NextField> fields;
+    size_t count = 0;
+    auto next = [&](std::string_view text) {
+        if (count == fields.size())
+            fields.emplace_back();
+        nextField(text, kind, fields[count++]);
+    };
     try {
         while (!data.atEnd()) {
             data.readLine(line);
@@ -298,14 +312,17 @@ void BuildReport(const std::string &dataPath, const std::string &templatePath,
             case LineKind::Field:
                 break;
             }
-            fields.clear();
-            fields.push_back(nextField(line, kind));
-            if (fields.front().level >= sectionLimit(kind))
+            count = 0;
+            next(line);
+            if (fields[0].level >= sectionLimit(kind))
                 fail(messages::badStructure);
-            if (fields.front().level == 0)
-                run.headerLine(fields.front());
-            else
-                run.sectionLine(fields);
+            if (fields[0].level == 0) {
+                run.headerLine(fields[0]);
+                continue;
+            }
+            while (!fields[count - 1].slot.empty() && !fields[count - 1].rest.empty())
+                next(fields[count - 1].rest);
+            run.sectionLine({fields.data(), count});
         }
     } catch (const Varnex_Error &) {
         run.writeOut();

@@ -14,7 +14,7 @@
 namespace {
 
 // Windows-1251 for the texts of these tests: ASCII and the Russian alphabet.
-QByteArray cp1251(const QString& text) {
+QByteArray cp1251(const QString &text) {
     QByteArray bytes;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -34,12 +34,16 @@ QByteArray cp1251(const QString& text) {
     return bytes;
 }
 
-QString fixture(const QString& name) { return QStringLiteral(REPORT_FIXTURES "/") + name; }
+QString fixture(const QString &name) {
+    return QStringLiteral(REPORT_FIXTURES "/") + name;
+}
 
-std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string local(const QString &path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // A data file as pc writes it: Windows-1251, CR LF line ends.
-QByteArray dataFile(const QStringList& lines) {
+QByteArray dataFile(const QStringList &lines) {
     return cp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
@@ -48,7 +52,7 @@ struct Merged {
     QString path;
 };
 
-Merged merge(const QTemporaryDir& dir, const QString& templateName, const QStringList& lines) {
+Merged merge(const QTemporaryDir &dir, const QString &templateName, const QStringList &lines) {
     const QString data = dir.filePath(QStringLiteral("dat.txt"));
     const QString report = dir.filePath(QStringLiteral("rep.rtf"));
     QFile file(data);
@@ -73,7 +77,7 @@ Merged merge(const QTemporaryDir& dir, const QString& templateName, const QStrin
 
 // Groups must balance, or a word processor drops the rest of the document.
 // Escaped braces and backslashes are text, not groups.
-int unbalancedAt(const QByteArray& rtf) {
+int unbalancedAt(const QByteArray &rtf) {
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
@@ -155,10 +159,13 @@ void ReportOfficeTest::wordProcessorTemplates_data() {
     QTest::newRow("LibreOffice, card with items")
         << QStringLiteral("lo_pc_card.rtf") << pcCard
         << QStringList{QStringLiteral("\\u1055\\'3f\\u1050\\'3f ПК-017}"),
-                       QStringLiteral(": Бухгалтерия, "), QStringLiteral("\n07.02.2003}"),
+                       QStringLiteral(": Бухгалтерия, "),
+                       QStringLiteral("\n07.02.2003}"),
                        QStringLiteral("{\\loch\nПроцессор: Pentium III, "),
-                       QStringLiteral(" A-1}\n\\par "), QStringLiteral("Память: DIMM 128 MB"),
-                       QStringLiteral("Монитор: Samsung 753DF"), QStringLiteral(" C-3}"),
+                       QStringLiteral(" A-1}\n\\par "),
+                       QStringLiteral("Память: DIMM 128 MB"),
+                       QStringLiteral("Монитор: Samsung 753DF"),
+                       QStringLiteral(" C-3}"),
                        QStringLiteral("Иванов И.И., \\u1086")}
         << QStringLiteral("\\par ") << 6;
 }
@@ -181,7 +188,7 @@ void ReportOfficeTest::wordProcessorTemplates() {
     QVERIFY(!report.contains("\\fcharset0"));
     QCOMPARE(report.count(counted.toLatin1()), count);
     qsizetype from = 0;
-    for (const QString& fragment : inOrder) {
+    for (const QString &fragment : inOrder) {
         const qsizetype at = report.indexOf(cp1251(fragment).replace("\n", "\r\n"), from);
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("missing or out of order: ") + fragment));
         from = at + 1;
@@ -233,14 +240,15 @@ void ReportOfficeTest::opensInWordProcessor() {
                  {QStringLiteral("-env:UserInstallation=") +
                       QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
                   QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                  QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                  QStringLiteral("--outdir"), dir.path(), merged.path});
+                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  dir.path(), merged.path});
     QVERIFY2(office.waitForFinished(240000), "soffice did not finish");
     const QString pdf = dir.filePath(QStringLiteral("rep.pdf"));
     QVERIFY2(QFile::exists(pdf), office.readAllStandardError().constData());
 
     QProcess toText;
-    toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    toText.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY2(toText.waitForFinished(60000), "pdftotext did not finish");
     QCOMPARE(toText.exitCode(), 0);
     // One line per paragraph or table row; cell gaps become single blanks.
@@ -251,11 +259,10 @@ void ReportOfficeTest::opensInWordProcessor() {
             text << l;
     }
     qsizetype from = 0;
-    for (const QString& expected : lines) {
+    for (const QString &expected : lines) {
         const qsizetype at = text.indexOf(expected, from);
-        QVERIFY2(at >= 0, qPrintable(QStringLiteral("not in the PDF, in this order: ") +
-                                     expected + QStringLiteral("\nPDF text:\n") +
-                                     text.join(u'\n')));
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("not in the PDF, in this order: ") + expected +
+                                     QStringLiteral("\nPDF text:\n") + text.join(u'\n')));
         from = at + 1;
     }
 }

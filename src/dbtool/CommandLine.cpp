@@ -1,0 +1,130 @@
+#include "CommandLine.h"
+
+#include "Tool.h"
+
+namespace dbtool {
+
+using namespace Qt::StringLiterals;
+
+QString usage() {
+    return uR"(usage: pcdb COMMAND DATABASE [options]
+
+DATABASE is a file for the embedded engine, or host:path on a server.
+
+  pcdb create DATABASE [--user NAME] [--password P]
+      Create a database with the schema and the installation data. A file
+      that exists is refused. NAME and P are the database account, by
+      default PC_DB_USER and PC_DB_PASSWORD; with the embedded engine NAME
+      becomes the owner, the account the program and a server use later.
+
+  pcdb password DATABASE [--login NAME] [--password P] [--user NAME]
+      Set the password of the administrator (the user with ID 1) or of the
+      login NAME. The program stores a salted hash of the password in
+      capitals, as its login compares it. Without --password the password is
+      read from standard input (not echoed on a terminal); when it is empty,
+      one is generated and printed once. Passwords hold Latin and Cyrillic
+      letters, digits, "-" and "_", as the login window accepts them.
+
+  pcdb demo DATABASE [--pcs N] [--cpus N] [--user NAME]
+      Fill a new database with a demo inventory: N PCs in use (default 30)
+      with their parts, stock, archive and a few later changes, and at least
+      --cpus processors in all. Adds demo users and prints their passwords
+      once; the administrator gets one too when he has none, taken from
+      PC_DEMO_ADMIN_PASSWORD or generated.
+
+  pcdb help
+      Show this text.
+
+The database account of password and demo is PC_DB_USER / PC_DB_PASSWORD
+(or --user). Exit status: 0 done, 1 failed, 2 bad arguments.
+)"_s;
+}
+
+namespace {
+
+int number(const QString& option, const QString& text, int low, int high) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < low || n > high)
+        throw UsageError{option + u" takes a whole number from "_s + QString::number(low) +
+                         u" to "_s + QString::number(high) + u", not \""_s + text + u'"'};
+    return n;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine cl;
+    if (arguments.isEmpty())
+        throw UsageError{u"no command given"_s};
+    const QString& command = arguments.front();
+    QStringList allowed;
+    if (command == u"help" || command == u"--help" || command == u"-h") {
+        if (arguments.size() > 1)
+            throw UsageError{u"help takes no arguments"_s};
+        return cl;
+    } else if (command == u"create") {
+        cl.command = CommandLine::Command::Create;
+        allowed = {u"--user"_s, u"--password"_s};
+    } else if (command == u"password") {
+        cl.command = CommandLine::Command::Password;
+        allowed = {u"--login"_s, u"--password"_s, u"--user"_s};
+    } else if (command == u"demo") {
+        cl.command = CommandLine::Command::Demo;
+        allowed = {u"--pcs"_s, u"--cpus"_s, u"--user"_s};
+    } else {
+        throw UsageError{u"unknown command \""_s + command + u'"'};
+    }
+
+    QStringList seen;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (!arg.startsWith(u'-')) {
+            if (!cl.target.isEmpty())
+                throw UsageError{u"unexpected argument \""_s + arg + u'"'};
+            cl.target = arg;
+            continue;
+        }
+        QString name = arg;
+        QString value;
+        const qsizetype eq = arg.indexOf(u'=');
+        if (eq > 0) {
+            name = arg.left(eq);
+            value = arg.mid(eq + 1);
+        }
+        if (!allowed.contains(name))
+            throw UsageError{command + u" has no option "_s + name};
+        if (seen.contains(name))
+            throw UsageError{name + u" is given twice"_s};
+        seen << name;
+        if (eq < 0) {
+            if (++i >= arguments.size())
+                throw UsageError{name + u" needs a value"_s};
+            value = arguments[i];
+        }
+        if (name == u"--user") {
+            if (value.isEmpty())
+                throw UsageError{u"--user needs a name"_s};
+            cl.user = value;
+        } else if (name == u"--password") {
+            cl.password = value;
+            cl.hasPassword = true;
+        } else if (name == u"--login") {
+            if (value.isEmpty() || value.size() > 31)
+                throw UsageError{u"--login needs a name of 1 to 31 characters"_s};
+            cl.login = value;
+        } else if (name == u"--pcs") {
+            cl.pcs = number(name, value, 1, 100000);
+        } else if (name == u"--cpus") {
+            cl.processors = number(name, value, 0, 2000000);
+        }
+    }
+    if (cl.target.isEmpty())
+        throw UsageError{command + u" needs a database"_s};
+    if (cl.command == CommandLine::Command::Password && cl.hasPassword &&
+        !isTypablePassword(cl.password))
+        throw UsageError{u"the password may hold letters, digits, \"-\" and \"_\" only"_s};
+    return cl;
+}
+
+} // namespace dbtool

@@ -1,0 +1,175 @@
+#include "Demo.h"
+
+#include "DemoInventory.h"
+#include "Tool.h"
+
+#include "db/Database.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace dbtool {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct DemoUser {
+    QString name;
+    int rights;
+    QString fullName;
+    QString description;
+};
+
+const std::vector<DemoUser> kUsers = {
+    {u"IVANOV"_s, 2, u"Иванов Сергей Петрович"_s, u"Инженер группы сопровождения"_s},
+    {u"PETROVA"_s, 2, u"Петрова Анна Викторовна"_s, u"Техник по учёту вычислительной техники"_s},
+    {u"GUEST"_s, 3, u"Гость"_s, u"Только просмотр"_s},
+};
+
+void refuseExistingInventory(db::Transaction& tx) {
+    QStringList tables = {u"SPCEH"_s,  u"SPOTDEL"_s,  u"SPBUILDING"_s,
+                          u"SPPCID"_s, u"ARHIVPK1"_s, u"ARHIVKPK"_s};
+    for (const ComponentKind& k : componentKinds())
+        tables << k.table;
+    for (const QString& t : tables) {
+        db::Query q(tx, u"select first 1 1 from "_s + t);
+        if (!q.first().isEmpty())
+            throw Failure{u"the database already holds data (table "_s + t +
+                          u" has rows); demo data go into a new database only"_s};
+    }
+}
+
+std::vector<KeyName> keyNames(db::Transaction& tx, const QString& sql) {
+    db::Query q(tx, sql);
+    q.exec();
+    std::vector<KeyName> out;
+    while (q.next())
+        out.push_back({q.row().value(0).toInt(), q.row().value(1).toString()});
+    return out;
+}
+
+// First pass: how many keys each sequence must give, and how many rows follow.
+class CountingSink : public RowSink {
+public:
+    int nextKey(const QString& sequence) override { return ++counts[sequence]; }
+    void insert(const TableShape&, const QVariantList&) override { ++rows; }
+
+    std::map<QString, int> counts;
+    qint64 rows = 0;
+};
+
+// Second pass: keys from blocks reserved in one step per sequence, rows
+// through one prepared insert per table.
+class DatabaseSink : public RowSink {
+public:
+    DatabaseSink(db::Transaction& tx, const std::map<QString, int>& counts, qint64 total,
+                 const std::function<void(qint64, qint64)>& progress)
+        : m_tx(tx), m_total(total), m_progress(progress) {
+        for (const auto& [sequence, n] : counts) {
+            // The identifier procedures hand out the sequence's new value, so
+            // advancing it by n reserves the n keys below the result.
+            db::Query q(m_tx, u"select gen_id("_s + sequence + u", "_s + QString::number(n) +
+                                  u") from RDB$DATABASE"_s);
+            const int last = q.first().value(0).toInt();
+            m_next[sequence] = last - n + 1;
+        }
+    }
+
+    int nextKey(const QString& sequence) override { return m_next[sequence]++; }
+
+    void insert(const TableShape& table, const QVariantList& values) override {
+        std::unique_ptr<db::Query>& q = m_inserts[table.table];
+        if (!q) {
+            QStringList marks;
+            for (const QString& c : table.columns)
+                marks << u':' + c;
+            q = std::make_unique<db::Query>(m_tx, u"insert into "_s + table.table + u" ("_s +
+                                                      table.columns.join(u", "_s) +
+                                                      u") values ("_s + marks.join(u", "_s) + u')');
+        }
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
+            q->bind(table.columns[i], values[i]);
+        q->exec();
+        ++m_done;
+        if (m_progress && m_done * 10 / m_total != (m_done - 1) * 10 / m_total)
+            m_progress(m_done, m_total);
+    }
+
+private:
+    db::Transaction& m_tx;
+    std::map<QString, int> m_next;
+    std::map<QString, std::unique_ptr<db::Query>> m_inserts;
+    qint64 m_done = 0;
+    qint64 m_total = 1;
+    std::function<void(qint64, qint64)> m_progress;
+};
+
+std::vector<DemoLogin> addUsers(db::Transaction& tx, const DemoOptions& options) {
+    std::vector<DemoLogin> logins;
+    db::Query admin(tx, u"select NAME, PASSWORDA from AUTHINFO where ID = 1"_s);
+    const db::Row a = admin.first();
+    if (!a.isEmpty() && a.text(u"PASSWORDA").isEmpty()) {
+        const bool given = !options.adminPassword.isEmpty();
+        const QString password = given ? options.adminPassword : generatePassword();
+        logins.push_back({storePassword(tx, QString(), password), 1, password, !given});
+    }
+    db::Query exists(tx, u"select 1 from AUTHINFO where NAME = :NAME"_s);
+    db::Query add(tx, u"insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA, FULLNAME, DESCRIPTION) "
+                      "values (:ID, :NAME, :TYPEA, null, :FULLNAME, :DESCRIPTION)"_s);
+    for (const DemoUser& u : kUsers) {
+        exists.bind(u"NAME"_s, u.name);
+        if (!exists.first().isEmpty())
+            continue; // an existing user keeps his password
+        add.bind(u"ID"_s, db::GetNewId(tx, u"PR_GET_IDADMIN"_s));
+        add.bind(u"NAME"_s, u.name);
+        add.bind(u"TYPEA"_s, u.rights);
+        add.bind(u"FULLNAME"_s, u.fullName);
+        add.bind(u"DESCRIPTION"_s, u.description);
+        add.exec();
+        const QString password = generatePassword();
+        storePassword(tx, u.name, password);
+        logins.push_back({u.name, u.rights, password, true});
+    }
+    return logins;
+}
+
+} // namespace
+
+DemoSummary fillDemo(db::Database& database, const DemoOptions& options) {
+    db::Transaction tx(database, db::TxMode::ConcurrencyNoWait);
+    refuseExistingInventory(tx);
+
+    InventoryInput input;
+    input.refs.load(tx);
+    input.states = keyNames(tx, u"select IDSTATE, STATE from STATUS order by IDSTATE"_s);
+    input.pcTypes = keyNames(tx, u"select IDTYPE, NAMETYPE from SPPCTYPE order by IDTYPE"_s);
+    input.elements = keyNames(tx, u"select ID, ELEMENT from SPELEMENT order by ID"_s);
+    {
+        db::Query admin(tx, u"select NAME from AUTHINFO where ID = 1"_s);
+        const db::Row a = admin.first();
+        input.catalogueUser = a.isEmpty() ? u"ADMIN"_s : a.text(u"NAME");
+    }
+    for (const DemoUser& u : kUsers)
+        if (u.rights == 2)
+            input.staff << u.name;
+
+    DemoSummary summary;
+    summary.logins = addUsers(tx, options);
+
+    const InventorySize size{options.pcs, options.processors, options.seed};
+    CountingSink counting;
+    generateInventory(input, size, counting);
+    DatabaseSink sink(tx, counting.counts, std::max<qint64>(counting.rows, 1), options.progress);
+    const InventoryCounts counts = generateInventory(input, size, sink);
+    tx.commit();
+
+    summary.pcs = counts.pcs;
+    summary.components = counts.components;
+    summary.archiveRows = counts.archiveRows;
+    return summary;
+}
+
+} // namespace dbtool

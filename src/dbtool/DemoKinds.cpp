@@ -1,0 +1,569 @@
+#include "DemoKinds.h"
+
+#include "DemoModels.h"
+#include "Random.h"
+
+#include "db/Database.h"
+
+#include <QStringBuilder>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace dbtool {
+
+using namespace Qt::StringLiterals;
+
+// ---------------------------------------------------------------- references
+
+namespace {
+
+struct RefTable {
+    Ref ref;
+    QString sql;
+};
+
+const std::vector<RefTable>& refTables() {
+    static const std::vector<RefTable> tables = {
+        {Ref::Socket, u"select IDSOC, SOCKET from SPCPUSOCKET order by IDSOC"_s},
+        {Ref::Chip, u"select IDMBCHIP, MBCHIP from SPMBCHIP order by IDMBCHIP"_s},
+        {Ref::Power, u"select IDPWR, MBPOWER from SPMBPOWER order by IDPWR"_s},
+        {Ref::MemoryType, u"select IDMEMTYPE, MEMTYPE from SPTYPEMEM order by IDMEMTYPE"_s},
+        {Ref::MemoryFrequency, u"select IDMEMFRC, MEMFRC from SPFRCMEM order by IDMEMFRC"_s},
+        {Ref::Slot, u"select IDSLOT, SLOT from SPSLOT order by IDSLOT"_s},
+        {Ref::Interface, u"select IDINTERF, INTERF from SPINTERFHDD order by IDINTERF"_s},
+        {Ref::NetSpeed, u"select IDSPEED, SPEED from SPNETSPEED order by IDSPEED"_s},
+        // CONNECT is a reserved word.
+        {Ref::Connector, u"select IDCONNECT, \"CONNECT\" from SPNETCONN order by IDCONNECT"_s},
+        {Ref::CdType, u"select IDTYPES, TYPES from SPCDTYPE order by IDTYPES"_s},
+        {Ref::Port, u"select IDPORTS, PORTS from SPPORT order by IDPORTS"_s},
+        {Ref::Placement, u"select IDTYPEMODEM, TYPEMODEM from SPTYPEMODEM order by IDTYPEMODEM"_s},
+        {Ref::PrinterType, u"select IDTYPEPR, TYPEPR from SPTYPEPRINTER order by IDTYPEPR"_s},
+        {Ref::ScannerType, u"select IDTYPESC, TYPESC from SPTYPESCANER order by IDTYPESC"_s},
+    };
+    return tables;
+}
+
+} // namespace
+
+void References::load(db::Transaction& tx) {
+    for (const RefTable& t : refTables()) {
+        db::Query q(tx, t.sql);
+        q.exec();
+        std::vector<Entry> rows;
+        while (q.next())
+            rows.push_back({q.row().value(0).toInt(), q.row().value(1).toString()});
+        set(t.ref, std::move(rows));
+    }
+}
+
+QVariant References::pick(Ref ref, Random& random, QStringView preferred) const {
+    const auto& list = rows(ref);
+    if (list.empty())
+        return {};
+    if (!preferred.isEmpty())
+        for (const Entry& e : list)
+            if (e.name == preferred)
+                return e.key;
+    return random.pick(list).key;
+}
+
+QString References::name(Ref ref, const QVariant& key) const {
+    if (key.isNull())
+        return {};
+    const int k = key.toInt();
+    for (const Entry& e : rows(ref))
+        if (e.key == k)
+            return e.name;
+    return {};
+}
+
+// ---------------------------------------------------------------- texts
+
+QString decimalText(double value) {
+    const qint64 hundredths = std::llround(std::fabs(value) * 100.0);
+    const qint64 whole = hundredths / 100;
+    const int frac = int(hundredths % 100);
+    QString out = value < 0 && hundredths != 0 ? u"-"_s : QString();
+    if (whole != 0)
+        out += QString::number(whole);
+    if (frac != 0) {
+        out += u',';
+        out += QChar(u'0' + frac / 10);
+        if (frac % 10 != 0)
+            out += QChar(u'0' + frac % 10);
+    }
+    return out;
+}
+
+QString TextParts::integer(int column) const {
+    const QVariant& v = m_values[column];
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+QString TextParts::decimal(int column) const {
+    const QVariant& v = m_values[column];
+    return v.isNull() ? QString() : decimalText(v.toDouble());
+}
+
+QString TextParts::text(int column) const {
+    return m_values[column].toString();
+}
+
+QString TextParts::ref(int column) const {
+    return m_refs.name(m_columns[std::size_t(column)].ref, m_values[column]);
+}
+
+QString ComponentKind::composeCatalogue(const Sample& s, const References& refs) const {
+    return catalogueText(TextParts(s.model, s.values, columns, refs));
+}
+
+QString ComponentKind::composeSnapshot(const Sample& s, const References& refs) const {
+    const TextFn& f = snapshotText ? snapshotText : catalogueText;
+    return f(TextParts(s.model, s.values, columns, refs));
+}
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+
+using namespace models;
+
+// Samplers of the common shapes.
+Sample modelOnly(Random& r, const std::vector<QString>& names) {
+    return {r.pick(names), {}};
+}
+
+Sample withSlot(Random& r, const References& refs, const std::vector<Named>& names) {
+    const Named& m = r.pick(names);
+    return {m.model, {refs.pick(Ref::Slot, r, m.ref)}};
+}
+
+QString plain(const TextParts& p) {
+    return p.model;
+}
+QString slotInBrackets(const TextParts& p) {
+    return p.model % u" ["_s % p.ref(0) % u']';
+}
+
+std::vector<ComponentKind> buildKinds() {
+    std::vector<ComponentKind> k;
+    k.push_back({
+        .number = 1,
+        .table = u"SPCPU"_s,
+        .code = 3,
+        .sequence = u"SEQ_CPU"_s,
+        .numberPrefix = u"ЦП-"_s,
+        .columns = {{u"FRC"_s}, {u"IDSOCKET"_s, Ref::Socket}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Cpu& m = r.pick(kCpus);
+                return Sample{m.model, {r.pick(m.mhz), refs.pick(Ref::Socket, r, m.socket)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u"Мгц ["_s % p.ref(1) % u']';
+        },
+        .snapshotText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u" Мгц ["_s % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 2,
+        .table = u"SPMB"_s,
+        .code = 2,
+        .sequence = u"SEQ_MB"_s,
+        .numberPrefix = u"МП-"_s,
+        .columns = {{u"IDCHIP"_s, Ref::Chip}, {u"IDPOWER"_s, Ref::Power}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Board& m = r.pick(kBoards);
+                return Sample{m.model,
+                              {refs.pick(Ref::Chip, r, m.chip), refs.pick(Ref::Power, r, m.power)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u" Чип:"_s % p.ref(0) % u" Питание:"_s % p.ref(1);
+        },
+    });
+    k.push_back({
+        .number = 3,
+        .table = u"SPGDISK"_s,
+        .code = 6,
+        .sequence = u"SEQ_GDISK"_s,
+        .numberPrefix = u"ДВ-"_s,
+        .sample = [](Random& r, const References&) { return modelOnly(r, kFloppies); },
+        .catalogueText = plain,
+    });
+    k.push_back({
+        .number = 4,
+        .table = u"SPVIDEO"_s,
+        .code = 13,
+        .sequence = u"SEQ_VIDEO"_s,
+        .numberPrefix = u"ВК-"_s,
+        .columns = {{u"SIZEMEM"_s}, {u"IDTYPEMEM"_s, Ref::MemoryType}, {u"IDSLOT"_s, Ref::Slot}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Video& m = r.pick(kVideos);
+                return Sample{
+                    m.model,
+                    {m.mb, refs.pick(Ref::MemoryType, r, m.type), refs.pick(Ref::Slot, r, m.slot)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.ref(1) % u" ["_s % p.ref(2) % u']';
+        },
+        .snapshotText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u"Mb "_s % p.ref(1) % u" ["_s % p.ref(2) % u']';
+        },
+    });
+    k.push_back({
+        .number = 5,
+        .table = u"SPMEMORY"_s,
+        .code = 4,
+        .sequence = u"SEQ_MEMORY"_s,
+        .numberPrefix = u"ОП-"_s,
+        .columns = {{u"SIZEMEM"_s},
+                    {u"IDTYPEMEM"_s, Ref::MemoryType},
+                    {u"IDFRCMEM"_s, Ref::MemoryFrequency}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Memory& m = r.pick(kMemories);
+                return Sample{m.model,
+                              {m.mb, refs.pick(Ref::MemoryType, r, m.type),
+                               refs.pick(Ref::MemoryFrequency, r, m.frequency)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.ref(1) % u" ["_s % p.ref(2) % u']';
+        },
+    });
+    k.push_back({
+        .number = 6,
+        .table = u"SPMONITOR"_s,
+        .code = 100,
+        .sequence = u"SEQ_MONITOR"_s,
+        .numberPrefix = u"МН-"_s,
+        .columns = {{u"DGNL"_s}},
+        .sample =
+            [](Random& r, const References&) {
+                const WithNumber& m = r.pick(kMonitors);
+                return Sample{m.model, {m.number}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u" [Диагональ:"_s % p.integer(0) % u']';
+        },
+    });
+    k.push_back({
+        .number = 7,
+        .table = u"SPHDISK"_s,
+        .code = 5,
+        .sequence = u"SEQ_HDISK"_s,
+        .numberPrefix = u"ЖД-"_s,
+        .columns = {{u"SIZEH"_s}, {u"IDINTERFHDD"_s, Ref::Interface}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Disk& m = r.pick(kDisks);
+                return Sample{m.model, {m.gb, refs.pick(Ref::Interface, r, m.interface)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.decimal(0) % u"Gb ["_s % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 8,
+        .table = u"SPNET"_s,
+        .code = 12,
+        .sequence = u"SEQ_NET"_s,
+        .numberPrefix = u"СК-"_s,
+        .columns = {{u"IDSPEED"_s, Ref::NetSpeed},
+                    {u"IDSLOT"_s, Ref::Slot},
+                    {u"IDCONNECT"_s, Ref::Connector}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Nic& m = r.pick(kNics);
+                return Sample{m.model,
+                              {refs.pick(Ref::NetSpeed, r, m.speed),
+                               refs.pick(Ref::Slot, r, m.slot),
+                               refs.pick(Ref::Connector, r, m.connector)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.ref(0) % u" Мб/с "_s % p.ref(2) % u" ["_s % p.ref(1) % u']';
+        },
+        // The unit starts with a Latin M here, and the connector is left out.
+        .snapshotText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.ref(0) % u"Mб/с  ["_s % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 9,
+        .table = u"SPSOUND"_s,
+        .code = 18,
+        .sequence = u"SEQ_SOUND"_s,
+        .numberPrefix = u"ЗК-"_s,
+        .columns = {{u"IDSLOT"_s, Ref::Slot}},
+        .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kSoundCards); },
+        .catalogueText = slotInBrackets,
+    });
+    k.push_back({
+        .number = 10,
+        .table = u"SPCD"_s,
+        .code = 15,
+        .sequence = u"SEQ_CD"_s,
+        .numberPrefix = u"CD-"_s,
+        .columns = {{u"SPEED"_s}, {u"IDTYPES"_s, Ref::CdType}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const WithNumber& m = r.pick(kCdDrives);
+                return Sample{m.model, {m.number, refs.pick(Ref::CdType, r, m.ref)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u"x ["_s % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 11,
+        .table = u"SPMOUSE"_s,
+        .code = 102,
+        .sequence = u"SEQ_MOUSE"_s,
+        .numberPrefix = u"МШ-"_s,
+        .columns = {{u"BUTTON"_s}, {u"SCROL"_s}, {u"IDPORTS"_s, Ref::Port}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Mouse& m = r.pick(kMice);
+                return Sample{m.model, {m.buttons, m.wheels, refs.pick(Ref::Port, r, m.port)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u" Кн. "_s % p.integer(1) % u" Скрол. ["_s %
+                   p.ref(2) % u']';
+        },
+    });
+    k.push_back({
+        .number = 12,
+        .table = u"SPKEYB"_s,
+        .code = 101,
+        .sequence = u"SEQ_KEYB"_s,
+        .numberPrefix = u"КЛ-"_s,
+        .columns = {{u"KEYS"_s}, {u"IDPORTS"_s, Ref::Port}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const WithNumber& m = r.pick(kKeyboards);
+                return Sample{m.model, {m.number, refs.pick(Ref::Port, r, m.ref)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u" Кн. ["_s % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 13,
+        .table = u"SPMODEM"_s,
+        .code = 16,
+        .sequence = u"SEQ_MODEM"_s,
+        .numberPrefix = u"МД-"_s,
+        .columns = {{u"SPEED"_s}, {u"IDTYPEMODEM"_s, Ref::Placement}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const WithNumber& m = r.pick(kModems);
+                return Sample{m.model, {m.number, refs.pick(Ref::Placement, r, m.ref)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u" Кб. ["_s % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 14,
+        .table = u"SPKORP"_s,
+        .code = 1,
+        .sequence = u"SEQ_KORP"_s,
+        .numberPrefix = u"КП-"_s,
+        .columns = {{u"IDPWR"_s, Ref::Power}, {u"VOLTAGE"_s}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const WithNumber& m = r.pick(kCases);
+                return Sample{m.model, {refs.pick(Ref::Power, r, m.ref), m.number}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u" ["_s % p.ref(0) % u' ' % p.integer(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 15,
+        .table = u"SPKROSS"_s,
+        .code = 35,
+        .sequence = u"SEQ_KROSS"_s,
+        .numberPrefix = u"КР-"_s,
+        .sample = [](Random& r, const References&) { return modelOnly(r, kBackplanes); },
+        .catalogueText = plain,
+    });
+    k.push_back({
+        .number = 16,
+        .table = u"SPFLASH"_s,
+        .code = 22,
+        .sequence = u"SEQ_FLASH"_s,
+        .numberPrefix = u"ФД-"_s,
+        .columns = {{u"IDSLOT"_s, Ref::Slot}},
+        .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kFlashDisks); },
+        .catalogueText = slotInBrackets,
+    });
+    k.push_back({
+        .number = 17,
+        .table = u"SPMCONVERTOR"_s,
+        .code = 11,
+        .sequence = u"SEQ_MCONVERTOR"_s,
+        .numberPrefix = u"МК-"_s,
+        .columns = {{u"IDSPEED"_s, Ref::NetSpeed}, {u"IDTYPEMODEM"_s, Ref::Placement}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const WithNumber& m = r.pick(kConverters);
+                return Sample{
+                    m.model,
+                    {refs.pick(Ref::NetSpeed, r, m.ref), refs.pick(Ref::Placement, r, m.ref2)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.ref(0) % u" ["_s % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 18,
+        .table = u"SPMCARD"_s,
+        .code = 34,
+        .sequence = u"SEQ_MCARD"_s,
+        .numberPrefix = u"МУ-"_s,
+        .columns = {{u"IDSLOT"_s, Ref::Slot}},
+        .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kMultiCards); },
+        .catalogueText = slotInBrackets,
+    });
+    k.push_back({
+        .number = 19,
+        .table = u"SPSCSI"_s,
+        .code = 20,
+        .sequence = u"SEQ_SCSI"_s,
+        .numberPrefix = u"SC-"_s,
+        .columns = {{u"SPEED"_s}},
+        .sample =
+            [](Random& r, const References&) {
+                const WithNumber& m = r.pick(kScsiCards);
+                return Sample{m.model, {m.number}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u" ["_s % p.integer(0) % u']';
+        },
+    });
+    k.push_back({
+        .number = 20,
+        .table = u"SPZIP"_s,
+        .code = 103,
+        .sequence = u"SEQ_ZIP"_s,
+        .numberPrefix = u"ZIP-"_s,
+        .sample = [](Random& r, const References&) { return modelOnly(r, kZipDrives); },
+        .catalogueText = plain,
+    });
+    k.push_back({
+        .number = 21,
+        .table = u"SPUPS"_s,
+        .code = 104,
+        .sequence = u"SEQ_UPS"_s,
+        .numberPrefix = u"ИБП-"_s,
+        .columns = {{u"EMKOST"_s}},
+        .sample =
+            [](Random& r, const References&) {
+                const WithNumber& m = r.pick(kUpses);
+                return Sample{m.model, {m.number}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.integer(0) % u" VA"_s;
+        },
+    });
+    k.push_back({
+        .number = 22,
+        .table = u"SPSPEAKER"_s,
+        .code = 105,
+        .sequence = u"SEQ_SPEAKER"_s,
+        .numberPrefix = u"АК-"_s,
+        .columns = {{u"POWER"_s}, {u"TYPES"_s}},
+        .sample =
+            [](Random& r, const References&) {
+                const Speaker& m = r.pick(kSpeakers);
+                return Sample{m.model, {m.watts, m.type}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u' ' % p.decimal(0) % u"Вт. ["_s % p.text(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 23,
+        .table = u"SPMGOPTIC"_s,
+        .code = 106,
+        .sequence = u"SEQ_MGOPTIC"_s,
+        .numberPrefix = u"МО-"_s,
+        .sample = [](Random& r, const References&) { return modelOnly(r, kMoDrives); },
+        .catalogueText = plain,
+    });
+    k.push_back({
+        .number = 24,
+        .table = u"SPPRINTER"_s,
+        .code = 107,
+        .sequence = u"SEQ_PRINTER"_s,
+        .numberPrefix = u"ПР-"_s,
+        .columns = {{u"IDTYPEPR"_s, Ref::PrinterType}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const Named& m = r.pick(kPrinters);
+                return Sample{m.model, {refs.pick(Ref::PrinterType, r, m.ref)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u" ["_s % p.ref(0) % u']';
+        },
+    });
+    k.push_back({
+        // Scanners draw their keys from the scanner types' sequence.
+        .number = 25,
+        .table = u"SPSCANER"_s,
+        .code = 108,
+        .sequence = u"SEQ_TYPESCANER"_s,
+        .numberPrefix = u"СН-"_s,
+        .columns = {{u"IDTYPESC"_s, Ref::ScannerType}, {u"IDPORTS"_s, Ref::Port}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const WithNumber& m = r.pick(kScanners);
+                return Sample{
+                    m.model,
+                    {refs.pick(Ref::ScannerType, r, m.ref), refs.pick(Ref::Port, r, m.ref2)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u" ["_s % p.ref(0) % u',' % p.ref(1) % u']';
+        },
+    });
+    k.push_back({
+        .number = 26,
+        .table = u"SPCOMPORT"_s,
+        .code = 36,
+        .sequence = u"SEQ_COMPORT"_s,
+        .numberPrefix = u"СОМ-"_s,
+        .columns = {{u"NPORT"_s}, {u"IDSLOT"_s, Ref::Slot}},
+        .sample =
+            [](Random& r, const References& refs) {
+                const WithNumber& m = r.pick(kComPortCards);
+                return Sample{m.model, {m.number, refs.pick(Ref::Slot, r, m.ref)}};
+            },
+        .catalogueText = [](const TextParts& p) -> QString {
+            return p.model % u" Портов:"_s % p.integer(0) % u'[' % p.ref(1) % u']';
+        },
+    });
+    return k;
+}
+
+} // namespace
+
+const std::vector<ComponentKind>& componentKinds() {
+    static const std::vector<ComponentKind> kinds = buildKinds();
+    return kinds;
+}
+
+const ComponentKind& componentKind(int number) {
+    return componentKinds()[std::size_t(number - 1)];
+}
+
+const std::vector<int>& snapshotOrder() {
+    static const std::vector<int> order = {1,  2,  15, 3,  5,  4,  7,  6,  8,  9,  10, 11, 12,
+                                           13, 16, 17, 18, 19, 20, 21, 22, 14, 23, 24, 25, 26};
+    return order;
+}
+
+} // namespace dbtool

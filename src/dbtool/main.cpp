@@ -1,0 +1,175 @@
+// pcdb: creates the program's database, sets user passwords, fills demo data.
+
+#include "CommandLine.h"
+#include "Demo.h"
+#include "Tool.h"
+
+#include "app/Settings.h"
+#include "db/Database.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <iostream>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
+
+using namespace dbtool;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+db::ConnectParams accountFor(const CommandLine& cl) {
+    const app::Settings settings = app::Settings::fromEnvironment();
+    db::ConnectParams p;
+    p.user = cl.user.isEmpty() ? settings.dbUser : cl.user;
+    p.password = cl.command == CommandLine::Command::Create && cl.hasPassword ? cl.password
+                                                                              : settings.dbPassword;
+    return p;
+}
+
+// One line of standard input; not echoed when it is a terminal.
+QString readLine(bool hidden) {
+    termios saved{};
+    const bool quiet = hidden && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (quiet) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (quiet) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err() << Qt::endl;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+// The new password from standard input; empty when one is to be generated.
+QString askPassword(const QString& login) {
+    if (!isatty(STDIN_FILENO))
+        return readLine(false);
+    err() << "New password for " << (login.isEmpty() ? u"the administrator"_s : login.toUpper())
+          << " (empty: generate one): " << Qt::flush;
+    const QString first = readLine(true);
+    if (first.isEmpty())
+        return first;
+    err() << "Repeat it: " << Qt::flush;
+    if (readLine(true) != first)
+        throw Failure{u"the two passwords differ"_s};
+    return first;
+}
+
+int runCreate(const CommandLine& cl) {
+    const Target target = parseTarget(cl.target);
+    createDatabase(target, accountFor(cl));
+    out() << "Created " << target.name() << ".\n"
+          << "Set the administrator's password with: pcdb password " << cl.target << Qt::endl;
+    return 0;
+}
+
+int runPassword(const CommandLine& cl) {
+    const Target target = parseTarget(cl.target);
+    db::Database database;
+    connect(database, target, accountFor(cl));
+    QString password = cl.password;
+    bool generated = false;
+    if (!cl.hasPassword) {
+        password = askPassword(cl.login);
+        generated = password.isEmpty();
+        if (generated)
+            password = generatePassword();
+        else if (!isTypablePassword(password))
+            throw Failure{u"the password may hold letters, digits, \"-\" and \"_\" only"_s};
+    }
+    const QString name = setPassword(database, cl.login, password);
+    database.disconnect();
+    if (generated)
+        out() << "Password of " << name << ": " << password
+              << "\n(shown only now; any letter case is accepted at login)" << Qt::endl;
+    else
+        out() << "Password of " << name << " set." << Qt::endl;
+    return 0;
+}
+
+int runDemo(const CommandLine& cl) {
+    const Target target = parseTarget(cl.target);
+    DemoOptions options;
+    options.pcs = cl.pcs;
+    options.processors = cl.processors;
+    options.adminPassword = qEnvironmentVariable("PC_DEMO_ADMIN_PASSWORD");
+    if (!options.adminPassword.isEmpty() && !isTypablePassword(options.adminPassword))
+        throw UsageError{
+            u"PC_DEMO_ADMIN_PASSWORD may hold letters, digits, \"-\" and \"_\" only"_s};
+    options.progress = [](qint64 done, qint64 total) {
+        if (total >= 50000)
+            err() << "demo: " << done * 100 / total << "% of " << total << " rows written"
+                  << Qt::endl;
+    };
+    db::Database database;
+    connect(database, target, accountFor(cl));
+    const DemoSummary s = fillDemo(database, options);
+    database.disconnect();
+
+    out() << "Demo data: " << s.pcs << " PCs, " << s.components << " components, " << s.archiveRows
+          << " archive rows.\n";
+    if (!s.logins.empty()) {
+        out() << "Logins (the passwords are shown only now; any letter case is accepted):\n";
+        for (const DemoLogin& l : s.logins) {
+            out() << "  " << l.name.leftJustified(10) << " rights " << l.rights << "  "
+                  << (l.generated ? l.password : u"(from PC_DEMO_ADMIN_PASSWORD)"_s) << '\n';
+        }
+    }
+    out() << Qt::flush;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        err() << usage() << Qt::flush;
+        return 2;
+    }
+    try {
+        const CommandLine cl = parseCommandLine(arguments);
+        switch (cl.command) {
+        case CommandLine::Command::Help:
+            out() << usage() << Qt::flush;
+            return 0;
+        case CommandLine::Command::Create:
+            return runCreate(cl);
+        case CommandLine::Command::Password:
+            return runPassword(cl);
+        case CommandLine::Command::Demo:
+            return runDemo(cl);
+        }
+    } catch (const UsageError& e) {
+        err() << "pcdb: " << e.message << "\nRun \"pcdb help\" for the usage." << Qt::endl;
+        return 2;
+    } catch (const Failure& e) {
+        err() << "pcdb: " << e.message << Qt::endl;
+        return 1;
+    } catch (const db::DbError& e) {
+        err() << "pcdb: " << e.message() << Qt::endl;
+        return 1;
+    }
+    return 1;
+}

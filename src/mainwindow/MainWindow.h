@@ -1,0 +1,52 @@
+#pragma once
+// TfmMain without its widgets: the launcher's commands, the login at first
+// show, the login line, the date text and the rights of the menus.
+
+#include "MainMenu.h"
+
+#include <QString>
+
+namespace app {
+struct Services;
+}
+
+namespace mainwindow {
+
+class EntryPoints;
+
+// What the view does after a command.
+enum class Next { Stay, EndProgram };
+
+class MainWindow {
+public:
+    // The shared transaction is services.alternate. The attachment itself is
+    // ended by the program once the main window has closed.
+    MainWindow(app::Services& services, EntryPoints& windows);
+
+    // First show: the date text, then the login. EndProgram when the login
+    // was cancelled before anybody logged in.
+    Next firstShow();
+
+    // Runs a command of a menu or the tool bar. The view's own commands (help,
+    // about box, drop-downs) do nothing here.
+    Next run(Command command, int code = 0);
+
+    Next registration();
+    void cleanUpArchive();
+    // "&Выход": rolls the shared transaction back; the program then ends.
+    Next exit();
+
+    QString loginLine() const; // LabelUsName
+    QString dateText() const;  // LabelData
+    bool administratorEnabled() const;
+    bool changePasswordEnabled() const;
+
+private:
+    app::Services& m_services;
+    EntryPoints& m_windows;
+};
+
+// "Вы подключены как "NAME" с правами " and the suffix of the rights level.
+QString loginLineText(const QString& userName, int rights);
+
+} // namespace mainwindow

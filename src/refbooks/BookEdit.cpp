@@ -1,0 +1,336 @@
+#include "BookEdit.h"
+
+#include "app/Messages.h"
+#include "app/Services.h"
+#include "app/Windows.h"
+#include "db/Database.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace refbooks {
+
+namespace {
+
+constexpr int kDepartmentBook = 1;
+
+bool isEmptyValue(const EditField& field, const QVariant& value) {
+    if (field.type == FieldType::Department) return value.toInt() == 0;
+    return value.toString().trimmed().isEmpty();
+}
+
+void show(app::Dialogs& dialogs, const Message& m) {
+    dialogs.ShowMessageDialog(m.kind, m.caption, m.text);
+}
+
+} // namespace
+
+BookEdit::BookEdit(app::Services& services, const Book& book, db::Transaction& transaction,
+                   QObject* parent)
+    : QObject(parent), m_services(services), m_book(book), m_tx(transaction) {}
+
+BookEdit::~BookEdit() = default;
+
+void BookEdit::openNew() {
+    beginRow();
+}
+
+bool BookEdit::openChange(int key) {
+    bool found = false;
+    try {
+        found = fetchRow(key);
+    } catch (const db::DbError&) {
+        found = false;
+    }
+    if (!found) {
+        show(*m_services.dialogs, m_book.rowGone);
+        return false;
+    }
+    m_newRow = false;
+    m_state = State::Browse;
+    m_caption = u"Изменить запись"_s;
+    m_focusField = 0;
+    emit changed();
+    return true;
+}
+
+void BookEdit::beginRow() {
+    try {
+        m_tx.start();
+    } catch (const db::DbError& e) {
+        app::showError(*m_services.dialogs, e.message());
+    }
+    loadDepartments();
+    m_values.clear();
+    for (const EditField& f : m_book.fields)
+        m_values.insert(f.column,
+                        f.type == FieldType::Department ? QVariant() : QVariant(QString()));
+    m_stored = m_values;
+    m_department.clear();
+    m_storedDepartment.clear();
+    m_key = 0;
+    m_storedKey = 0;
+    m_newRow = true;
+    m_state = State::Insert;
+    m_caption = u"Ввод данных"_s;
+    emit changed();
+    requestFocus(0);
+}
+
+bool BookEdit::fetchRow(int key) {
+    db::Query q(m_tx, u"select * from "_s % quoted(m_book.table) % u" where "_s %
+                          quoted(m_book.key) % u" = :pCode"_s);
+    q.bind(u"pCode"_s, key);
+    const db::Row row = q.first();
+    if (row.isEmpty()) return false;
+    m_values.clear();
+    for (const EditField& f : m_book.fields) {
+        const QVariant v = row.value(f.column);
+        m_values.insert(f.column, f.type == FieldType::Department ? v : QVariant(v.toString()));
+    }
+    m_key = row.integer(m_book.key);
+    m_storedKey = m_key;
+    m_department.clear();
+    loadDepartments();
+    for (const EditField& f : m_book.fields)
+        if (f.type == FieldType::Department && !m_values.value(f.column).isNull())
+            m_department = departmentName(m_values.value(f.column).toInt());
+    m_stored = m_values;
+    m_storedDepartment = m_department;
+    return true;
+}
+
+QString BookEdit::departmentName(int key) {
+    db::Query q(m_tx, u"Select id,name from SPCeh where id = :pCode"_s);
+    q.bind(u"pCode"_s, key);
+    return q.first().text(u"NAME");
+}
+
+void BookEdit::loadDepartments() {
+    m_departments.clear();
+    bool needed = false;
+    for (const EditField& f : m_book.fields) needed = needed || f.type == FieldType::Department;
+    if (!needed) return;
+    try {
+        db::Query q(m_tx, u"Select id,name from SPCeh order by name"_s);
+        q.exec();
+        while (q.next()) m_departments.append({q.row().integer(u"ID"), q.row().text(u"NAME")});
+    } catch (const db::DbError&) {
+        // The drop-down stays empty; the button still chooses in book 1.
+        m_departments.clear();
+    }
+}
+
+QString BookEdit::text(int field) const {
+    const EditField& f = m_book.fields[field];
+    if (f.type == FieldType::Department) return m_department;
+    return m_values.value(f.column).toString();
+}
+
+void BookEdit::setText(int field, const QString& text) {
+    if (field < 0 || field >= fieldCount()) return;
+    const EditField& f = m_book.fields[field];
+    if (f.type != FieldType::Text) return;
+    startEditing();
+    m_values.insert(f.column, f.maxLength > 0 ? text.left(f.maxLength) : text);
+    emit changed();
+}
+
+void BookEdit::startEditing() {
+    if (m_state == State::Browse) m_state = State::Edit;
+}
+
+void BookEdit::requestFocus(int field) {
+    m_focusField = field;
+    emit focusRequested(field);
+}
+
+void BookEdit::rollbackQuietly() {
+    try {
+        m_tx.rollback();
+    } catch (const db::DbError&) {
+        // The transaction is gone with the failure; nothing is left to undo.
+    }
+}
+
+void BookEdit::showSaveError(const db::DbError& e) {
+    show(*m_services.dialogs, saveFailure(m_book, e.message()));
+}
+
+bool BookEdit::writeRow() {
+    QStringList columns{quoted(m_book.key)};
+    QStringList params{u":pKey"_s};
+    for (int i = 0; i < fieldCount(); ++i) {
+        columns << quoted(m_book.fields[i].column);
+        params << u":p"_s + QString::number(i);
+    }
+    QString sql;
+    if (m_state == State::Insert) {
+        sql = u"insert into "_s % quoted(m_book.table) % u" ("_s % columns.join(u", "_s) %
+              u") values ("_s % params.join(u", "_s) % u')';
+    } else {
+        QStringList sets;
+        for (int i = 0; i < columns.size(); ++i) sets << columns[i] % u" = "_s % params[i];
+        sql = u"update "_s % quoted(m_book.table) % u" set "_s % sets.join(u", "_s) % u" where "_s %
+              quoted(m_book.key) % u" = :pOldKey"_s;
+    }
+    db::Query q(m_tx, sql);
+    q.bind(u"pKey"_s, m_key);
+    for (int i = 0; i < fieldCount(); ++i) {
+        const EditField& f = m_book.fields[i];
+        const QVariant v = m_values.value(f.column);
+        q.bind(u"p"_s + QString::number(i),
+               f.type == FieldType::Department && v.toInt() == 0 ? QVariant() : v);
+    }
+    if (m_state != State::Insert) q.bind(u"pOldKey"_s, m_storedKey);
+    q.exec();
+    // An update that found no row (deleted meanwhile) has stored nothing.
+    return m_state == State::Insert || q.rowsAffected() > 0;
+}
+
+BookEdit::SaveResult BookEdit::save() {
+    app::Dialogs& dialogs = *m_services.dialogs;
+    if (m_state == State::Insert) {
+        // Drawn before the checks: a refused save has used up its key.
+        try {
+            m_key = db::GetNewId(m_tx, m_book.procedure);
+        } catch (const db::DbError& e) {
+            rollbackQuietly();
+            app::showError(dialogs, e.message());
+            return SaveResult::Failed;
+        }
+    }
+    if (m_state == State::Browse) return SaveResult::NothingToSave;
+
+    for (int i = 0; i < fieldCount(); ++i) {
+        const EditField& f = m_book.fields[i];
+        if (f.requiredText.isEmpty() || !isEmptyValue(f, m_values.value(f.column))) continue;
+        dialogs.ShowMessageDialog(f.requiredKind, app::message(app::Msg::Attention),
+                                  f.requiredText);
+        requestFocus(i);
+        return SaveResult::Incomplete;
+    }
+
+    try {
+        if (!writeRow()) {
+            rollbackQuietly();
+            show(dialogs, saveErrorMessage());
+            return SaveResult::Failed;
+        }
+        m_tx.commit();
+    } catch (const db::DbError& e) {
+        // A fresh transaction for the next attempt: under "concurrency" a
+        // conflicting row would stay refused for as long as this one lives.
+        rollbackQuietly();
+        showSaveError(e);
+        return SaveResult::Failed;
+    }
+    m_lastSavedKey = m_key;
+    m_newRow = false;
+    m_state = State::Browse;
+    try {
+        fetchRow(m_lastSavedKey); // the window shows the row as stored
+    } catch (const db::DbError&) {
+        m_stored = m_values;
+        m_storedKey = m_key;
+        m_storedDepartment = m_department;
+    }
+    emit changed();
+    return SaveResult::Saved;
+}
+
+void BookEdit::cancel() {
+    if (m_state == State::Browse) return;
+    m_values = m_stored;
+    m_department = m_storedDepartment;
+    m_key = m_storedKey;
+    if (m_newRow) {
+        finish(app::mrOk);
+        return;
+    }
+    m_state = State::Browse;
+    emit changed();
+}
+
+void BookEdit::create() {
+    if (!canCreate()) return;
+    beginRow();
+}
+
+void BookEdit::exit() {
+    if (m_state != State::Browse) {
+        const int answer = m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(),
+                                                                 u"Сохранить запись?"_s);
+        if (answer == app::mrYes) {
+            // A refused save has been told and the window closes without the
+            // row; only a missing field keeps it open for the user to fill.
+            if (save() == SaveResult::Incomplete) return;
+        } else {
+            m_values = m_stored;
+            m_department = m_storedDepartment;
+            m_key = m_storedKey;
+            m_state = State::Browse;
+        }
+    }
+    finish(app::mrOk);
+}
+
+void BookEdit::escape() {
+    if (m_state != State::Browse)
+        cancel();
+    else
+        exit();
+}
+
+void BookEdit::chooseDepartment(int field) {
+    if (field < 0 || field >= fieldCount() || !m_services.windows) return;
+    const EditField& f = m_book.fields[field];
+    if (f.type != FieldType::Department) return;
+    // Nothing is written in this transaction outside a save, so it can end
+    // here; the next read takes a snapshot that sees a department just added
+    // in the book about to open.
+    try {
+        m_tx.commit();
+    } catch (const db::DbError&) {
+        rollbackQuietly();
+    }
+    const int chosen = m_services.windows->ViewSpr(1, true, kDepartmentBook);
+    loadDepartments(); // book 1 may have gained or lost a department
+    emit changed();
+    if (chosen == 0) return;
+    QString name;
+    try {
+        name = departmentName(chosen);
+    } catch (const db::DbError& e) {
+        app::showError(*m_services.dialogs, e.message());
+        return;
+    }
+    startEditing();
+    m_values.insert(f.column, chosen);
+    m_department = name;
+    emit changed();
+}
+
+int BookEdit::departmentKey(int field) const {
+    if (field < 0 || field >= fieldCount()) return 0;
+    return m_values.value(m_book.fields[field].column).toInt();
+}
+
+void BookEdit::setDepartment(int field, int key) {
+    if (field < 0 || field >= fieldCount() || m_book.fields[field].type != FieldType::Department)
+        return;
+    for (const LookupItem& item : std::as_const(m_departments)) {
+        if (item.key != key) continue;
+        startEditing();
+        m_values.insert(m_book.fields[field].column, key);
+        m_department = item.text;
+        emit changed();
+        return;
+    }
+}
+
+void BookEdit::finish(int result) {
+    m_result = result;
+    emit finished(result);
+}
+
+} // namespace refbooks

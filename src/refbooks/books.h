@@ -1,0 +1,103 @@
+#pragma once
+// The reference books as data: one row per ReferenceKind. The list and edit
+// presenters and both windows are generated from these rows, so a book that
+// differs only in data never needs code of its own.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace refbooks {
+
+// A message as the user sees it.
+struct Message {
+    int kind = 0; // app::MessageKind
+    QString caption{};
+    QString text{};
+};
+
+struct GridColumn {
+    QString field{}; // column of the list query
+    QString title{};
+    int width = 20; // in average characters
+};
+
+// One item of the drop-down "Выбрать вид сортировки".
+struct SortOrder {
+    QString item{};
+    QString orderBy{};      // appended to the list query
+    QString searchColumn{}; // the incremental search follows the order
+};
+
+enum class FieldType {
+    Text,       // typed by the user
+    Department, // book 2: COD_CEH, shown by the department's name, chosen in book 1
+};
+
+struct EditField {
+    QString column{};
+    QString label{};
+    FieldType type = FieldType::Text;
+    int maxLength = 0;      // characters the user may enter
+    QString requiredText{}; // warning when empty on saving; empty: optional
+    int requiredKind = 0;   // app::MessageKind of that warning
+};
+
+struct Book {
+    int code = 0;         // ReferenceKind
+    QString windowName{}; // window identity, e.g. TfmSpCeh
+    QString editWindowName{};
+    QString caption{};
+    QString table{};
+    QString key{};       // integer key column
+    QString procedure{}; // identifier procedure PR_GET_ID...
+    QList<GridColumn> columns{};
+
+    // The list query without ORDER BY. Books with order choices rebuild it
+    // with the chosen ORDER BY; fixedOrderBy is always appended.
+    QString select{};
+    QString fixedOrderBy{};
+    QList<SortOrder> orders{};
+    int initialOrder = -1;  // order applied when the list opens; -1 keeps the stored order
+    int shownOrder = -1;    // item the drop-down shows when the list opens
+    QString listKey{};      // key column of the list query (book 2 aliases it)
+    QString searchColumn{}; // books without order choices
+    QString extraSearchChars{};
+
+    bool doubleClickChoosesInBrowse = false;
+    bool closeListBeforeAdd = false;
+
+    QList<EditField> fields{}; // in the order they are checked on saving
+
+    Message rowGone{};                         // the row to change cannot be read
+    std::optional<Message> primaryViolation{}; // "violation of PRIMARY": the short name exists
+    Message duplicateValue{};                  // "store duplicate value"
+    Message foreignKeyOnSave{};                // "violation of FOREIGN KEY"
+    std::optional<Message> deleteForeignKey{}; // a row still referenced (book 2)
+    Message deleteError{};
+
+    // Books 20 and 21 belong to the network equipment windows; they are
+    // listed here so that every ReferenceKind has its row.
+    bool hasWindows = true;
+};
+
+const QList<Book>& books();
+// nullptr outside 1..21.
+const Book* findBook(int code);
+
+// Kind 1, "Ошибка!", "Ошибка сохранения": every book's save error that has
+// no text of its own.
+Message saveErrorMessage();
+
+// What a refused save or delete tells the user, by the server's message:
+// "violation of PRIMARY" (books that name it), "store duplicate value",
+// "violation of FOREIGN KEY", anything else.
+Message saveFailure(const Book& book, const QString& serverText);
+Message deleteFailure(const Book& book, const QString& serverText);
+
+// Identifiers are quoted in generated statements: book 14 has a column
+// named CONNECT, a reserved word.
+QString quoted(const QString& identifier);
+
+} // namespace refbooks

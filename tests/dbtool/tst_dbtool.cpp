@@ -1,0 +1,653 @@
+// pcdb: its command line (through the program itself), database creation,
+// passwords, and the demo data against the rules of the archive.
+
+#include "dbtool/Demo.h"
+#include "dbtool/DemoKinds.h"
+#include "dbtool/Tool.h"
+
+#include "app/PasswordHash.h"
+#include "db/Database.h"
+#include "support/DbFixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace dbtool;
+
+namespace {
+
+// The component tables with their element codes, as the archive defines them.
+struct KindCode {
+    const char* table;
+    int code;
+};
+const KindCode kKindCodes[] = {
+    {"SPCPU", 3},         {"SPMB", 2},        {"SPGDISK", 6},     {"SPVIDEO", 13},
+    {"SPMEMORY", 4},      {"SPMONITOR", 100}, {"SPHDISK", 5},     {"SPNET", 12},
+    {"SPSOUND", 18},      {"SPCD", 15},       {"SPMOUSE", 102},   {"SPKEYB", 101},
+    {"SPMODEM", 16},      {"SPKORP", 1},      {"SPKROSS", 35},    {"SPFLASH", 22},
+    {"SPMCONVERTOR", 11}, {"SPMCARD", 34},    {"SPSCSI", 20},     {"SPZIP", 103},
+    {"SPUPS", 104},       {"SPSPEAKER", 105}, {"SPMGOPTIC", 106}, {"SPPRINTER", 107},
+    {"SPSCANER", 108},    {"SPCOMPORT", 36},
+};
+
+QString tableOf(int code) {
+    for (const KindCode& k : kKindCodes)
+        if (k.code == code)
+            return QString::fromLatin1(k.table);
+    return {};
+}
+
+QList<QVariantList> select(db::Database& database, const QString& sql) {
+    db::Transaction tx(database, db::TxMode::ReadCommittedRecVersionNoWait);
+    db::Query q(tx, sql);
+    q.exec();
+    QList<QVariantList> rows;
+    while (q.next())
+        rows << q.row().values();
+    return rows;
+}
+
+QString storedHash(db::Database& database, const QString& login) {
+    const auto rows =
+        select(database, "select PASSWORDA from AUTHINFO where NAME = '" + login + "'");
+    return rows.isEmpty() ? QString() : rows.front().front().toString();
+}
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run pcdb(const QStringList& args, const QByteArray& input = {},
+         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+         const QString& folder = {}) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(PCDB_PROGRAM), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The password pcdb printed for a login: "NAME ... password" on one line.
+QString printedPassword(const QString& out, const QString& login) {
+    const QRegularExpression line("^\\s*(?:Password of )?" + login + "\\b.*?([a-z0-9]{10})\\s*$",
+                                  QRegularExpression::MultilineOption);
+    return line.match(out).captured(1);
+}
+
+} // namespace
+
+class DbToolTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void decimalText_data();
+    void decimalText();
+    void targets_data();
+    void targets();
+    void badArguments_data();
+    void badArguments();
+
+    void createLoadsSchemaForTheAccount();
+    void createRefusesExistingPath();
+    void createReportsSilentServer();
+
+    void passwordIsUpperCasedHash_data();
+    void passwordIsUpperCasedHash();
+    void passwordForUnknownLoginFails();
+    void passwordFromStandardInput();
+
+    void demoFillsEveryComponentTable();
+    void installedComponentsBelongToExistingPcs();
+    void currentSnapshotNamesLinkedComponents();
+    void catalogueHistoryOfEveryComponent();
+    void archiveTexts_data();
+    void archiveTexts();
+    void laterChangesFollowTheArchiveRules();
+    void demoLoginsVerify();
+    void demoIsDeterministicAndSized();
+    void demoRefusesFilledDatabase();
+    void demoThroughTheProgram();
+
+private:
+    std::unique_ptr<testing::DbFixture> m_demo;
+    DemoSummary m_summary;
+};
+
+void DbToolTest::initTestCase() {
+    m_demo = std::make_unique<testing::DbFixture>();
+    m_summary = fillDemo(m_demo->database, DemoOptions{});
+}
+
+// ---------------------------------------------------------------- pieces
+
+void DbToolTest::decimalText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 40.0 << "40";
+    QTest::newRow("one decimal") << 40.5 << "40,5";
+    QTest::newRow("two decimals") << 1.25 << "1,25";
+    QTest::newRow("trailing zero dropped") << 73.40 << "73,4";
+    QTest::newRow("no leading zero") << 0.5 << ",5";
+    QTest::newRow("zero is empty") << 0.0 << "";
+    QTest::newRow("rounded to whole") << 2.999 << "3";
+    QTest::newRow("small") << 0.05 << ",05";
+}
+
+void DbToolTest::decimalText() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(dbtool::decimalText(value), text);
+}
+
+void DbToolTest::targets_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file") << "/srv/pc/pc.fdb"
+                          << ""
+                          << "/srv/pc/pc.fdb";
+    QTest::newRow("relative file") << "pc.fdb"
+                                   << "" << QDir::current().absoluteFilePath("pc.fdb");
+    QTest::newRow("server") << "localhost:/srv/pc.fdb"
+                            << "localhost"
+                            << "localhost:/srv/pc.fdb";
+    QTest::newRow("server and port") << "10.0.0.5/3051:/srv/pc.fdb"
+                                     << "10.0.0.5/3051"
+                                     << "10.0.0.5/3051:/srv/pc.fdb";
+}
+
+void DbToolTest::targets() {
+    QFETCH(QString, text);
+    QFETCH(QString, host);
+    QFETCH(QString, name);
+    const Target t = parseTarget(text);
+    QCOMPARE(t.host, host);
+    QCOMPARE(t.name(), name);
+}
+
+void DbToolTest::badArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << QStringList{} << "usage: pcdb";
+    QTest::newRow("unknown command") << QStringList{"drop", "x.fdb"} << "unknown command";
+    QTest::newRow("no database") << QStringList{"create"} << "needs a database";
+    QTest::newRow("two databases")
+        << QStringList{"create", "a.fdb", "b.fdb"} << "unexpected argument";
+    QTest::newRow("option of another command")
+        << QStringList{"create", "a.fdb", "--pcs", "3"} << "has no option --pcs";
+    QTest::newRow("short option") << QStringList{"demo", "a.fdb", "-p"} << "has no option -p";
+    QTest::newRow("missing value") << QStringList{"demo", "a.fdb", "--pcs"} << "needs a value";
+    QTest::newRow("not a number") << QStringList{"demo", "a.fdb", "--pcs", "many"}
+                                  << "whole number";
+    QTest::newRow("no PCs") << QStringList{"demo", "a.fdb", "--pcs=0"} << "whole number";
+    QTest::newRow("given twice") << QStringList{"demo", "a.fdb", "--pcs=5", "--pcs=6"} << "twice";
+    QTest::newRow("untypable password")
+        << QStringList{"password", "a.fdb", "--password", "a!b"} << "letters, digits";
+    QTest::newRow("password with a blank")
+        << QStringList{"password", "a.fdb", "--password", "два слова"} << "letters, digits";
+    QTest::newRow("empty login") << QStringList{"password", "a.fdb", "--login="} << "--login needs";
+}
+
+void DbToolTest::badArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const Run r = pcdb(args, {}, QProcessEnvironment::systemEnvironment(), dir.path());
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // nothing was created
+}
+
+// ---------------------------------------------------------------- create
+
+void DbToolTest::createLoadsSchemaForTheAccount() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.fdb");
+    const Run r = pcdb({"create", path, "--user", "OWNER"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.contains("pcdb password"));
+
+    db::Database d;
+    d.connect(path, testing::testParams());
+    QCOMPARE(
+        select(d,
+               "select trim(RDB$OWNER_NAME) from RDB$RELATIONS where RDB$RELATION_NAME = 'SPCPU'")
+            .front()
+            .front()
+            .toString(),
+        QString("OWNER"));
+    const auto admin = select(d, "select NAME, TYPEA, PASSWORDA from AUTHINFO where ID = 1");
+    QCOMPARE(admin.size(), 1);
+    QCOMPARE(admin.front()[0].toString(), QString("ADMIN"));
+    QVERIFY(admin.front()[2].isNull()); // no password until one is set
+    QCOMPARE(select(d, "select count(*) from SPELEMENT").front().front().toInt(), 26);
+}
+
+void DbToolTest::createRefusesExistingPath() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pc.fdb");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    f.close();
+
+    const Run r = pcdb({"create", path});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("already exists"), qPrintable(r.err));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep me"));
+
+    const Run noFolder = pcdb({"create", dir.filePath("missing/pc.fdb")});
+    QCOMPARE(noFolder.code, 1);
+    QVERIFY2(noFolder.err.contains("does not exist"), qPrintable(noFolder.err));
+}
+
+void DbToolTest::createReportsSilentServer() {
+    // Nothing listens on port 1 of the loopback address.
+    const Run r = pcdb({"create", "127.0.0.1/1:/tmp/pc-nowhere.fdb"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("127.0.0.1/1 does not answer"), qPrintable(r.err));
+}
+
+// ---------------------------------------------------------------- passwords
+
+void DbToolTest::passwordIsUpperCasedHash_data() {
+    QTest::addColumn<QString>("login");    // empty: the administrator
+    QTest::addColumn<QString>("password"); // as set
+    QTest::addColumn<QString>("typed");    // as typed at the login, another letter case
+    QTest::newRow("administrator") << ""
+                                   << "Secret-1"
+                                   << "sECRET-1";
+    QTest::newRow("named login, any case") << "ivanov"
+                                           << "kw_9X"
+                                           << "KW_9x";
+    QTest::newRow("cyrillic") << ""
+                              << "Пароль_7"
+                              << "пАРОЛЬ_7";
+}
+
+void DbToolTest::passwordIsUpperCasedHash() {
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(QString, typed);
+    testing::DbFixture f;
+    f.exec("insert into AUTHINFO (ID, NAME, TYPEA) values (7, 'IVANOV', 2)");
+    const QString name = setPassword(f.database, login, password);
+    QCOMPARE(name, login.isEmpty() ? QString("ADMIN") : login.toUpper());
+
+    const QString stored = storedHash(f.database, name);
+    QVERIFY(stored.startsWith("$argon2id$"));
+    QVERIFY(!stored.contains(password, Qt::CaseInsensitive));
+    // The login upper-cases what is typed before it checks.
+    QVERIFY(app::verifyPassword(typed.toUpper(), stored));
+    QVERIFY(!app::verifyPassword(password, stored));
+    QVERIFY(!app::verifyPassword(password.toUpper() + "x", stored));
+    // Only the one user changed.
+    const QString other = name == "ADMIN" ? "IVANOV" : "ADMIN";
+    QVERIFY(storedHash(f.database, other).isEmpty());
+}
+
+void DbToolTest::passwordForUnknownLoginFails() {
+    testing::DbFixture f;
+    QVERIFY_THROWS_EXCEPTION(Failure, setPassword(f.database, "NOBODY", "abc"));
+    f.database.disconnect();
+    // The fixtures belong to the test account, and the embedded engine checks rights.
+    const Run r =
+        pcdb({"password", f.path, "--user", "SYSDBA", "--login", "nobody", "--password", "abc"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("no user NOBODY"), qPrintable(r.err));
+
+    const Run missing = pcdb({"password", f.path + ".gone", "--password", "abc"});
+    QCOMPARE(missing.code, 1);
+    QVERIFY2(missing.err.contains("no database"), qPrintable(missing.err));
+}
+
+void DbToolTest::passwordFromStandardInput() {
+    testing::DbFixture f;
+    f.database.disconnect();
+    const QStringList args = {"password", f.path, "--user", "SYSDBA"};
+    const Run typed = pcdb(args, "Mix-Case_42\n");
+    QCOMPARE(typed.code, 0);
+    QVERIFY(!typed.out.contains("Mix-Case_42"));
+    f.database.connect(f.path, testing::testParams());
+    QVERIFY(app::verifyPassword("MIX-CASE_42", storedHash(f.database, "ADMIN")));
+    f.database.disconnect();
+
+    const Run bad = pcdb(args, "no way!\n");
+    QCOMPARE(bad.code, 1);
+    QVERIFY2(bad.err.contains("letters, digits"), qPrintable(bad.err));
+
+    // Nothing typed: a password is generated and shown once.
+    const Run generated = pcdb(args, "\n");
+    QCOMPARE(generated.code, 0);
+    const QString shown = printedPassword(generated.out, "ADMIN");
+    QVERIFY2(!shown.isEmpty(), qPrintable(generated.out));
+    f.database.connect(f.path, testing::testParams());
+    QVERIFY(app::verifyPassword(shown.toUpper(), storedHash(f.database, "ADMIN")));
+}
+
+// ---------------------------------------------------------------- demo data
+
+void DbToolTest::demoFillsEveryComponentTable() {
+    db::Database& d = m_demo->database;
+    for (const KindCode& k : kKindCodes) {
+        const QString t = QString::fromLatin1(k.table);
+        QVERIFY2(m_demo->count(t, "ID_PC <> 0") > 0, qPrintable(t + " has nothing installed"));
+        QVERIFY2(m_demo->count(t, "ID_PC = 0") > 0, qPrintable(t + " has nothing in stock"));
+        QCOMPARE(m_demo->count(t, "IDSTATUS is null"), 0);
+    }
+    QCOMPARE(m_demo->count("SPPCID"), 30);
+    QCOMPARE(m_summary.pcs, 30);
+    QCOMPARE(m_demo->count("SPPCID", "not exists (select 1 from SPPC where SPPC.ID = SPPCID.ID)"),
+             0);
+    QVERIFY(m_demo->count("SPCEH") >= 3);
+    QVERIFY(m_demo->count("SPBUILDING") >= 2);
+    // A section lies in the department of its location.
+    QCOMPARE(m_demo->count("SPPC",
+                           "IDCEH <> (select COD_CEH from SPOTDEL where SPOTDEL.ID = SPPC.IDUCH)"),
+             0);
+    // Russian texts arrive as such.
+    QVERIFY(select(d, "select count(*) from SPCEH where NAME starting with 'ЦЕХ'")
+                .front()
+                .front()
+                .toInt() > 0);
+}
+
+void DbToolTest::installedComponentsBelongToExistingPcs() {
+    for (const KindCode& k : kKindCodes) {
+        const QString t = QString::fromLatin1(k.table);
+        QCOMPARE(
+            m_demo->count(t, "ID_PC <> 0 and not exists (select 1 from SPPCID p where p.ID = " + t +
+                                 ".ID_PC)"),
+            0);
+    }
+}
+
+void DbToolTest::currentSnapshotNamesLinkedComponents() {
+    db::Database& d = m_demo->database;
+    QMap<int, QStringList> archived;
+    for (const auto& r : select(d, "select h.IDFIRST, k.CODE, k.IDOLD, k.SID, k.IDACTION "
+                                   "from ARHIVPK1 h join ARHIVKPK k on k.IDARHIVPK = h.ID "
+                                   "where h.ID = (select max(h2.ID) from ARHIVPK1 h2 "
+                                   "where h2.IDFIRST = h.IDFIRST and h2.IDACTION in (4, 5))")) {
+        QVERIFY(r[4].toInt() == 4 || r[4].toInt() == 5);
+        archived[r[0].toInt()] << r[1].toString() + ':' + r[2].toString() + ':' + r[3].toString();
+    }
+    QMap<int, QStringList> linked;
+    for (const KindCode& k : kKindCodes)
+        for (const auto& r :
+             select(d, QString("select ID_PC, ID, IDBG from %1 where ID_PC <> 0").arg(k.table)))
+            linked[r[0].toInt()] << QString::number(k.code) + ':' + r[1].toString() + ':' +
+                                        r[2].toString();
+
+    for (const auto& pc : select(d, "select ID, IDPC from SPPCID")) {
+        const int id = pc[0].toInt();
+        QStringList a = archived.value(id), l = linked.value(id);
+        a.sort();
+        l.sort();
+        QVERIFY2(!l.isEmpty(), qPrintable(pc[1].toString()));
+        QCOMPARE(a, l);
+    }
+}
+
+void DbToolTest::catalogueHistoryOfEveryComponent() {
+    for (const KindCode& k : kKindCodes) {
+        const QString t = QString::fromLatin1(k.table);
+        const QString code = QString::number(k.code);
+        // Entered once, with its number, outside any PC event.
+        QCOMPARE(m_demo->count(t, "(select count(*) from ARHIVKPK a where a.IDOLD = " + t +
+                                      ".ID and a.CODE = " + code +
+                                      " and a.IDACTION = 1 and a.IDARHIVPK = 0 and a.SID = " + t +
+                                      ".IDBG) <> 1"),
+                 0);
+        // Its latest catalogue row carries the state it has now.
+        QCOMPARE(m_demo->count(
+                     t, "IDSTATUS is distinct from (select a.IDSTATUS from ARHIVKPK a where a.ID = "
+                        "(select max(b.ID) from ARHIVKPK b where b.IDOLD = " +
+                            t + ".ID and b.CODE = " + code + " and b.IDACTION in (1, 2)))"),
+                 0);
+    }
+}
+
+void DbToolTest::archiveTexts_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("joins");
+    QTest::addColumn<QString>("catalogue"); // actions 1 and 2
+    QTest::addColumn<QString>("snapshot");  // actions 4, 5 and their copies 6, 8, 9
+    QTest::newRow("processor") << "SPCPU" << 3 << "left join SPCPUSOCKET s on c.IDSOCKET = s.IDSOC"
+                               << "c.MODEL || ' ' || c.FRC || 'Мгц [' || s.SOCKET || ']'"
+                               << "c.MODEL || ' ' || c.FRC || ' Мгц [' || s.SOCKET || ']'";
+    QTest::newRow("motherboard") << "SPMB" << 2
+                                 << "left join SPMBCHIP h on c.IDCHIP = h.IDMBCHIP "
+                                    "left join SPMBPOWER w on c.IDPOWER = w.IDPWR"
+                                 << "c.MODEL || ' Чип:' || h.MBCHIP || ' Питание:' || w.MBPOWER"
+                                 << "c.MODEL || ' Чип:' || h.MBCHIP || ' Питание:' || w.MBPOWER";
+    QTest::newRow("video card")
+        << "SPVIDEO" << 13
+        << "left join SPTYPEMEM m on c.IDTYPEMEM = m.IDMEMTYPE "
+           "left join SPSLOT s on c.IDSLOT = s.IDSLOT"
+        << "c.MODEL || ' ' || m.MEMTYPE || ' [' || s.SLOT || ']'"
+        << "c.MODEL || ' ' || c.SIZEMEM || 'Mb ' || m.MEMTYPE || ' [' || s.SLOT || ']'";
+    // The snapshot's unit begins with a Latin M and leaves the connector out.
+    QTest::newRow("network card")
+        << "SPNET" << 12
+        << "left join SPNETSPEED v on c.IDSPEED = v.IDSPEED "
+           "left join SPSLOT s on c.IDSLOT = s.IDSLOT "
+           "left join SPNETCONN n on c.IDCONNECT = n.IDCONNECT"
+        << "c.MODEL || ' ' || v.SPEED || ' Мб/с ' || n.\"CONNECT\" || ' [' || s.SLOT || ']'"
+        << "c.MODEL || ' ' || v.SPEED || 'Mб/с  [' || s.SLOT || ']'";
+    const QString size =
+        "replace(trim(trailing '.' from trim(trailing '0' from cast(c.SIZEH as varchar(20)))), "
+        "'.', ',')";
+    QTest::newRow("hard disk") << "SPHDISK" << 5
+                               << "left join SPINTERFHDD i on c.IDINTERFHDD = i.IDINTERF"
+                               << "c.MODEL || ' ' || " + size + " || 'Gb [' || i.INTERF || ']'"
+                               << "c.MODEL || ' ' || " + size + " || 'Gb [' || i.INTERF || ']'";
+    QTest::newRow("mouse")
+        << "SPMOUSE" << 102 << "left join SPPORT p on c.IDPORTS = p.IDPORTS"
+        << "c.MODEL || ' ' || c.BUTTON || ' Кн. ' || c.SCROL || ' Скрол. [' || p.PORTS || ']'"
+        << "c.MODEL || ' ' || c.BUTTON || ' Кн. ' || c.SCROL || ' Скрол. [' || p.PORTS || ']'";
+    QTest::newRow("PC case") << "SPKORP" << 1 << "left join SPMBPOWER w on c.IDPWR = w.IDPWR"
+                             << "c.MODEL || ' [' || w.MBPOWER || ' ' || c.VOLTAGE || ']'"
+                             << "c.MODEL || ' [' || w.MBPOWER || ' ' || c.VOLTAGE || ']'";
+    QTest::newRow("UPS") << "SPUPS" << 104 << ""
+                         << "c.MODEL || ' ' || c.EMKOST || ' VA'"
+                         << "c.MODEL || ' ' || c.EMKOST || ' VA'";
+    QTest::newRow("scanner") << "SPSCANER" << 108
+                             << "left join SPTYPESCANER t on c.IDTYPESC = t.IDTYPESC "
+                                "left join SPPORT p on c.IDPORTS = p.IDPORTS"
+                             << "c.MODEL || ' [' || t.TYPESC || ',' || p.PORTS || ']'"
+                             << "c.MODEL || ' [' || t.TYPESC || ',' || p.PORTS || ']'";
+    QTest::newRow("COM-port card")
+        << "SPCOMPORT" << 36 << "left join SPSLOT s on c.IDSLOT = s.IDSLOT"
+        << "c.MODEL || ' Портов:' || c.NPORT || '[' || s.SLOT || ']'"
+        << "c.MODEL || ' Портов:' || c.NPORT || '[' || s.SLOT || ']'";
+}
+
+void DbToolTest::archiveTexts() {
+    QFETCH(QString, table);
+    QFETCH(int, code);
+    QFETCH(QString, joins);
+    QFETCH(QString, catalogue);
+    QFETCH(QString, snapshot);
+    const QList<std::pair<QString, QString>> forms = {{"1, 2", catalogue},
+                                                      {"4, 5, 6, 8, 9", snapshot}};
+    for (const auto& [actions, expression] : forms) {
+        const QString from =
+            QString(" from ARHIVKPK k join %1 c on c.ID = k.IDOLD %2 where k.CODE = %3 "
+                    "and k.IDACTION in (%4)")
+                .arg(table, joins)
+                .arg(code)
+                .arg(actions);
+        QVERIFY(select(m_demo->database, "select count(*)" + from).front().front().toInt() > 0);
+        const auto wrong =
+            select(m_demo->database, "select first 1 k.MODELINFO, " + expression + from +
+                                         " and k.MODELINFO is distinct from " + expression);
+        if (!wrong.isEmpty())
+            QCOMPARE(wrong.front()[0].toString(), wrong.front()[1].toString());
+    }
+}
+
+void DbToolTest::laterChangesFollowTheArchiveRules() {
+    db::Database& d = m_demo->database;
+    QSet<int> actions;
+    for (const auto& r : select(
+             d,
+             "select distinct IDACTION from ARHIVKPK union select distinct IDACTION from ARHIVPK1"))
+        actions << r[0].toInt();
+    QCOMPARE(actions, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // A part taken out is a copy of its row in an earlier snapshot, outside any PC event.
+    QCOMPARE(m_demo->count(
+                 "ARHIVKPK k",
+                 "k.IDACTION = 9 and (k.IDARHIVPK <> 0 or not exists (select 1 from ARHIVKPK s "
+                 "where s.IDACTION in (4, 5) and s.ID < k.ID and s.IDOLD = k.IDOLD "
+                 "and s.CODE = k.CODE and s.SID = k.SID and s.MODELINFO = k.MODELINFO))"),
+             0);
+    // Every location change has its one location row.
+    QCOMPARE(m_demo->count(
+                 "ARHIVPK1 h",
+                 "h.IDACTION = 7 and (select count(*) from ARHIVPK2 p where p.ID = h.ID) <> 1"),
+             0);
+    QCOMPARE(m_demo->count("ARHIVPK2"), m_demo->count("ARHIVPK1", "IDACTION = 7"));
+
+    // A retired PC is gone, its parts are free, and the inner parts of its
+    // last snapshot are copied under the retiring header.
+    for (const auto& h : select(d, "select ID, IDFIRST from ARHIVPK1 where IDACTION in (6, 8)")) {
+        const QString header = h[0].toString(), pc = h[1].toString();
+        QCOMPARE(m_demo->count("SPPCID", "ID = " + pc), 0);
+        for (const KindCode& k : kKindCodes)
+            QCOMPARE(m_demo->count(k.table, "ID_PC = " + pc), 0);
+        auto parts = [&](const QString& where) {
+            QStringList out;
+            for (const auto& r :
+                 select(d, "select CODE, IDOLD, SID, MODELINFO from ARHIVKPK where " + where))
+                out << r[0].toString() + ':' + r[1].toString() + ':' + r[2].toString() + ':' +
+                           r[3].toString();
+            out.sort();
+            return out;
+        };
+        const QStringList copied = parts("IDARHIVPK = " + header);
+        QVERIFY(!copied.isEmpty());
+        QCOMPARE(copied,
+                 parts("CODE < 100 and IDARHIVPK = (select max(ID) from ARHIVPK1 where IDFIRST = " +
+                       pc + " and IDACTION in (4, 5) and ID < " + header + ")"));
+    }
+
+    // A deleted component has left its table.
+    for (const auto& r : select(d, "select CODE, IDOLD from ARHIVKPK where IDACTION = 3")) {
+        QCOMPARE(m_demo->count(tableOf(r[0].toInt()), "ID = " + r[1].toString()), 0);
+    }
+}
+
+void DbToolTest::demoLoginsVerify() {
+    QMap<QString, int> rights;
+    for (const DemoLogin& l : m_summary.logins) {
+        rights[l.name] = l.rights;
+        QVERIFY(l.generated);
+        QVERIFY(isTypablePassword(l.password));
+        const auto row =
+            select(m_demo->database,
+                   "select TYPEA, PASSWORDA from AUTHINFO where NAME = '" + l.name + "'");
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row.front()[0].toInt(), l.rights);
+        QVERIFY(app::verifyPassword(l.password.toUpper(), row.front()[1].toString()));
+    }
+    QCOMPARE(rights.value("ADMIN"), 1);
+    QCOMPARE(QSet<int>(rights.begin(), rights.end()), (QSet<int>{1, 2, 3}));
+}
+
+void DbToolTest::demoIsDeterministicAndSized() {
+    auto fingerprint = [](db::Database& d) {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const QString sql :
+             {"select * from ARHIVKPK order by ID", "select * from ARHIVPK1 order by ID",
+              "select * from SPCPU order by ID", "select * from SPPC order by ID"})
+            for (const auto& r : select(d, sql))
+                for (const QVariant& v : r)
+                    h.addData(QByteArray(v.toString().toUtf8() + '\x1f'));
+        return h.result();
+    };
+    testing::DbFixture again;
+    fillDemo(again.database, DemoOptions{});
+    QCOMPARE(fingerprint(again.database), fingerprint(m_demo->database));
+
+    testing::DbFixture sized;
+    DemoOptions options;
+    options.pcs = 12;
+    options.processors = 400;
+    const DemoSummary s = fillDemo(sized.database, options);
+    QCOMPARE(s.pcs, 12);
+    QCOMPARE(sized.count("SPPCID"), 12);
+    QVERIFY(sized.count("SPCPU") >= 400);
+    QVERIFY(sized.count("SPCPU", "ID_PC = 0") >= 400 - sized.count("SPCPU", "ID_PC <> 0"));
+    QCOMPARE(qint64(sized.count("ARHIVKPK")), s.archiveRows);
+}
+
+void DbToolTest::demoRefusesFilledDatabase() {
+    const int rows = m_demo->count("ARHIVKPK");
+    QVERIFY_THROWS_EXCEPTION(Failure, fillDemo(m_demo->database, DemoOptions{}));
+    QCOMPARE(m_demo->count("ARHIVKPK"), rows);
+}
+
+void DbToolTest::demoThroughTheProgram() {
+    QTemporaryDir dir;
+    // As ./run does it: create, then demo, which shows the administrator's first password.
+    const QString first = dir.filePath("first.fdb");
+    QCOMPARE(pcdb({"create", first}).code, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("PC_DEMO_ADMIN_PASSWORD");
+    const Run shown = pcdb({"demo", first, "--pcs", "5"}, {}, env);
+    QCOMPARE(shown.code, 0);
+    const QString password = printedPassword(shown.out, "ADMIN");
+    QVERIFY2(!password.isEmpty(), qPrintable(shown.out));
+
+    // Or the administrator's password comes from the environment and is not echoed.
+    const QString second = dir.filePath("second.fdb");
+    QCOMPARE(pcdb({"create", second}).code, 0);
+    env.insert("PC_DEMO_ADMIN_PASSWORD", "Given_Pass1");
+    const Run given = pcdb({"demo", second, "--pcs", "5"}, {}, env);
+    QCOMPARE(given.code, 0);
+    QVERIFY(!given.out.contains("Given_Pass1"));
+    QVERIFY(given.out.contains("PC_DEMO_ADMIN_PASSWORD"));
+
+    for (const auto& [path, clear] :
+         {std::pair{first, password}, std::pair{second, QString("Given_Pass1")}}) {
+        db::Database d;
+        d.connect(path, testing::testParams());
+        QVERIFY(app::verifyPassword(clear.toUpper(), storedHash(d, "ADMIN")));
+        QCOMPARE(select(d, "select count(*) from SPPCID").front().front().toInt(), 5);
+    }
+    // A second demo on the same database is refused as a failure.
+    const Run twice = pcdb({"demo", first}, {}, env);
+    QCOMPARE(twice.code, 1);
+    QVERIFY2(twice.err.contains("already holds data"), qPrintable(twice.err));
+}
+
+QTEST_GUILESS_MAIN(DbToolTest)
+#include "tst_dbtool.moc"

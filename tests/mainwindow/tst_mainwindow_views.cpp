@@ -1,0 +1,245 @@
+// The main window, the login window, the about box and the manual open, their
+// commands reach the presenters, and screenshots land in <build>/screenshots.
+
+#include "access/LoginWindow.h"
+#include "app/ScriptedDialogs.h"
+#include "app/Services.h"
+#include "app/PasswordHash.h"
+#include "app/Settings.h"
+#include "db/Database.h"
+#include "mainwindow/AboutBox.h"
+#include "mainwindow/EntryPoints.h"
+#include "mainwindow/HelpWindow.h"
+#include "mainwindow/MainWindowView.h"
+#include "support/DbFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+using users::LoginOutcome;
+
+namespace {
+
+class FixedClock final : public app::Clock {
+public:
+    QDateTime now() const override { return {QDate(2004, 3, 5), QTime(9, 30)}; }
+};
+
+void screenshot(QWidget* window, const QString& name) {
+    QTest::qWait(20); // pending layout changes first
+    QDir().mkpath(PC_SCREENSHOT_DIR);
+    QVERIFY(window->grab().save(QString(PC_SCREENSHOT_DIR) + "/" + name));
+}
+
+// keyClicks takes Latin-1 only; Cyrillic keys are sent as what they type.
+void typeText(QWidget* field, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The item of that caption in a menu, its submenus included.
+QAction* findAction(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction* found = findAction(action->menu()->actions(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+struct Desk {
+    app::testing::ScriptedDialogs dialogs;
+    app::Session session;
+    FixedClock clock;
+    app::Services services;
+    QStringList calls;
+    mainwindow::EntryPoints windows;
+
+    explicit Desk(int rights)
+        : windows([this, rights] {
+              mainwindow::WindowOpeners o;
+              o.login = [this, rights] {
+                  session.CurrentUserName = "IVANOV";
+                  session.CurrentRights = rights;
+                  return LoginOutcome::LoggedIn;
+              };
+              o.componentList = [this](int key, bool select, int kind) {
+                  calls << QString("ViewSprS %1 %2 %3").arg(key).arg(select).arg(kind);
+                  return app::TSelect{};
+              };
+              o.referenceBook = [this](int key, bool select, int kind) {
+                  calls << QString("ViewSpr %1 %2 %3").arg(key).arg(select).arg(kind);
+                  return 0;
+              };
+              return o;
+          }()) {
+        services.dialogs = &dialogs;
+        services.session = &session;
+        services.clock = &clock;
+        services.windows = &windows;
+    }
+};
+
+} // namespace
+
+class MainWindowViewsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mainWindow();
+    void guestMenus();
+    void firstLoginCancelledEndsProgram();
+    void firstLoginThroughTheDatabase();
+    void loginWindow();
+    void aboutBox();
+    void helpWindow();
+};
+
+void MainWindowViewsTest::mainWindow() {
+    Desk s(1);
+    mainwindow::MainWindowView view(s.services, s.windows);
+    view.resize(820, 520);
+    QSignalSpy firstShow(&view, &mainwindow::MainWindowView::firstShowDone);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(firstShow.count(), 1);
+
+    QCOMPARE(view.loginLabel()->text(), QString("Вы подключены как \"IVANOV\" с правами администратора."));
+    QCOMPARE(view.dateLabel()->text(), QString("5 Марта 2004г."));
+    QVERIFY(view.administratorMenu()->menuAction()->isEnabled());
+
+    // A main-menu item and a drop-down item reach their lists.
+    QAction* processor = findAction(view.menuBar()->actions(), "Процессор");
+    QVERIFY(processor);
+    processor->trigger();
+    QAction* modem = findAction(view.dropDown(mainwindow::Command::ComponentsMenu)->actions(), "Модем");
+    QVERIFY(modem);
+    modem->trigger();
+    QAction* building = findAction(view.dropDown(mainwindow::Command::BooksMenu)->actions(), "Здание");
+    QVERIFY(building);
+    QCOMPARE(building->statusTip(), QString("Справочник зданий и корпусов"));
+    building->trigger();
+    QCOMPARE(s.calls, (QStringList{"ViewSprS 1 0 1", "ViewSprS 1 0 13", "ViewSpr 1 0 4"}));
+
+    screenshot(&view, "main.png");
+}
+
+void MainWindowViewsTest::guestMenus() {
+    Desk s(3);
+    mainwindow::MainWindowView view(s.services, s.windows);
+    QSignalSpy firstShow(&view, &mainwindow::MainWindowView::firstShowDone);
+    view.show();
+    QTRY_COMPARE(firstShow.count(), 1);
+
+    QVERIFY(!view.administratorMenu()->menuAction()->isEnabled());
+    QVERIFY(!view.changePasswordAction()->isEnabled());
+    QVERIFY(view.loginLabel()->text().endsWith("гостя."));
+}
+
+void MainWindowViewsTest::firstLoginCancelledEndsProgram() {
+    Desk s(0);
+    std::unique_ptr<QMainWindow> window = mainwindow::createMainWindow(s.services, app::Settings());
+    QVERIFY(s.services.windows != &s.windows);
+    // Whoever sits at the login window presses "Отменить".
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<users::LoginWindow*>(QApplication::activeModalWidget()))
+            login->cancelButton()->click();
+    });
+    cancel.start(20);
+
+    window->show();
+
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(s.session.CurrentRights, 0);
+    window.reset();
+    QCOMPARE(s.services.windows, nullptr);
+}
+
+void MainWindowViewsTest::firstLoginThroughTheDatabase() {
+    testing::DbFixture f;
+    f.exec(QString("insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA) values (2, 'IVANOV', 2, '%1')")
+               .arg(app::hashPassword("SECRET")));
+    db::Transaction alternate(f.database);
+    Desk s(0);
+    s.services.database = &f.database;
+    s.services.alternate = &alternate;
+    std::unique_ptr<QMainWindow> window = mainwindow::createMainWindow(s.services, app::Settings());
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<users::LoginWindow*>(QApplication::activeModalWidget())) {
+            login->loginField()->setText("ivanov");
+            login->passwordField()->setText("secret");
+            login->applyButton()->click();
+        }
+    });
+    user.start(20);
+
+    window->show();
+
+    auto* view = static_cast<mainwindow::MainWindowView*>(window.get());
+    QTRY_COMPARE(view->loginLabel()->text(), QString("Вы подключены как \"IVANOV\" с правами пользователя."));
+    QVERIFY(window->isVisible());
+    QCOMPARE(f.count("GR_AUT", "AUTH_REC = 'IVANOV' and ID_GR = 2"), 1);
+    QVERIFY(!view->administratorMenu()->menuAction()->isEnabled());
+}
+
+void MainWindowViewsTest::loginWindow() {
+    Desk s(0);
+    users::Login login(s.services, {"SUPERADMIN", "123"});
+    users::LoginWindow window(login);
+    window.centre();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Keys the fields do not take are dropped.
+    typeText(window.loginField(), "Иван-ов_ 7.@ё");
+    QCOMPARE(window.loginField()->text(), QString("Иван-ов_ 7"));
+    window.loginField()->clear();
+    typeText(window.loginField(), "super.ad@min");
+    QCOMPARE(window.loginField()->text(), QString("superadmin"));
+    typeText(window.passwordField(), "1Ё2№3");
+    QCOMPARE(window.passwordField()->text(), QString("123"));
+    screenshot(&window, "login.png");
+
+    QTest::keyClick(window.passwordField(), Qt::Key_Return); // Enter is "Применить"
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(s.session.CurrentUserName, QString("Admin"));
+    QCOMPARE(login.outcome(), LoginOutcome::LoggedIn);
+}
+
+void MainWindowViewsTest::aboutBox() {
+    mainwindow::AboutBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    QCOMPARE(box.windowTitle(), QString("О подсистеме"));
+    QCOMPARE(box.operatingSystemLabel()->text(),
+             QString("Операционная система:                    не определена."));
+    QVERIFY(box.memoryLabel()->text().endsWith(" KB"));
+    screenshot(&box, "about.png");
+}
+
+void MainWindowViewsTest::helpWindow() {
+    mainwindow::HelpWindow help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+
+    QCOMPARE(help.browser()->documentTitle(), QString("Содержание"));
+    screenshot(&help, "help.png");
+    help.browser()->setSource(QUrl("login.html"));
+    QCOMPARE(help.browser()->documentTitle(), QString("Вход в программу"));
+    QVERIFY(help.browser()->toPlainText().contains("Не верная комбинация Логин/Пароль"));
+}
+
+QTEST_MAIN(MainWindowViewsTest)
+#include "tst_mainwindow_views.moc"
