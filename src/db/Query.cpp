@@ -47,6 +47,14 @@ ISC_TIME encodeTime(const QTime& t) {
                                   unsigned(t.msec()) * 10);
 }
 
+// Text travels in a buffer rounded up, so that values of different lengths
+// reuse the input layout instead of rebuilding it on every execution.
+unsigned textSlot(qsizetype bytes) {
+    unsigned n = 64;
+    while (n < unsigned(bytes) && n < 32768) n *= 2;
+    return std::min(n, 32765u);
+}
+
 double scaled(qint64 v, int scale) { return scale == 0 ? double(v) : double(v) * std::pow(10.0, scale); }
 
 // How one bound value travels to the server; the server converts it to the
@@ -196,12 +204,12 @@ struct Query::Impl {
             break;
         case QMetaType::QByteArray:
             s.type = SQL_VARYING;
-            s.length = unsigned(std::max<qsizetype>(1, v.toByteArray().size()));
+            s.length = textSlot(v.toByteArray().size());
             s.charset = 1; // octets
             break;
         default:
             s.type = SQL_VARYING;
-            s.length = unsigned(std::max<qsizetype>(1, v.toString().size()));
+            s.length = textSlot(v.toString().size());
             s.charset = tx->database().impl()->textCharset;
             break;
         }
@@ -282,6 +290,8 @@ struct Query::Impl {
                 const QByteArray bytes = v.typeId() == QMetaType::QByteArray
                                              ? v.toByteArray()
                                              : toCp1251(v.toString());
+                if (bytes.size() > qsizetype(inSlots[i].length))
+                    throw DbError(QStringLiteral("A text parameter is longer than 32765 characters"));
                 const auto len = static_cast<unsigned short>(bytes.size());
                 std::memcpy(p, &len, 2);
                 std::memcpy(p + 2, bytes.constData(), len);

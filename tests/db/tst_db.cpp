@@ -187,6 +187,10 @@ void DbTest::nullsAndUnknownParameter() {
     QVERIFY(r.isNull(u"DT"));
     QVERIFY(r.value(u"NO_SUCH").isNull());
     QVERIFY_THROWS_EXCEPTION(DbError, ins.bind(QStringLiteral("nope"), 1));
+    // Text beyond what a parameter can carry is refused, not cut or overrun.
+    ins.bind(QStringLiteral("id"), 3);
+    ins.bind(QStringLiteral("v"), QString(40000, QLatin1Char('x')));
+    QVERIFY_THROWS_EXCEPTION(DbError, ins.exec());
 }
 
 void DbTest::preparedStatementReused() {
