@@ -1,0 +1,397 @@
+#include "ComponentEdit.h"
+
+#include "app/Messages.h"
+#include "app/Windows.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+QString rowSql(const ComponentKind& kind) {
+    return u"SELECT * FROM "_s + kind.table + u" WHERE ID=:pCode"_s;
+}
+
+QStringList writtenColumns(const ComponentKind& kind) {
+    QStringList columns{u"ID"_s};
+    for (const Field& f : kind.fields) columns << f.column;
+    if (kind.goesIntoPc()) columns << u"ID_PC"_s;
+    return columns;
+}
+
+QString insertSql(const ComponentKind& kind) {
+    const QStringList columns = writtenColumns(kind);
+    QStringList params;
+    for (const QString& c : columns) params << u':' + c;
+    return u"INSERT INTO "_s + kind.table + u" ("_s + columns.join(u',') + u") VALUES ("_s + params.join(u',') +
+           u')';
+}
+
+QString updateSql(const ComponentKind& kind) {
+    QStringList sets;
+    for (const QString& c : writtenColumns(kind)) sets << c + u"=:"_s + c;
+    return u"UPDATE "_s + kind.table + u" SET "_s + sets.join(u',') + u" WHERE ID=:OLD_ID"_s;
+}
+
+double parseDecimal(const QString& text) {
+    QString t = text;
+    t.replace(QLocale().decimalPoint(), u"."_s);
+    return t.toDouble();
+}
+
+} // namespace
+
+ComponentEdit::ComponentEdit(const app::Services& services, const ComponentKind& kind, db::Transaction& tx,
+                             ArchiveWriter& archive, QObject* parent)
+    : QObject(parent), m_services(services), m_kind(kind), m_tx(tx), m_archive(archive) {}
+
+ComponentEdit::~ComponentEdit() = default;
+
+int ComponentEdit::OpenNew(const Show& show) {
+    m_new = true;
+    m_caption = m_kind.edit.newCaption;
+    loadLookups();
+    beginNewRow();
+    if (show) show(*this);
+    return 1;
+}
+
+int ComponentEdit::OpenChange(int key, const Show& show) {
+    if (!readRow(key)) {
+        this->show(m_kind.edit.missingRow);
+        return -1;
+    }
+    m_new = false;
+    m_caption = u"Изменить запись"_s;
+    loadLookups();
+    showRow();
+    if (show) show(*this);
+    return 1;
+}
+
+void ComponentEdit::beginNewRow() {
+    // Beginning a row starts the list's transaction, as the archive and the
+    // key drawn at save time run in it.
+    m_tx.start();
+    m_values.clear();
+    m_rowId = 0;
+    m_rowIdPc = 0;
+    m_editing = true;
+    emit changed();
+}
+
+bool ComponentEdit::readRow(int key) {
+    db::Query q(m_tx, rowSql(m_kind));
+    q.bind(u"pCode"_s, key);
+    const db::Row row = q.first();
+    q.close();
+    if (row.isEmpty()) return false;
+    m_stored.clear();
+    for (int i = 0; i < row.count(); ++i) m_stored.insert(row.name(i).toUpper(), row.value(i));
+    m_rowId = row.integer(u"ID");
+    m_rowIdPc = row.value(u"ID_PC");
+    return true;
+}
+
+void ComponentEdit::loadLookups() {
+    m_items.clear();
+    for (const Field& f : m_kind.fields) {
+        if (f.type != FieldType::Lookup) continue;
+        const Lookup& l = f.lookup;
+        db::Query q(m_tx, u"select "_s + l.key + u',' + sqlName(l.name) + u" from "_s + l.table);
+        q.exec();
+        QList<Item> items;
+        while (q.next()) items.append({q.row().value(0).toInt(), q.row().value(1).toString()});
+        m_items.insert(f.column, items);
+    }
+}
+
+// Puts the stored row into the fields, as the windows show it.
+void ComponentEdit::showRow() {
+    m_values.clear();
+    for (const Field& f : m_kind.fields) {
+        const QVariant v = m_stored.value(f.column.toUpper());
+        if (f.type == FieldType::Lookup) m_values.insert(f.column, v.isNull() ? 0 : v.toInt());
+        else if (v.isNull()) m_values.insert(f.column, QString());
+        else if (f.value == ValueType::Decimal) m_values.insert(f.column, formatZeroDecimals(v.toDouble()));
+        else m_values.insert(f.column, v.toString());
+    }
+    m_editing = false;
+    emit changed();
+}
+
+void ComponentEdit::markEditing() {
+    if (m_editing) return;
+    m_editing = true;
+    if (m_kind.edit.editStartsTransaction) m_tx.start();
+}
+
+QString ComponentEdit::text(const QString& column) const { return m_values.value(column).toString(); }
+
+bool ComponentEdit::acceptsText(ValueType type, const QString& text) {
+    if (type == ValueType::Text || text.isEmpty()) return true;
+    if (type == ValueType::Integer) {
+        static const QRegularExpression digits(u"^\\d+$"_s);
+        bool ok = false;
+        text.toInt(&ok);
+        return ok && digits.match(text).hasMatch();
+    }
+    const QString point = QRegularExpression::escape(QLocale().decimalPoint());
+    const QRegularExpression decimal(u"^\\d*("_s + point + u"\\d*)?$"_s);
+    return decimal.match(text).hasMatch() && text != QLocale().decimalPoint();
+}
+
+bool ComponentEdit::setText(const QString& column, const QString& text) {
+    const Field* f = m_kind.field(column);
+    if (!f || f->type == FieldType::Lookup || !acceptsText(f->value, text)) return false;
+    if (m_values.value(column).toString() == text && m_values.contains(column)) return true;
+    markEditing();
+    m_values.insert(column, text);
+    emit changed();
+    return true;
+}
+
+QStringList ComponentEdit::suggestions(const QString& column) const {
+    const Field* f = m_kind.field(column);
+    if (!f) return {};
+    QStringList values = f->suggestions;
+    // The table writes decimal suggestions with a comma.
+    if (f->value == ValueType::Decimal)
+        for (QString& v : values) v.replace(u',', QLocale().decimalPoint());
+    return values;
+}
+
+int ComponentEdit::key(const QString& column) const { return m_values.value(column).toInt(); }
+
+void ComponentEdit::setKey(const QString& column, int key) {
+    const Field* f = m_kind.field(column);
+    if (!f || f->type != FieldType::Lookup) return;
+    if (m_values.contains(column) && m_values.value(column).toInt() == key) return;
+    markEditing();
+    m_values.insert(column, key);
+    emit changed();
+}
+
+QString ComponentEdit::shownName(const QString& column) const {
+    const int k = key(column);
+    if (k == 0) return {};
+    for (const Item& i : m_items.value(column))
+        if (i.key == k) return i.name;
+    return {};
+}
+
+QList<ComponentEdit::Item> ComponentEdit::items(const QString& column) const { return m_items.value(column); }
+
+bool ComponentEdit::isEmpty(const QString& column) const {
+    const Field* f = m_kind.field(column);
+    if (!f) return true;
+    if (f->type == FieldType::Lookup) {
+        // A key whose row is gone shows no entry either.
+        const int k = key(column);
+        if (k == 0) return true;
+        for (const Item& i : m_items.value(column))
+            if (i.key == k) return false;
+        return true;
+    }
+    return text(column).isEmpty();
+}
+
+QVariant ComponentEdit::dbValue(const Field& field) const {
+    if (field.type == FieldType::Lookup) {
+        const int k = key(field.column);
+        return k == 0 ? QVariant() : QVariant(k);
+    }
+    const QString t = text(field.column);
+    switch (field.value) {
+    case ValueType::Integer: return t.isEmpty() ? QVariant() : QVariant(t.toInt());
+    case ValueType::Decimal: return t.isEmpty() ? QVariant() : QVariant(parseDecimal(t));
+    case ValueType::Text: return t;
+    }
+    return {};
+}
+
+// Values the archive description names: columns of the row, and the names
+// shown in the drop-downs under their reference's shown column.
+QVariant ComponentEdit::infoValue(const QString& column) const {
+    for (const Field& f : m_kind.fields) {
+        if (f.type == FieldType::Lookup && f.lookup.name.compare(column, Qt::CaseInsensitive) == 0) {
+            const QString name = shownName(f.column);
+            return name.isEmpty() ? QVariant() : QVariant(name);
+        }
+        if (f.column.compare(column, Qt::CaseInsensitive) == 0) return dbValue(f);
+    }
+    return {};
+}
+
+void ComponentEdit::show(const Notice& m) { m_services.dialogs->ShowMessageDialog(m.kind, m.caption, m.text); }
+
+void ComponentEdit::save() {
+    int id = m_rowId;
+    if (m_new) {
+        // The key is drawn before the checks: a refused save uses it up.
+        try {
+            id = db::GetNewId(m_tx, m_kind.keyProcedure);
+        } catch (const db::DbError& e) {
+            show({app::mkError, app::message(app::Msg::Error), e.message()});
+            return;
+        }
+    }
+    if (!m_editing) return;
+
+    for (const RequiredCheck& check : m_kind.required) {
+        if (!isEmpty(check.column)) continue;
+        show({m_kind.requiredStyle.kind, m_kind.requiredStyle.caption, check.message});
+        emit focusRequested(check.column);
+        return;
+    }
+
+    // The row and its archive entry are one transaction: a failure of either
+    // leaves neither behind and the row stays in the editor as typed.
+    try {
+        db::Query write(m_tx, m_new ? insertSql(m_kind) : updateSql(m_kind));
+        for (const Field& f : m_kind.fields) write.bind(f.column, dbValue(f));
+        write.bind(u"ID"_s, id);
+        if (m_kind.goesIntoPc()) write.bind(u"ID_PC"_s, m_new ? QVariant(0) : m_rowIdPc);
+        if (!m_new) write.bind(u"OLD_ID"_s, m_rowId);
+        write.exec();
+    } catch (const db::DbError& e) {
+        m_tx.rollback();
+        showSaveError(e.message(), true);
+        return;
+    } catch (const std::exception&) {
+        m_tx.rollback();
+        showSaveError({}, false);
+        return;
+    }
+
+    if (m_kind.archiveCode != 0) {
+        try {
+            ArchiveEntry entry{.action = m_new ? actionNew : actionChanged,
+                               .id = id,
+                               .idbg = text(u"IDBG"_s),
+                               .idStatus = dbValue(*m_kind.field(u"IDSTATUS")),
+                               .modelInfo = composeModelInfo(m_kind.modelInfo,
+                                                             [this](const QString& c) { return infoValue(c); })};
+            m_archive.WriteComponentArchive(m_kind, entry);
+        } catch (const std::exception&) {
+            m_tx.rollback();
+            show({app::mkError, app::message(app::Msg::Error), u"Ошибка добавления записи в архив"_s});
+            return;
+        }
+    }
+
+    try {
+        m_tx.commit();
+    } catch (const db::DbError& e) {
+        m_tx.rollback();
+        showSaveError(e.message(), true);
+        return;
+    }
+
+    m_new = false;
+    m_savedKey = id;
+    // Show the row as stored, no longer being edited.
+    if (readRow(id)) {
+        loadLookups();
+        showRow();
+    } else {
+        m_editing = false;
+        emit changed();
+    }
+}
+
+void ComponentEdit::showSaveError(const QString& text, bool databaseError) {
+    const SaveErrors& e = m_kind.errors;
+    if (!databaseError) show(e.noErrorObject);
+    else if (text.contains(u"store duplicate value")) show(e.duplicate);
+    else if (text.contains(app::message(app::Msg::ViolationForeignKey))) show(e.foreignKey);
+    else show(e.other);
+}
+
+void ComponentEdit::cancel() {
+    if (!m_editing) return;
+    if (m_new) {
+        m_values.clear();
+        m_editing = false;
+        close();
+        return;
+    }
+    showRow();
+}
+
+void ComponentEdit::create() {
+    if (m_editing) return;
+    if (!m_kind.edit.createCaption.isEmpty()) m_caption = m_kind.edit.createCaption;
+    m_new = true;
+    loadLookups();
+    beginNewRow();
+    emit focusRequested(u"IDBG"_s);
+}
+
+void ComponentEdit::exit() {
+    if (m_editing) {
+        // The question carries the dialog's own caption.
+        const int answer =
+            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), m_kind.edit.exitQuestion);
+        if (answer == app::mrYes) {
+            save();
+            // A save that did not go through keeps the window and what was typed.
+            if (m_editing) return;
+        } else {
+            cancel();
+        }
+    }
+    close();
+}
+
+void ComponentEdit::escape() {
+    if (m_editing) cancel();
+    else exit();
+}
+
+bool ComponentEdit::requestClose() {
+    if (!m_closed) exit();
+    return m_closed;
+}
+
+void ComponentEdit::close() {
+    if (m_closed) return;
+    m_closed = true;
+    emit changed();
+    emit closed();
+}
+
+void ComponentEdit::chooseFromBook(const QString& column) {
+    const Field* field = m_kind.field(column);
+    if (!field || field->type != FieldType::Lookup || !m_services.windows) return;
+
+    // The book runs in its own transaction: secure what was typed, let the
+    // book commit its changes, then rebuild the row and put everything back.
+    const QHash<QString, QVariant> typed = m_values;
+    try {
+        m_tx.commit();
+    } catch (const db::DbError& e) {
+        m_tx.rollback();
+        show({app::mkError, app::message(app::Msg::Error), e.message()});
+    }
+    const int chosen = m_services.windows->ViewSpr(1, true, field->lookup.referenceKind);
+
+    m_tx.start();
+    loadLookups();
+    if (m_new) {
+        beginNewRow();
+    } else {
+        if (readRow(m_rowId)) showRow();
+        m_editing = true;
+    }
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        if (it.key() != column) m_values.insert(it.key(), it.value());
+    if (chosen != 0) m_values.insert(column, chosen);
+    emit changed();
+}
+
+} // namespace catalogue

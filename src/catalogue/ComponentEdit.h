@@ -1,0 +1,108 @@
+#pragma once
+// The edit window of every component kind, without its widgets: one row of
+// the kind's table, entered new or changed, written with its archive row in
+// the transaction of the list window that opened it.
+
+#include "Archive.h"
+#include "Kinds.h"
+
+#include "app/Services.h"
+#include "db/Database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+
+namespace catalogue {
+
+class ComponentEdit : public QObject {
+    Q_OBJECT
+public:
+    // Shows the editor modally; returns when it has closed.
+    using Show = std::function<void(ComponentEdit&)>;
+
+    struct Item {
+        int key = 0;
+        QString name;
+    };
+
+    ComponentEdit(const app::Services& services, const ComponentKind& kind, db::Transaction& tx,
+                  ArchiveWriter& archive, QObject* parent = nullptr);
+    ~ComponentEdit() override;
+
+    // Both return 1 when the window was left; OpenChange returns -1 without
+    // showing anything when the row does not exist.
+    int OpenNew(const Show& show);
+    int OpenChange(int key, const Show& show);
+
+    const ComponentKind& kind() const { return m_kind; }
+    QString caption() const { return m_caption; }
+    bool isNew() const { return m_new; }
+    bool isEditing() const { return m_editing; }
+    bool isClosed() const { return m_closed; }
+    int savedKey() const { return m_savedKey; } // key of the row written last, 0 when none
+
+    // Text and suggestion fields, as shown. setText refuses (returns false and
+    // keeps the old text) what an integer or decimal field cannot hold.
+    QString text(const QString& column) const;
+    bool setText(const QString& column, const QString& text);
+    static bool acceptsText(ValueType type, const QString& text);
+    QStringList suggestions(const QString& column) const;
+
+    // Drop-downs: the chosen key (0 for none) and the entries offered.
+    int key(const QString& column) const;
+    void setKey(const QString& column, int key);
+    QString shownName(const QString& column) const; // empty when the drop-down shows no entry
+    QList<Item> items(const QString& column) const;
+
+    // Commands.
+    bool canSave() const { return m_editing; }
+    bool canCancel() const { return m_editing; }
+    bool canCreate() const { return !m_editing; }
+    bool canExit() const { return !m_editing; }
+    void save();
+    void cancel();
+    void create();
+    void exit();
+    void escape();        // Escape: Cancel while editing, Exit otherwise
+    bool requestClose();  // the window is being closed by other means: runs Exit
+    void chooseFromBook(const QString& column);
+
+signals:
+    void changed(); // values, caption or command state changed
+    void focusRequested(const QString& column);
+    void closed();
+
+private:
+    void beginNewRow();
+    bool readRow(int key);
+    void loadLookups();
+    void showRow();
+    void markEditing();
+    bool isEmpty(const QString& column) const;
+    QVariant dbValue(const Field& field) const;
+    QVariant infoValue(const QString& column) const;
+    void showSaveError(const QString& text, bool databaseError);
+    void show(const Notice& m);
+    void close();
+
+    const app::Services& m_services;
+    const ComponentKind& m_kind;
+    db::Transaction& m_tx;
+    ArchiveWriter& m_archive;
+
+    QString m_caption;
+    bool m_new = false;
+    bool m_editing = false;
+    bool m_closed = false;
+    int m_savedKey = 0;
+    int m_rowId = 0;       // ID of the stored row being changed
+    QVariant m_rowIdPc;    // its ID_PC, written back unchanged
+    QHash<QString, QVariant> m_stored; // the row as read, by column
+    QHash<QString, QVariant> m_values; // shown values: text for text fields, int key for drop-downs
+    QHash<QString, QList<Item>> m_items;
+};
+
+} // namespace catalogue

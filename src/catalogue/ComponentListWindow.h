@@ -1,0 +1,89 @@
+#pragma once
+// The list window of any component kind, and the entry point that opens it.
+
+#include "ComponentList.h"
+
+#include "app/Services.h"
+#include "app/Windows.h"
+
+#include <QDialog>
+#include <QTableView>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QToolBar;
+class QStatusBar;
+
+namespace catalogue {
+
+// The grid leaves typed characters to the window's incremental search.
+class ListGrid : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void keyboardSearch(const QString&) override {}
+};
+
+class ComponentListWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ComponentListWindow(ComponentList& list, QWidget* parent = nullptr);
+    ~ComponentListWindow() override;
+
+    // OpenList: shows the list modally; 1 when a row was chosen, 2 on Exit.
+    int OpenList(int key, bool selectionMode);
+    // Its first half: the list opened and the window set up, not yet shown.
+    void prepare(int key, bool selectionMode);
+
+    ComponentList& presenter() const { return m_list; }
+    QAction* newAction() const { return m_new; }
+    QAction* changeAction() const { return m_change; }
+    QAction* deleteAction() const { return m_delete; }
+    QAction* historyAction() const { return m_history; }
+    QAction* statisticsAction() const { return m_statistics; }
+    QAction* printAction() const { return m_print; }
+    QAction* selectAction() const { return m_select; }
+    QAction* exitAction() const { return m_exit; }
+    QMenuBar* menu() const { return m_menu; }
+    QToolBar* tools() const { return m_tools; }
+    ListGrid* grid() const { return m_grid; }
+    QComboBox* sortBox() const { return m_sortBox; }
+    QLineEdit* searchDisplay() const { return m_searchDisplay; }
+    QStatusBar* status() const { return m_status; }
+
+public Q_SLOTS:
+    void reject() override; // Escape and the close box leave through Exit
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showCurrent(int row);
+    void scheduleStatus();
+
+    ComponentList& m_list;
+    QAction* m_new = nullptr;
+    QAction* m_change = nullptr;
+    QAction* m_delete = nullptr;
+    QAction* m_history = nullptr;
+    QAction* m_statistics = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_select = nullptr;
+    QAction* m_exit = nullptr;
+    QMenuBar* m_menu = nullptr;
+    QToolBar* m_tools = nullptr;
+    ListGrid* m_grid = nullptr;
+    QComboBox* m_sortBox = nullptr;
+    QLineEdit* m_searchDisplay = nullptr;
+    QStatusBar* m_status = nullptr;
+    bool m_columnsFitted = false;
+    bool m_statusPending = false;
+};
+
+// ViewSprS inside the program: the component list of a kind, run modally.
+// The empty TSelect when nothing was chosen or the kind has no list here.
+app::TSelect runComponentList(app::Services& services, int key, bool selectionMode, int componentKind);
+
+} // namespace catalogue

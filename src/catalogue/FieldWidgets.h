@@ -1,0 +1,46 @@
+#pragma once
+// The widgets of an edit window, made from the kind's fields: one factory
+// from field type to widget, each widget bound to the presenter by column.
+
+#include "ComponentEdit.h"
+#include "Kinds.h"
+
+#include <QLabel>
+
+#include <memory>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace catalogue {
+
+// A label followed by a row of dots up to its field.
+class DottedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit DottedLabel(const QString& text, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// One field on screen: its editing widget, and for drop-downs the button
+// that opens the reference book.
+class FieldWidget {
+public:
+    virtual ~FieldWidget() = default;
+    virtual QWidget* editor() const = 0;
+    virtual QWidget* bookButton() const { return nullptr; }
+    // Shows the presenter's value without reporting it back.
+    virtual void refresh() = 0;
+};
+
+std::unique_ptr<FieldWidget> makeFieldWidget(const Field& field, ComponentEdit& edit, QWidget* parent);
+
+// A top-level menu bar item for a command: the menu bar shows it as text,
+// and it runs (and is enabled with) the command's own action.
+void addMenuBarCommand(QMenuBar* menuBar, QAction* command);
+
+} // namespace catalogue

@@ -1,0 +1,162 @@
+#pragma once
+// The table of component kinds. One list presenter and one edit presenter
+// serve every kind; everything in which the kinds differ is a row here.
+
+#include "db/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace catalogue {
+
+// A message as the user sees it: kind of the message window, caption, text.
+struct Notice {
+    int kind = 0;
+    QString caption;
+    QString text;
+    friend bool operator==(const Notice&, const Notice&) = default;
+};
+
+// What a field accepts when it is typed or taken over.
+enum class ValueType { Text, Integer, Decimal };
+
+enum class FieldType {
+    Text,        // a plain text field
+    Suggestions, // a text field with a drop-down of suggested values
+    Lookup,      // a drop-down of a reference table, with a button opening its book
+};
+
+// A reference table offered in a drop-down.
+struct Lookup {
+    QString table;         // e.g. SPCPUSOCKET
+    QString key;           // its key column, written into the component row
+    QString name;          // its shown column; also the name the list query joins
+    int referenceKind = 0; // the book the button opens through ViewSpr
+    QString hint;          // hint of that button
+};
+
+struct Field {
+    QString column; // column of the component table
+    QString label;
+    FieldType type = FieldType::Text;
+    ValueType value = ValueType::Text;
+    QStringList suggestions;
+    Lookup lookup; // FieldType::Lookup only
+};
+
+// Save refuses the row while this field is empty.
+struct RequiredCheck {
+    QString column;
+    QString message;
+};
+
+enum class ColumnFormat { Plain, Decimal2 };
+
+struct ListColumn {
+    QString column; // column of the list query
+    QString title;
+    ColumnFormat format = ColumnFormat::Plain;
+};
+
+struct SortOrder {
+    QString item;         // text of the sort box
+    QString phrase;       // appended to the list query
+    QString searchColumn; // column the incremental search compares
+};
+
+// One part of the one-line description written into the change archive.
+struct InfoPart {
+    enum Kind {
+        Literal,  // value is the text itself
+        Text,     // value of a column (or the shown name of a reference), as text
+        Int,      // integer in decimal digits
+        Decimal2, // at most two decimals, no trailing zeros, zero gives nothing
+        Float,    // shortest general form
+    };
+    Kind kind = Literal;
+    QString value;
+};
+
+// Messages of a failed save, by the server's reason.
+struct SaveErrors {
+    Notice duplicate;     // "store duplicate value": the number exists already
+    Notice foreignKey;    // "violation of FOREIGN KEY"
+    Notice other;         // any other database error
+    Notice noErrorObject; // a failure that carries no database error
+};
+
+// When Delete refuses a component that sits in a PC.
+enum class DeleteInPc {
+    AfterConfirmation,  // asked first, then refused
+    BeforeConfirmation, // refused before anything is asked; the search text stays
+    Allowed,            // deleted all the same
+};
+
+struct ListBehaviour {
+    // Sort order the list is first built with through ReopenList; -1 opens the
+    // query as designed (by model) at its first row.
+    int firstSortOrder = -1;
+    QString changeInPcMessage; // empty: a component in a PC may be changed
+    DeleteInPc deleteInPc = DeleteInPc::AfterConfirmation;
+    QString deleteInPcMessage;
+    Notice deleteFailed;
+};
+
+struct EditBehaviour {
+    QString newCaption;            // caption of a new row
+    QString createCaption;         // caption after Create; empty keeps the caption
+    Notice missingRow;            // the row to change no longer exists
+    QString exitQuestion;          // asked when an edited row is left
+    bool editStartsTransaction = false; // editing a stored row starts the list's transaction
+};
+
+struct ComponentKind {
+    int code = 0; // ComponentKind, 1..28
+    QString caption;
+    QString listClass;
+    QString editClass;
+    QString table;
+    QString keyProcedure;
+    int archiveCode = 0; // element code of the change archive; 0 writes none
+    db::TxMode tx = db::TxMode::ServerDefault;
+
+    // List window.
+    QString listSql; // the list query without its ORDER BY phrase
+    QList<ListColumn> columns;
+    QList<SortOrder> sortOrders;
+    ListBehaviour list;
+
+    // Edit window: every field in screen order, the checks in their order.
+    QList<Field> fields;
+    QList<RequiredCheck> required;
+    Notice requiredStyle; // kind and caption of the required-field messages
+    SaveErrors errors;
+    EditBehaviour edit;
+
+    // Change archive: the description of a saved row and, where it differs,
+    // of a deleted one (empty: the same).
+    QList<InfoPart> modelInfo;
+    QList<InfoPart> modelInfoDeletion;
+
+    // Kinds whose windows are built by this catalogue (27 and 28 carry data only).
+    bool hasWindows() const { return code >= 1 && code <= 26; }
+    // Kinds put into PCs (ID_PC); the network modules sit in housings instead.
+    bool goesIntoPc() const { return code >= 1 && code <= 26; }
+    const Field* field(QStringView column) const;
+    const QList<InfoPart>& deletionInfo() const {
+        return modelInfoDeletion.isEmpty() ? modelInfo : modelInfoDeletion;
+    }
+};
+
+// A column or table name as SQL statements must write it (reserved words quoted).
+QString sqlName(const QString& name);
+
+// All 28 kinds in code order.
+const std::vector<ComponentKind>& allKinds();
+// The kind with this code, nullptr outside 1..28.
+const ComponentKind* findKind(int code);
+
+} // namespace catalogue

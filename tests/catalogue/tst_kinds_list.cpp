@@ -1,0 +1,216 @@
+// The lists of all kinds: their queries and where the kinds depart from the
+// processor list.
+
+#include "Fixture.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using namespace catalogue;
+using namespace catalogue::testing;
+
+Q_DECLARE_METATYPE(app::testing::Message)
+
+namespace {
+
+void kindRows(int last = 26) {
+    QTest::addColumn<int>("kind");
+    for (int k = 1; k <= last; ++k) QTest::newRow(qPrintable(findKind(k)->caption)) << k;
+}
+
+} // namespace
+
+class KindsListTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    void everyKindIsThere() {
+        QCOMPARE(int(allKinds().size()), 28);
+        for (int k = 1; k <= 28; ++k) {
+            QVERIFY(findKind(k));
+            QCOMPARE(findKind(k)->code, k);
+            QCOMPARE(findKind(k)->hasWindows(), k <= 26);
+        }
+        QVERIFY(!findKind(0) && !findKind(29));
+    }
+
+    void queriesRunInEverySortOrder_data() { kindRows(28); }
+
+    // Every sort order's query runs and yields what the list shows, searches
+    // and writes into the archive of a deletion.
+    void queriesRunInEverySortOrder() {
+        QFETCH(int, kind);
+        Fixture f;
+        const ComponentKind& k = f.kind(kind);
+        QStringList needed{"ID", "IDBG", "IDSTATUS"};
+        for (const ListColumn& c : k.columns) needed << c.column;
+        for (const InfoPart& p : k.deletionInfo())
+            if (p.kind != InfoPart::Literal) needed << p.value;
+        QCOMPARE(k.sortOrders.size() >= 4, true);
+        db::Transaction tx(f.db.database, k.tx);
+        db::RowSet rows(tx);
+        for (const SortOrder& s : k.sortOrders) {
+            rows.setSql(k.listSql + "\n" + s.phrase);
+            rows.open();
+            for (const QString& c : needed + QStringList{s.searchColumn})
+                QVERIFY2(rows.columnIndex(c) >= 0, qPrintable(s.item + ": " + c));
+        }
+        if (kind <= 26) QVERIFY(rows.columnIndex(u"IDPC") >= 0);
+    }
+
+    void firstOrder_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sortOrder");
+        QTest::addColumn<int>("row"); // of the key handed to OpenList
+        QTest::newRow("processor: by model, first row") << 1 << 1 << 0;
+        QTest::newRow("floppy drive: by number, at the key") << 3 << 0 << 1;
+        QTest::newRow("cross board: by model, at the key") << 15 << 1 << 1;
+    }
+
+    void firstOrder() {
+        QFETCH(int, kind);
+        Fixture f;
+        // By number A1 comes first, by model B2 does.
+        f.addComponent(kind, "A1", "Z");
+        const int b2 = f.addComponent(kind, "B2", "Y");
+        const int a1 = f.db.scalar("select ID from " + f.kind(kind).table + " where IDBG = 'A1'").toInt();
+        ComponentList list(f.services, f.kind(kind));
+        QFETCH(int, sortOrder);
+        list.open(sortOrder == 0 ? b2 : a1, false);
+        QCOMPARE(list.sortOrder(), sortOrder);
+        QTEST(list.currentRow(), "row");
+    }
+
+    void changeInPc_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("refusal"); // empty: the editor opens
+        for (int k = 1; k <= 26; ++k) {
+            QString refusal = "Комплектующее исползуется в ПК";
+            if (k == 3 || k == 6 || k == 7 || k == 11 || k == 15) refusal.clear();
+            if (k == 2) refusal = "Комплектующее включено в ПК  ";
+            QTest::newRow(qPrintable(findKind(k)->caption)) << k << refusal;
+        }
+    }
+
+    void changeInPc() {
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        Fixture f;
+        f.putIntoPc(kind, f.addComponent(kind, "N1", "M"));
+        ComponentList list(f.services, f.kind(kind));
+        list.open(1, false);
+        bool shown = false;
+        list.setEditorRunner([&](ComponentEdit& e) {
+            shown = true;
+            QCOMPARE(e.text("IDBG"), QString("N1"));
+            e.exit();
+        });
+        list.change();
+        QCOMPARE(shown, refusal.isEmpty());
+        if (!refusal.isEmpty()) QCOMPARE(f.dialogs.last(), Message(0, "Внимание!", refusal));
+    }
+
+    void deleteInPc_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("check"); // before / after the question, or none
+        for (int k = 1; k <= 26; ++k) {
+            const char* check = k == 2 ? "before" : (k == 3 || k == 15) ? "none" : "after";
+            QTest::newRow(qPrintable(findKind(k)->caption)) << k << QString(check);
+        }
+    }
+
+    void deleteInPc() {
+        QFETCH(int, kind);
+        QFETCH(QString, check);
+        Fixture f;
+        const int id = f.addComponent(kind, "N1", "M");
+        f.putIntoPc(kind, id);
+        ComponentList list(f.services, f.kind(kind));
+        list.open(1, false);
+        list.typeKey(u'm');
+        f.dialogs.answer(app::mrYes);
+        list.remove();
+        const Message question(3, "Внимание!", "Вы действительно хотите удалить запись?");
+        if (check == "before") {
+            QCOMPARE(f.dialogs.messages, QList<Message>{Message(0, "Внимание!", "Комплектующее включено в ПК  ")});
+            QCOMPARE(list.searchText(), QString("m")); // kept
+        } else if (check == "after") {
+            QCOMPARE(f.dialogs.messages,
+                     (QList<Message>{question, Message(0, "Внимание!", "Комплектующее исползуется в ПК")}));
+            QCOMPARE(list.searchText(), QString());
+        } else {
+            QCOMPARE(f.dialogs.messages, QList<Message>{question});
+        }
+        QCOMPARE(f.db.count(f.kind(kind).table), check == "none" ? 0 : 1);
+        QCOMPARE(f.archiveRows(QString("IDACTION = 3 and IDOLD = %1").arg(id)), check == "none" ? 1 : 0);
+    }
+
+    void failedDeletion_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Message>("message");
+        for (int k = 1; k <= 26; ++k) {
+            Message m(1, "Ошибка", "Ошибка удaления"); // Latin a
+            if (k == 3 || k == 11 || k == 13) m.caption = "Ошибка!";
+            if (k == 4 || k == 5 || k == 6) m.text = "Ошибка удаления";
+            if (k == 4) m.caption = "Внимание!";
+            if (k == 7) m.text = "Ошибка сохранения";
+            QTest::newRow(qPrintable(findKind(k)->caption)) << k << m;
+        }
+    }
+
+    void failedDeletion() {
+        QFETCH(int, kind);
+        Fixture f;
+        f.addComponent(kind, "N1", "M");
+        f.breakArchive();
+        ComponentList list(f.services, f.kind(kind));
+        list.open(1, false);
+        f.dialogs.answer(app::mrYes);
+        list.remove();
+        QTEST(f.dialogs.last(), "message");
+        QCOMPARE(f.db.count(f.kind(kind).table), 1);
+        QCOMPARE(list.statusText(), QString("Запись 1 из 1"));
+    }
+
+    void sortAndSearchByShownName_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sortOrder");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("motherboard by chip") << 2 << 2 << "via";
+        QTest::newRow("network card by connector") << 8 << 4 << "bn";
+        QTest::newRow("network card by state") << 8 << 6 << "не";
+        QTest::newRow("hard disk by size") << 7 << 2 << "2,5";
+        QTest::newRow("PC case by power") << 14 << 2 << "at";
+    }
+
+    // The list sorts by the name it shows and the search compares that name.
+    void sortAndSearchByShownName() {
+        QFETCH(int, kind);
+        QFETCH(int, sortOrder);
+        QFETCH(QString, keys);
+        Fixture f;
+        const QHash<int, QStringList> extra{
+            {2, {"IDCHIP", "22", "1"}},     // VIA KT133 / Intel 440BX
+            {8, {"IDCONNECT", "2", "1"}},   // BNC / RJ-45
+            {7, {"SIZEH", "2.5", "40"}},
+            {14, {"IDPWR", "1", "2"}},      // AT / ATX
+        };
+        const QStringList e = extra.value(kind);
+        f.addComponent(kind, "A1", "A", e.value(0), e.value(2));
+        const int wanted = f.addComponent(kind, "B2", "B", e.value(0), e.value(1));
+        if (kind == 8) f.db.exec(QString("update SPNET set IDSTATUS = 2 where ID = %1").arg(wanted));
+        ComponentList list(f.services, f.kind(kind));
+        list.open(1, false);
+        list.setSortOrder(sortOrder);
+        for (QChar c : keys) list.typeKey(c);
+        QCOMPARE(list.currentId(), wanted);
+    }
+};
+
+int runKindsListTests(int argc, char** argv) {
+    KindsListTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_kinds_list.moc"
