@@ -6,7 +6,7 @@
 # isql-fb (output to /dev/null) and through the layer, each as a whole process
 # (start, attach, query, every row, exit), and the first 100 rows through a
 # RowSet. Prints the medians of $BENCH_RUNS runs (default 7) after one warm-up
-# run each, and a table for docs/benchmarks-db.md. The whole-process runs of
+# run each, and a table for docs/benchmarks.md. The whole-process runs of
 # isql and of the layer alternate.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

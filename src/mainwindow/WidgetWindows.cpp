@@ -2,28 +2,20 @@
 
 #include "access/LoginWindow.h"
 
-#ifdef PC_HAVE_CATALOGUE
 #include "catalogue/ComponentListWindow.h"
-#endif
-#ifdef PC_HAVE_REFBOOKS
 #include "refbooks/BookWindow.h"
-#endif
 
 namespace mainwindow {
 
 WidgetWindows::WidgetWindows(app::Services& services, users::BuiltinAccount builtin)
     : m_services(services), m_builtin(std::move(builtin)) {
     WindowOpeners& open = openers();
-#ifdef PC_HAVE_CATALOGUE
     open.componentList = [this](int key, bool selectionMode, int kind) {
         return catalogue::runComponentList(m_services, key, selectionMode, kind);
     };
-#endif
-#ifdef PC_HAVE_REFBOOKS
     open.referenceBook = [this](int key, bool selectionMode, int kind) {
         return refbooks::runBookWindow(m_services, key, selectionMode, kind);
     };
-#endif
     open.login = [this] {
         return users::runLoginWindow(m_services, m_builtin, m_parent);
     };
