@@ -1,10 +1,11 @@
 #include "ComponentEditWindow.h"
 
+#include "app/ToolBarIcons.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -16,18 +17,18 @@ ComponentEditWindow::ComponentEditWindow(ComponentEdit& edit, QWidget* parent) :
     setObjectName(edit.kind().editClass);
     auto* layout = new QVBoxLayout(this);
 
-    auto action = [this](const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key,
+    auto action = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key,
                          void (ComponentEdit::*command)()) {
-        auto* a = new QAction(style()->standardIcon(icon), text, this);
+        auto* a = new QAction(app::toolBarIcon(icon), text, this);
         if (!key.isEmpty()) a->setShortcut(key);
         connect(a, &QAction::triggered, this, [this, command] { (m_edit.*command)(); });
         addAction(a);
         return a;
     };
-    m_save = action(u"Сохранить"_s, QStyle::SP_DialogSaveButton, QKeySequence(u"Ctrl+S"_s), &ComponentEdit::save);
-    m_cancel = action(u"Отменить"_s, QStyle::SP_DialogCancelButton, {}, &ComponentEdit::cancel);
-    m_create = action(u"Создать"_s, QStyle::SP_FileIcon, QKeySequence(u"Ctrl+N"_s), &ComponentEdit::create);
-    m_exit = action(u"Выход"_s, QStyle::SP_DialogCloseButton, {}, &ComponentEdit::exit);
+    m_save = action(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(u"Ctrl+S"_s), &ComponentEdit::save);
+    m_cancel = action(u"Отменить"_s, app::ToolBarIcon::Cancel, {}, &ComponentEdit::cancel);
+    m_create = action(u"Создать"_s, app::ToolBarIcon::Create, QKeySequence(u"Ctrl+N"_s), &ComponentEdit::create);
+    m_exit = action(u"Выход"_s, app::ToolBarIcon::Exit, {}, &ComponentEdit::exit);
 
     auto* menu = new QMenuBar(this);
     QMenu* editMenu = menu->addMenu(u"&Правка"_s);
@@ -38,6 +39,7 @@ ComponentEditWindow::ComponentEditWindow(ComponentEdit& edit, QWidget* parent) :
 
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tools->setIconSize(QSize(24, 24));
     tools->addActions({m_save, m_cancel, m_create, m_exit});
     layout->addWidget(tools);
 

@@ -2,6 +2,7 @@
 
 #include "ComponentEditWindow.h"
 #include "FieldWidgets.h"
+#include "app/ToolBarIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,28 +29,28 @@ ComponentListWindow::ComponentListWindow(ComponentList& list, QWidget* parent) :
     auto* layout = new QVBoxLayout(this);
 
     // One action per command: its button, its menu item and its key.
-    auto action = [this](const QString& text, QStyle::StandardPixmap icon, const QList<QKeySequence>& keys,
+    auto action = [this](const QString& text, app::ToolBarIcon icon, const QList<QKeySequence>& keys,
                          void (ComponentList::*command)()) {
-        auto* a = new QAction(style()->standardIcon(icon), text, this);
+        auto* a = new QAction(app::toolBarIcon(icon), text, this);
         a->setShortcuts(keys);
         connect(a, &QAction::triggered, this, [this, command] { (m_list.*command)(); });
         addAction(a);
         return a;
     };
-    m_new = action(u"Д&обавить"_s, QStyle::SP_FileDialogNewFolder, {QKeySequence(Qt::Key_Insert)},
+    m_new = action(u"Д&обавить"_s, app::ToolBarIcon::Add, {QKeySequence(Qt::Key_Insert)},
                    &ComponentList::addNew);
-    m_change = action(u"&Изменить"_s, QStyle::SP_FileDialogDetailedView,
+    m_change = action(u"&Изменить"_s, app::ToolBarIcon::Change,
                       {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)},
                       &ComponentList::change);
-    m_delete = action(u"Удалить"_s, QStyle::SP_TrashIcon, {QKeySequence(Qt::Key_Delete)}, &ComponentList::remove);
-    m_history = action(u"История"_s, QStyle::SP_FileDialogInfoView, {QKeySequence(Qt::Key_F1)},
+    m_delete = action(u"Удалить"_s, app::ToolBarIcon::Delete, {QKeySequence(Qt::Key_Delete)}, &ComponentList::remove);
+    m_history = action(u"История"_s, app::ToolBarIcon::History, {QKeySequence(Qt::Key_F1)},
                        &ComponentList::history);
-    m_statistics = action(u"Статистика"_s, QStyle::SP_FileDialogContentsView, {QKeySequence(Qt::Key_F2)},
+    m_statistics = action(u"Статистика"_s, app::ToolBarIcon::Statistics, {QKeySequence(Qt::Key_F2)},
                           &ComponentList::statistics);
-    m_print = action(u"Печать"_s, QStyle::SP_DriveFDIcon, {QKeySequence(u"Ctrl+P"_s)}, &ComponentList::print);
-    m_select = action(u"Выбрать  "_s, QStyle::SP_DialogApplyButton,
+    m_print = action(u"Печать"_s, app::ToolBarIcon::Print, {QKeySequence(u"Ctrl+P"_s)}, &ComponentList::print);
+    m_select = action(u"Выбрать  "_s, app::ToolBarIcon::Select,
                       {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &ComponentList::select);
-    m_exit = action(u"Выход"_s, QStyle::SP_DialogCloseButton, {}, &ComponentList::exit);
+    m_exit = action(u"Выход"_s, app::ToolBarIcon::Exit, {}, &ComponentList::exit);
 
     m_menu = new QMenuBar(this);
     QMenu* edit = m_menu->addMenu(u"&Правка"_s);
@@ -61,6 +61,7 @@ ComponentListWindow::ComponentListWindow(ComponentList& list, QWidget* parent) :
 
     m_tools = new QToolBar(this);
     m_tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tools->setIconSize(QSize(24, 24));
     m_tools->addActions({m_new, m_change, m_delete});
     m_tools->addSeparator();
     m_tools->addActions({m_history, m_statistics});

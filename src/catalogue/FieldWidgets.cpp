@@ -1,5 +1,7 @@
 #include "FieldWidgets.h"
 
+#include "app/ToolBarIcons.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -109,6 +111,7 @@ public:
     LookupField(const Field& f, ComponentEdit& edit, QWidget* parent)
         : m_column(f.column), m_edit(edit), m_box(new QComboBox(parent)), m_button(new QToolButton(parent)) {
         m_button->setText(u"…"_s);
+        m_button->setIcon(app::toolBarIcon(app::ToolBarIcon::ChooseFromBook));
         m_button->setToolTip(f.lookup.hint);
         m_button->setFocusPolicy(Qt::NoFocus);
         QObject::connect(m_box, &QComboBox::activated, m_box,

@@ -1,7 +1,7 @@
 #include "BookEditWindow.h"
 
 #include "BookEdit.h"
-#include "BookIcons.h"
+#include "app/ToolBarIcons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,21 +27,21 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent) : QDialog(parent
     setObjectName(book.editWindowName);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto make = [this](const QString& text, BookIcon icon, const QKeySequence& key, auto command) {
-        auto* action = new QAction(bookIcon(icon), text, this);
+    auto make = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key, auto command) {
+        auto* action = new QAction(app::toolBarIcon(icon), text, this);
         if (!key.isEmpty()) action->setShortcut(key);
         connect(action, &QAction::triggered, this, [this, command] { command(m_edit); });
         QDialog::addAction(action);
         return action;
     };
-    m_save = make(u"Сохранить"_s, BookIcon::Save, QKeySequence(Qt::CTRL | Qt::Key_S),
+    m_save = make(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(Qt::CTRL | Qt::Key_S),
                   [](BookEdit& e) { e.save(); });
-    m_cancel = make(u"Отменить"_s, BookIcon::Cancel, {}, [](BookEdit& e) { e.cancel(); });
-    m_create = make(u"Создать"_s, BookIcon::Create, QKeySequence(Qt::CTRL | Qt::Key_N),
+    m_cancel = make(u"Отменить"_s, app::ToolBarIcon::Cancel, {}, [](BookEdit& e) { e.cancel(); });
+    m_create = make(u"Создать"_s, app::ToolBarIcon::Create, QKeySequence(Qt::CTRL | Qt::Key_N),
                     [](BookEdit& e) { e.create(); });
     // While a row is edited this action is off and Esc reaches reject(),
     // which cancels instead.
-    m_exit = make(u"Выход"_s, BookIcon::Exit, QKeySequence(Qt::Key_Escape),
+    m_exit = make(u"Выход"_s, app::ToolBarIcon::Exit, QKeySequence(Qt::Key_Escape),
                   [](BookEdit& e) { e.exit(); });
 
     auto* menuBar = new QMenuBar(this);
@@ -80,6 +80,7 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent) : QDialog(parent
             });
             auto* button = new QToolButton(group);
             button->setText(u"..."_s);
+            button->setIcon(app::toolBarIcon(app::ToolBarIcon::ChooseFromBook));
             button->setToolTip(u"Выбрать цех"_s);
             connect(button, &QToolButton::clicked, this, [this, i] { m_edit.chooseDepartment(i); });
             auto* row = new QHBoxLayout;

@@ -2,7 +2,7 @@
 
 #include "BookEdit.h"
 #include "BookEditWindow.h"
-#include "BookIcons.h"
+#include "app/ToolBarIcons.h"
 #include "BookList.h"
 #include "BookTableModel.h"
 
@@ -59,26 +59,26 @@ BookListWindow::BookListWindow(BookList& list, QWidget* parent) : QDialog(parent
 BookListWindow::~BookListWindow() = default;
 
 void BookListWindow::buildActions() {
-    auto make = [this](const QString& text, BookIcon icon, const QList<QKeySequence>& keys,
+    auto make = [this](const QString& text, app::ToolBarIcon icon, const QList<QKeySequence>& keys,
                        void (BookList::*command)()) {
-        auto* action = new QAction(bookIcon(icon), text, this);
+        auto* action = new QAction(app::toolBarIcon(icon), text, this);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, &m_list, command);
         QDialog::addAction(action); // keys work while the button is hidden
         return action;
     };
-    m_add = make(u"Д&обавить"_s, BookIcon::Add, {QKeySequence(Qt::Key_Insert)}, &BookList::addNew);
+    m_add = make(u"Д&обавить"_s, app::ToolBarIcon::Add, {QKeySequence(Qt::Key_Insert)}, &BookList::addNew);
     m_change =
-        make(u"Изменить"_s, BookIcon::Change,
+        make(u"Изменить"_s, app::ToolBarIcon::Change,
              {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)},
              &BookList::change);
     m_delete =
-        make(u"Удалить"_s, BookIcon::Delete, {QKeySequence(Qt::Key_Delete)}, &BookList::remove);
+        make(u"Удалить"_s, app::ToolBarIcon::Delete, {QKeySequence(Qt::Key_Delete)}, &BookList::remove);
     // Enter is read by the grid itself (it chooses in browse mode as well).
-    m_select = make(u"Выбрать"_s, BookIcon::Select, {}, &BookList::select);
+    m_select = make(u"Выбрать"_s, app::ToolBarIcon::Select, {}, &BookList::select);
     m_select->setIconText(u"Выбрать  "_s);
-    m_exit = make(u"Выход"_s, BookIcon::Exit, {QKeySequence(Qt::Key_Escape)}, &BookList::exit);
+    m_exit = make(u"Выход"_s, app::ToolBarIcon::Exit, {QKeySequence(Qt::Key_Escape)}, &BookList::exit);
 }
 
 void BookListWindow::buildLayout() {
