@@ -283,6 +283,8 @@ std::unique_ptr<QMainWindow> createMainWindow(app::Services& services,
             services.windows = nullptr;
     });
     view->adopt(std::move(windows));
+    // Wide enough for the whole menu bar and the login line from the start.
+    view->resize(view->sizeHint().expandedTo(QSize(860, 540)));
     return view;
 }
 
