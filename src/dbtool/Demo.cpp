@@ -5,6 +5,7 @@
 
 #include "db/Database.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <map>
@@ -138,7 +139,23 @@ std::vector<DemoLogin> addUsers(db::Transaction& tx, const DemoOptions& options)
 
 } // namespace
 
+namespace {
+// The demo's archive texts are written as a Russian workstation writes them
+// (decimal comma), so the demo database reads the same on every machine.
+class RussianNumbers {
+public:
+    RussianNumbers() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    ~RussianNumbers() { QLocale::setDefault(m_saved); }
+    RussianNumbers(const RussianNumbers&) = delete;
+    RussianNumbers& operator=(const RussianNumbers&) = delete;
+
+private:
+    QLocale m_saved;
+};
+} // namespace
+
 DemoSummary fillDemo(db::Database& database, const DemoOptions& options) {
+    const RussianNumbers numbers;
     db::Transaction tx(database, db::TxMode::ConcurrencyNoWait);
     refuseExistingInventory(tx);
 

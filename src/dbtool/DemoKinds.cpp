@@ -1,5 +1,7 @@
 #include "DemoKinds.h"
 
+#include "catalogue/Archive.h"
+
 #include "DemoModels.h"
 #include "Random.h"
 
@@ -114,13 +116,35 @@ QString TextParts::ref(int column) const {
     return m_refs.name(m_columns[std::size_t(column)].ref, m_values[column]);
 }
 
+// The catalogue's own description of the kind, so the demo archive reads as
+// the edit windows write it.
 QString ComponentKind::composeCatalogue(const Sample& s, const References& refs) const {
-    return catalogueText(TextParts(s.model, s.values, columns, refs));
+    const catalogue::ComponentKind* kind = catalogue::findKind(number);
+    if (!kind) return s.model;
+    auto columnIndex = [this](QStringView name) -> int {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (QStringView(columns[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    };
+    return catalogue::composeModelInfo(kind->modelInfo, [&](const QString& name) -> QVariant {
+        if (name.compare(u"MODEL", Qt::CaseInsensitive) == 0) return s.model;
+        if (const int i = columnIndex(name); i >= 0) return s.values.value(i);
+        // A reference is named by its shown column: find the key column it stands for.
+        for (const catalogue::Field& f : kind->fields) {
+            if (f.type != catalogue::FieldType::Lookup || f.lookup.name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const int i = columnIndex(f.column);
+            if (i < 0) return {};
+            const QString shown = refs.name(columns[std::size_t(i)].ref, s.values.value(i));
+            return shown.isEmpty() ? QVariant() : QVariant(shown);
+        }
+        return {};
+    });
 }
 
 QString ComponentKind::composeSnapshot(const Sample& s, const References& refs) const {
-    const TextFn& f = snapshotText ? snapshotText : catalogueText;
-    return f(TextParts(s.model, s.values, columns, refs));
+    return snapshotText ? snapshotText(TextParts(s.model, s.values, columns, refs))
+                        : composeCatalogue(s, refs);
 }
 
 // ---------------------------------------------------------------- kinds
@@ -139,13 +163,6 @@ Sample withSlot(Random& r, const References& refs, const std::vector<Named>& nam
     return {m.model, {refs.pick(Ref::Slot, r, m.ref)}};
 }
 
-QString plain(const TextParts& p) {
-    return p.model;
-}
-QString slotInBrackets(const TextParts& p) {
-    return p.model % u" ["_s % p.ref(0) % u']';
-}
-
 std::vector<ComponentKind> buildKinds() {
     std::vector<ComponentKind> k;
     k.push_back({
@@ -160,9 +177,6 @@ std::vector<ComponentKind> buildKinds() {
                 const Cpu& m = r.pick(kCpus);
                 return Sample{m.model, {r.pick(m.mhz), refs.pick(Ref::Socket, r, m.socket)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.integer(0) % u"Мгц ["_s % p.ref(1) % u']';
-        },
         .snapshotText = [](const TextParts& p) -> QString {
             return p.model % u' ' % p.integer(0) % u" Мгц ["_s % p.ref(1) % u']';
         },
@@ -180,9 +194,6 @@ std::vector<ComponentKind> buildKinds() {
                 return Sample{m.model,
                               {refs.pick(Ref::Chip, r, m.chip), refs.pick(Ref::Power, r, m.power)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u" Чип:"_s % p.ref(0) % u" Питание:"_s % p.ref(1);
-        },
     });
     k.push_back({
         .number = 3,
@@ -191,7 +202,6 @@ std::vector<ComponentKind> buildKinds() {
         .sequence = u"SEQ_GDISK"_s,
         .numberPrefix = u"ДВ-"_s,
         .sample = [](Random& r, const References&) { return modelOnly(r, kFloppies); },
-        .catalogueText = plain,
     });
     k.push_back({
         .number = 4,
@@ -207,9 +217,6 @@ std::vector<ComponentKind> buildKinds() {
                     m.model,
                     {m.mb, refs.pick(Ref::MemoryType, r, m.type), refs.pick(Ref::Slot, r, m.slot)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.ref(1) % u" ["_s % p.ref(2) % u']';
-        },
         .snapshotText = [](const TextParts& p) -> QString {
             return p.model % u' ' % p.integer(0) % u"Mb "_s % p.ref(1) % u" ["_s % p.ref(2) % u']';
         },
@@ -230,9 +237,6 @@ std::vector<ComponentKind> buildKinds() {
                               {m.mb, refs.pick(Ref::MemoryType, r, m.type),
                                refs.pick(Ref::MemoryFrequency, r, m.frequency)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.ref(1) % u" ["_s % p.ref(2) % u']';
-        },
     });
     k.push_back({
         .number = 6,
@@ -246,9 +250,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kMonitors);
                 return Sample{m.model, {m.number}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u" [Диагональ:"_s % p.integer(0) % u']';
-        },
     });
     k.push_back({
         .number = 7,
@@ -262,9 +263,6 @@ std::vector<ComponentKind> buildKinds() {
                 const Disk& m = r.pick(kDisks);
                 return Sample{m.model, {m.gb, refs.pick(Ref::Interface, r, m.interface)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.decimal(0) % u"Gb ["_s % p.ref(1) % u']';
-        },
     });
     k.push_back({
         .number = 8,
@@ -283,9 +281,6 @@ std::vector<ComponentKind> buildKinds() {
                                refs.pick(Ref::Slot, r, m.slot),
                                refs.pick(Ref::Connector, r, m.connector)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.ref(0) % u" Мб/с "_s % p.ref(2) % u" ["_s % p.ref(1) % u']';
-        },
         // The unit starts with a Latin M here, and the connector is left out.
         .snapshotText = [](const TextParts& p) -> QString {
             return p.model % u' ' % p.ref(0) % u"Mб/с  ["_s % p.ref(1) % u']';
@@ -299,7 +294,6 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"ЗК-"_s,
         .columns = {{u"IDSLOT"_s, Ref::Slot}},
         .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kSoundCards); },
-        .catalogueText = slotInBrackets,
     });
     k.push_back({
         .number = 10,
@@ -313,9 +307,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kCdDrives);
                 return Sample{m.model, {m.number, refs.pick(Ref::CdType, r, m.ref)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.integer(0) % u"x ["_s % p.ref(1) % u']';
-        },
     });
     k.push_back({
         .number = 11,
@@ -329,10 +320,6 @@ std::vector<ComponentKind> buildKinds() {
                 const Mouse& m = r.pick(kMice);
                 return Sample{m.model, {m.buttons, m.wheels, refs.pick(Ref::Port, r, m.port)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.integer(0) % u" Кн. "_s % p.integer(1) % u" Скрол. ["_s %
-                   p.ref(2) % u']';
-        },
     });
     k.push_back({
         .number = 12,
@@ -346,9 +333,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kKeyboards);
                 return Sample{m.model, {m.number, refs.pick(Ref::Port, r, m.ref)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.integer(0) % u" Кн. ["_s % p.ref(1) % u']';
-        },
     });
     k.push_back({
         .number = 13,
@@ -362,9 +346,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kModems);
                 return Sample{m.model, {m.number, refs.pick(Ref::Placement, r, m.ref)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.integer(0) % u" Кб. ["_s % p.ref(1) % u']';
-        },
     });
     k.push_back({
         .number = 14,
@@ -378,9 +359,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kCases);
                 return Sample{m.model, {refs.pick(Ref::Power, r, m.ref), m.number}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u" ["_s % p.ref(0) % u' ' % p.integer(1) % u']';
-        },
     });
     k.push_back({
         .number = 15,
@@ -389,7 +367,6 @@ std::vector<ComponentKind> buildKinds() {
         .sequence = u"SEQ_KROSS"_s,
         .numberPrefix = u"КР-"_s,
         .sample = [](Random& r, const References&) { return modelOnly(r, kBackplanes); },
-        .catalogueText = plain,
     });
     k.push_back({
         .number = 16,
@@ -399,7 +376,6 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"ФД-"_s,
         .columns = {{u"IDSLOT"_s, Ref::Slot}},
         .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kFlashDisks); },
-        .catalogueText = slotInBrackets,
     });
     k.push_back({
         .number = 17,
@@ -415,9 +391,6 @@ std::vector<ComponentKind> buildKinds() {
                     m.model,
                     {refs.pick(Ref::NetSpeed, r, m.ref), refs.pick(Ref::Placement, r, m.ref2)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.ref(0) % u" ["_s % p.ref(1) % u']';
-        },
     });
     k.push_back({
         .number = 18,
@@ -427,7 +400,6 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"МУ-"_s,
         .columns = {{u"IDSLOT"_s, Ref::Slot}},
         .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kMultiCards); },
-        .catalogueText = slotInBrackets,
     });
     k.push_back({
         .number = 19,
@@ -441,9 +413,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kScsiCards);
                 return Sample{m.model, {m.number}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u" ["_s % p.integer(0) % u']';
-        },
     });
     k.push_back({
         .number = 20,
@@ -452,7 +421,6 @@ std::vector<ComponentKind> buildKinds() {
         .sequence = u"SEQ_ZIP"_s,
         .numberPrefix = u"ZIP-"_s,
         .sample = [](Random& r, const References&) { return modelOnly(r, kZipDrives); },
-        .catalogueText = plain,
     });
     k.push_back({
         .number = 21,
@@ -466,9 +434,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kUpses);
                 return Sample{m.model, {m.number}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.integer(0) % u" VA"_s;
-        },
     });
     k.push_back({
         .number = 22,
@@ -482,9 +447,6 @@ std::vector<ComponentKind> buildKinds() {
                 const Speaker& m = r.pick(kSpeakers);
                 return Sample{m.model, {m.watts, m.type}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u' ' % p.decimal(0) % u"Вт. ["_s % p.text(1) % u']';
-        },
     });
     k.push_back({
         .number = 23,
@@ -493,7 +455,6 @@ std::vector<ComponentKind> buildKinds() {
         .sequence = u"SEQ_MGOPTIC"_s,
         .numberPrefix = u"МО-"_s,
         .sample = [](Random& r, const References&) { return modelOnly(r, kMoDrives); },
-        .catalogueText = plain,
     });
     k.push_back({
         .number = 24,
@@ -507,9 +468,6 @@ std::vector<ComponentKind> buildKinds() {
                 const Named& m = r.pick(kPrinters);
                 return Sample{m.model, {refs.pick(Ref::PrinterType, r, m.ref)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u" ["_s % p.ref(0) % u']';
-        },
     });
     k.push_back({
         // Scanners draw their keys from the scanner types' sequence.
@@ -526,9 +484,6 @@ std::vector<ComponentKind> buildKinds() {
                     m.model,
                     {refs.pick(Ref::ScannerType, r, m.ref), refs.pick(Ref::Port, r, m.ref2)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u" ["_s % p.ref(0) % u',' % p.ref(1) % u']';
-        },
     });
     k.push_back({
         .number = 26,
@@ -542,9 +497,6 @@ std::vector<ComponentKind> buildKinds() {
                 const WithNumber& m = r.pick(kComPortCards);
                 return Sample{m.model, {m.number, refs.pick(Ref::Slot, r, m.ref)}};
             },
-        .catalogueText = [](const TextParts& p) -> QString {
-            return p.model % u" Портов:"_s % p.integer(0) % u'[' % p.ref(1) % u']';
-        },
     });
     return k;
 }

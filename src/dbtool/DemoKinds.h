@@ -1,8 +1,8 @@
 #pragma once
 // The 26 component kinds as the demo generator needs them: the table, the
 // archive's element code, the key sequence, the further columns, sample
-// models, and the two MODELINFO texts: the one the catalogue writes (actions
-// 1-3) and the one the composition archive writes into a PC's snapshot.
+// models, and the MODELINFO text the composition archive writes into a PC's
+// snapshot where it differs from the catalogue's own (actions 1-3).
 
 #include <QString>
 #include <QVariant>
@@ -102,8 +102,7 @@ struct ComponentKind {
     QString numberPrefix = {}; // inventory numbers read like "ЦП-000123"
     std::vector<ComponentColumn> columns = {};
     std::function<Sample(Random&, const References&)> sample = {};
-    TextFn catalogueText = {}; // written by the component edit window
-    TextFn snapshotText = {};  // written by the composition archive; empty: as catalogueText
+    TextFn snapshotText = {}; // written by the composition archive; empty: as the catalogue writes it
 
     QString composeCatalogue(const Sample& s, const References& refs) const;
     QString composeSnapshot(const Sample& s, const References& refs) const;
