@@ -2,6 +2,7 @@
 // A fresh database with the installation data, scripted dialogs, a fixed
 // clock and a fake window opener, wired into the services the presenters take.
 
+#include "app/RecordingWindows.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/Windows.h"
@@ -25,32 +26,7 @@ public:
     QDateTime now() const override { return at; }
 };
 
-// Records what other windows were asked for; a reference book answers from
-// a queue (0, nothing chosen, when it is empty).
-class FakeWindows final : public app::Windows {
-public:
-    QList<int> bookAnswers;
-    QList<int> booksOpened;                 // reference kinds
-    QList<QPair<int, int>> histories;       // (key, archive code)
-    QList<int> statistics;                  // component kinds
-    // Runs while a book is open, e.g. to add a row to it.
-    std::function<void(int referenceKind)> whileBookOpen;
-
-    app::TSelect ViewSprS(int, bool, int) override { return {}; }
-    int ViewSpr(int, bool, int referenceKind) override {
-        booksOpened.append(referenceKind);
-        if (whileBookOpen) whileBookOpen(referenceKind);
-        return bookAnswers.isEmpty() ? 0 : bookAnswers.takeFirst();
-    }
-    int ViewSprPC(int) override { return 0; }
-    void ViewRegUser() override {}
-    void ViwChangePwl() override {}
-    void ViwRegAdmin() override {}
-    void ViewCurentPC() override {}
-    void ViwInfoReg() override {}
-    void OpenHistory(int key, int code) override { histories.append({key, code}); }
-    void OpenStatistics(int kind) override { statistics.append(kind); }
-};
+using FakeWindows = app::testing::RecordingWindows;
 
 struct Fixture {
     Fixture();

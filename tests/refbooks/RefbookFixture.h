@@ -2,6 +2,7 @@
 // A fresh database with the services a book window needs: scripted message
 // answers, a session with user rights and a fake of the other windows.
 
+#include "app/RecordingWindows.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/SessionState.h"
@@ -20,26 +21,7 @@ namespace refbooks_test {
 
 using app::testing::Message;
 
-// Only ViewSpr matters to the books (book 2 chooses its department in book 1).
-class FakeWindows final : public app::Windows {
-public:
-    std::function<int()> chooseInBook;
-    QList<QList<int>> viewSprCalls; // key, selection mode, kind
-
-    app::TSelect ViewSprS(int, bool, int) override { return {}; }
-    int ViewSpr(int key, bool selectionMode, int kind) override {
-        viewSprCalls.append({key, selectionMode ? 1 : 0, kind});
-        return chooseInBook ? chooseInBook() : 0;
-    }
-    int ViewSprPC(int) override { return 0; }
-    void ViewRegUser() override {}
-    void ViwChangePwl() override {}
-    void ViwRegAdmin() override {}
-    void ViewCurentPC() override {}
-    void ViwInfoReg() override {}
-    void OpenHistory(int, int) override {}
-    void OpenStatistics(int) override {}
-};
+using FakeWindows = app::testing::RecordingWindows;
 
 struct Fixture {
     Fixture() { app::setCurrentUser(session, QStringLiteral("ТЕСТ"), app::rightsUser); }
