@@ -9,7 +9,7 @@ namespace catalogue {
 
 ComponentList::ComponentList(const app::Services& services, const ComponentKind& kind, QObject* parent)
     : QObject(parent), m_services(services), m_kind(kind), m_tx(*services.database, kind.tx), m_rows(m_tx),
-      m_model(std::make_unique<RowSetModel>(m_rows, kind.columns)),
+      m_model(makeListModel(m_rows, kind.columns)),
       m_archive(std::make_unique<ArchiveWriter>(m_tx, *services.session, *services.clock)) {}
 
 ComponentList::~ComponentList() {

@@ -2,8 +2,6 @@
 
 #include "Archive.h"
 
-#include <algorithm>
-
 namespace catalogue {
 
 QString displayText(const QVariant& value, ColumnFormat format) {
@@ -13,66 +11,16 @@ QString displayText(const QVariant& value, ColumnFormat format) {
     return value.toString();
 }
 
-RowSetModel::RowSetModel(db::RowSet& rows, QList<ListColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(rows), m_columns(std::move(columns)) {
-    m_rows.onRowsFetched = [this](int first, int count) { rowsFetched(first, count); };
-    reload();
-}
-
-RowSetModel::~RowSetModel() { m_rows.onRowsFetched = nullptr; }
-
-int RowSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_count; }
-
-int RowSetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
-QVariant RowSetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= std::min(m_count, m_rows.fetchedCount()) ||
-        index.column() >= m_index.size())
-        return {};
-    const int c = m_index[index.column()];
-    if (c < 0) return {};
-    const QVariant v = m_rows.at(index.row()).value(c);
-    switch (role) {
-    case Qt::DisplayRole: return displayText(v, m_columns[index.column()].format);
-    case Qt::TextAlignmentRole: {
-        const int type = v.typeId();
-        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
-        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+std::unique_ptr<RowSetModel> makeListModel(db::RowSet& rows, const QList<ListColumn>& columns) {
+    QList<app::GridColumn> grid;
+    QList<ColumnFormat> formats;
+    for (const ListColumn& c : columns) {
+        grid.append({c.column, c.title});
+        formats.append(c.format);
     }
-    default: return {};
-    }
-}
-
-QVariant RowSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return m_columns[section].title;
-}
-
-bool RowSetModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && m_rows.isOpen() && !m_rows.allFetched();
-}
-
-void RowSetModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid()) m_rows.fetchMore();
-}
-
-void RowSetModel::reload() {
-    beginResetModel();
-    m_index.clear();
-    for (const ListColumn& c : m_columns) m_index.append(m_rows.columnIndex(c.column));
-    m_count = m_rows.isOpen() ? m_rows.fetchedCount() : 0;
-    endResetModel();
-}
-
-void RowSetModel::rowsFetched(int first, int count) {
-    // Rows fetched before the model was reloaded are announced by reload().
-    if (first != m_count) return;
-    beginInsertRows({}, first, first + count - 1);
-    m_count += count;
-    endInsertRows();
+    return std::make_unique<RowSetModel>(rows, std::move(grid), [formats](int column, const QVariant& v) {
+        return displayText(v, formats.value(column));
+    });
 }
 
 } // namespace catalogue

@@ -12,7 +12,12 @@ namespace refbooks {
 
 BookList::BookList(app::Services& services, const Book& book, QObject* parent)
     : QObject(parent), m_services(services), m_book(book),
-      m_tx(*services.database, db::TxMode::ConcurrencyNoWait), m_rows(m_tx) {}
+      m_tx(*services.database, db::TxMode::ConcurrencyNoWait), m_rows(m_tx) {
+    QList<app::GridColumn> columns;
+    for (const GridColumn& c : book.columns) columns.append({c.field, c.title});
+    m_model = std::make_unique<app::RowSetModel>(m_rows, std::move(columns));
+    connect(this, &BookList::rowsReset, m_model.get(), &app::RowSetModel::reload);
+}
 
 BookList::~BookList() = default;
 

@@ -5,6 +5,7 @@
 
 #include "books.h"
 
+#include "app/RowSetModel.h"
 #include "db/Database.h"
 #include "db/RowSet.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace app {
 struct Services;
@@ -34,6 +36,8 @@ public:
     const Book& book() const { return m_book; }
     db::Transaction& transaction() { return m_tx; }
     const db::RowSet& rows() const { return m_rows; }
+    // The grid's model: the book's columns over the list's rows.
+    app::RowSetModel* model() const { return m_model.get(); }
     void setEditorRunner(EditorRunner run) { m_runEditor = std::move(run); }
 
     // OpenList: commits, opens the book's query in its initial order.
@@ -96,6 +100,7 @@ private:
     const Book& m_book;
     db::Transaction m_tx;
     db::RowSet m_rows;
+    std::unique_ptr<app::RowSetModel> m_model;
     EditorRunner m_runEditor;
 
     bool m_selectionMode = false;

@@ -4,7 +4,6 @@
 #include "BookEditWindow.h"
 #include "app/ToolBarIcons.h"
 #include "BookList.h"
-#include "BookTableModel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -128,7 +127,7 @@ void BookListWindow::buildLayout() {
     m_searchField->setMaximumWidth(220);
     band->addWidget(m_searchField);
 
-    m_model = new BookTableModel(m_list, this);
+    m_model = m_list.model();
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QAbstractItemModel;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -15,7 +16,6 @@ class QToolBar;
 namespace refbooks {
 
 class BookList;
-class BookTableModel;
 
 class BookListWindow final : public QDialog {
     Q_OBJECT
@@ -49,7 +49,7 @@ private:
     void refreshState();
 
     BookList& m_list;
-    BookTableModel* m_model = nullptr;
+    QAbstractItemModel* m_model = nullptr;
     QToolBar* m_toolBar = nullptr;
     QComboBox* m_sortBox = nullptr;
     QLineEdit* m_searchField = nullptr;
