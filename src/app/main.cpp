@@ -2,7 +2,6 @@
 // in pc.INI of the current folder and runs the main window.
 
 #include "DataModule.h"
-#include "MainWindowFactory.h"
 #include "Services.h"
 #include "Settings.h"
 #include "SplashWindow.h"
@@ -10,6 +9,7 @@
 #include "WidgetDialogs.h"
 
 #include "mainwindow/HelpWindow.h"
+#include "mainwindow/MainWindowView.h"
 #include "platform/Launcher.h"
 
 #include <QApplication>
@@ -81,7 +81,7 @@ int main(int argc, char *argv[]) {
     {
         app::SplashWindow splash;
         SplashStartup view(
-            splash, [&] { mainWindow = app::createMainWindow(services); },
+            splash, [&] { mainWindow = mainwindow::createMainWindow(services, settings); },
             [&] { dialogs.createWaitWindow(mainWindow.get()); });
         app::Startup startup(settings, dialogs, data);
         if (startup.run(view) != app::StartupResult::Running)
