@@ -5,6 +5,8 @@
 
 #include <ibase.h>
 
+#include <utility>
+
 namespace db {
 
 // ---------------------------------------------------------------- errors
@@ -21,32 +23,90 @@ IUtil* util() { return master()->getUtilInterface(); }
 void raise(IStatus* status) {
     char buffer[4096];
     const unsigned n = util()->formatStatus(buffer, sizeof buffer, status);
-    long code = 0;
-    const intptr_t* v = status->getErrors();
-    if (v && v[0] == isc_arg_gds) code = long(v[1]);
-    throw DbError(fromCp1251(buffer, qsizetype(n)).trimmed(), code);
+    QList<long> codes;
+    if (const intptr_t* v = status->getErrors()) {
+        while (*v != isc_arg_end) {
+            if (v[0] == isc_arg_gds) codes << long(v[1]);
+            v += v[0] == isc_arg_cstring ? 3 : 2; // a counted string takes its length too
+        }
+    }
+    throw DbError(fromCp1251(buffer, qsizetype(n)).trimmed(), std::move(codes));
 }
 
 void raise(const FbException& e) { raise(e.getStatus()); }
 
+void raiseLostConnection() {
+    // The client's own code and text, so the message reads like any other.
+    const intptr_t errors[] = {isc_arg_gds, isc_lost_db_connection, isc_arg_end};
+    IStatus* status = master()->getStatus();
+    struct Dispose {
+        IStatus* s;
+        ~Dispose() { s->dispose(); }
+    } dispose{status};
+    status->setErrors(errors);
+    raise(status);
+}
+
 } // namespace fb
 
+namespace {
+
+bool isLost(long code) {
+    switch (code) {
+    case isc_att_shutdown:
+    case isc_shutdown:
+    case isc_shutinprog:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_net_server_shutdown:
+        return true;
+    default:
+        // Later clients add a secondary code for the reason of a shutdown;
+        // the primary isc_att_shutdown above already decides.
+        return false;
+    }
+}
+
+DbError::Kind kindOf(long code) {
+    switch (code) {
+    case isc_no_dup:
+        return DbError::Kind::Duplicate;
+    case isc_unique_key_violation:
+        return DbError::Kind::Primary;
+    case isc_foreign_key:
+        return DbError::Kind::ForeignKey;
+    case isc_lock_conflict:
+    case isc_update_conflict:
+    case isc_read_conflict:
+    case isc_deadlock:
+    case isc_lock_timeout:
+        return DbError::Kind::LockConflict;
+    default:
+        return DbError::Kind::Other;
+    }
+}
+
+DbError::Kind kindOf(const QList<long>& codes) {
+    for (long c : codes)
+        if (isLost(c)) return DbError::Kind::LostConnection;
+    for (long c : codes)
+        if (const DbError::Kind k = kindOf(c); k != DbError::Kind::Other) return k;
+    return DbError::Kind::Other;
+}
+
+} // namespace
+
 DbError::DbError(QString message, long code)
-    : m_message(std::move(message)), m_code(code), m_what(m_message.toUtf8()) {}
+    : DbError(std::move(message), code ? QList<long>{code} : QList<long>{}) {}
+
+DbError::DbError(QString message, QList<long> codes)
+    : m_message(std::move(message)), m_codes(std::move(codes)), m_kind(kindOf(m_codes)),
+      m_what(m_message.toUtf8()) {}
 
 bool DbError::contains(QStringView text) const { return m_message.contains(text); }
-
-DbError::Kind DbError::classify() const {
-    if (contains(u"store duplicate value")) return Kind::Duplicate;
-    if (contains(u"violation of PRIMARY")) return Kind::Primary;
-    if (contains(u"violation of FOREIGN KEY")) return Kind::ForeignKey;
-    return Kind::Other;
-}
-
-bool DbError::isLockConflict() const {
-    return m_code == isc_lock_conflict || m_code == isc_deadlock || m_code == isc_update_conflict ||
-           contains(u"lock conflict");
-}
 
 // ---------------------------------------------------------------- database
 
@@ -54,16 +114,14 @@ namespace {
 
 std::vector<unsigned char> buildDpb(const ConnectParams& p, int pageSize, bool create) {
     return fb::call([&](fb::ThrowStatusWrapper* st) {
-        Firebird::IXpbBuilder* dpb = fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
-        struct D {
-            Firebird::IXpbBuilder* b;
-            ~D() { b->dispose(); }
-        } guard{dpb};
+        fb::Handle<Firebird::IXpbBuilder> dpb(
+            fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
         if (!p.user.isEmpty()) dpb->insertString(st, isc_dpb_user_name, toCp1251(p.user).constData());
         if (!p.password.isEmpty())
             dpb->insertString(st, isc_dpb_password, toCp1251(p.password).constData());
         if (!p.charset.isEmpty()) dpb->insertString(st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+        if (p.connectTimeout > 0) dpb->insertInt(st, isc_dpb_connect_timeout, p.connectTimeout);
         if (create) {
             dpb->insertInt(st, isc_dpb_page_size, pageSize);
             dpb->insertString(st, isc_dpb_set_db_charset, "WIN1251");
@@ -73,35 +131,42 @@ std::vector<unsigned char> buildDpb(const ConnectParams& p, int pageSize, bool c
     });
 }
 
+// True when the attachment no longer answers because it is gone; an
+// attachment that still works, or fails for another reason, is kept.
+bool lost(Firebird::IAttachment* att) {
+    try {
+        fb::call([&](fb::ThrowStatusWrapper* st) { att->ping(st); });
+        return false;
+    } catch (const DbError& e) {
+        return e.kind() == DbError::Kind::LostConnection;
+    }
+}
+
+void attach(Database::Impl& d, const QString& name, const ConnectParams& params, bool create,
+            int pageSize) {
+    if (d.att) {
+        if (!lost(d.att.get())) throw DbError(QStringLiteral("The database is already connected"));
+        d.att.reset();
+    }
+    const auto dpb = buildDpb(params, pageSize, create);
+    // The file name goes to the client in the system's own encoding.
+    const QByteArray file = name.toLocal8Bit();
+    d.att.reset(fb::call([&](fb::ThrowStatusWrapper* st) {
+        fb::Handle<Firebird::IProvider> prov(fb::master()->getDispatcher());
+        return create ? prov->createDatabase(st, file.constData(), unsigned(dpb.size()), dpb.data())
+                      : prov->attachDatabase(st, file.constData(), unsigned(dpb.size()), dpb.data());
+    }));
+    d.name = name;
+    d.textCharset = params.charset.compare(u"WIN1251", Qt::CaseInsensitive) == 0 ? fb::kCharsetWin1251 : 0;
+}
+
 } // namespace
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 
 Database::~Database() {
-    try {
-        disconnect();
-    } catch (const DbError&) {
-        fb::release(d->att);
-    }
-}
-
-static void attach(Database::Impl& d, const QString& name, const ConnectParams& params, bool create,
-                   int pageSize) {
-    if (d.att) throw DbError(QStringLiteral("The database is already connected"));
-    const auto dpb = buildDpb(params, pageSize, create);
-    // The file name goes to the client in the system's own encoding.
-    const QByteArray file = name.toLocal8Bit();
-    d.att = fb::call([&](fb::ThrowStatusWrapper* st) {
-        Firebird::IProvider* prov = fb::master()->getDispatcher();
-        struct R {
-            Firebird::IProvider* p;
-            ~R() { p->release(); }
-        } guard{prov};
-        return create ? prov->createDatabase(st, file.constData(), unsigned(dpb.size()), dpb.data())
-                      : prov->attachDatabase(st, file.constData(), unsigned(dpb.size()), dpb.data());
-    });
-    d.name = name;
-    d.textCharset = params.charset.compare(u"WIN1251", Qt::CaseInsensitive) == 0 ? fb::kCharsetWin1251 : 0;
+    // Open transactions make detach fail; the attachment is let go regardless.
+    d->att.finishQuietly([](auto* st, Firebird::IAttachment* a) { a->detach(st); });
 }
 
 void Database::connect(const QString& name, const ConnectParams& params) {
@@ -113,12 +178,15 @@ void Database::create(const QString& name, const ConnectParams& params, int page
 }
 
 void Database::disconnect() {
-    if (!d->att) return;
-    fb::call([&](fb::ThrowStatusWrapper* st) { d->att->detach(st); });
-    d->att = nullptr; // detach released it
+    try {
+        d->att.tryFinish([](auto* st, Firebird::IAttachment* a) { a->detach(st); });
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::LostConnection) throw;
+        d->att.reset();
+    }
 }
 
-bool Database::connected() const { return d->att != nullptr; }
+bool Database::connected() const { return bool(d->att); }
 
 QString Database::name() const { return d->name; }
 
@@ -126,21 +194,16 @@ QString Database::name() const { return d->name; }
 
 Transaction::Transaction(Database& db, TxMode mode) : d(std::make_unique<Impl>()) {
     d->db = &db;
+    d->connection = db.impl()->connection;
     d->mode = mode;
 }
 
-Transaction::~Transaction() {
-    if (!d->tra) return;
-    try {
-        rollback();
-    } catch (const DbError&) {
-        fb::release(d->tra);
-    }
-}
+Transaction::~Transaction() { rollbackQuietly(); }
 
 void Transaction::start() {
-    if (d->tra) return;
-    if (!d->db->impl()->att) throw DbError(QStringLiteral("The database is not connected"));
+    if (d->live()) return;
+    Database::Impl& db = *d->db->impl();
+    if (!db.att) throw DbError(QStringLiteral("The database is not connected"));
     std::vector<unsigned char> tpb;
     switch (d->mode) {
     case TxMode::ConcurrencyNoWait:
@@ -152,40 +215,53 @@ void Transaction::start() {
     case TxMode::ServerDefault:
         break;
     }
-    d->tra = fb::call([&](fb::ThrowStatusWrapper* st) {
-        return d->db->impl()->att->startTransaction(st, unsigned(tpb.size()), tpb.empty() ? nullptr : tpb.data());
-    });
+    d->tra.reset(fb::call([&](fb::ThrowStatusWrapper* st) {
+        return db.att->startTransaction(st, unsigned(tpb.size()), tpb.empty() ? nullptr : tpb.data());
+    }));
+    d->att = fb::share(db.att.get());
 }
 
 void Transaction::commit() {
-    if (!d->tra) return;
-    fb::call([&](fb::ThrowStatusWrapper* st) { d->tra->commit(st); });
-    d->tra = nullptr;
+    if (!d->live()) return;
+    try {
+        // A refused commit leaves the transaction active, to be rolled back.
+        d->tra.tryFinish([](auto* st, Firebird::ITransaction* t) { t->commit(st); });
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::LostConnection) d->forget();
+        throw;
+    }
+    d->forget();
 }
 
 void Transaction::rollback() {
-    if (!d->tra) return;
+    if (!d->live()) return;
     try {
-        fb::call([&](fb::ThrowStatusWrapper* st) { d->tra->rollback(st); });
+        d->tra.tryFinish([](auto* st, Firebird::ITransaction* t) { t->rollback(st); });
     } catch (const DbError&) {
-        // A transaction the server already lost cannot be rolled back; forget it.
-        fb::release(d->tra);
+        // A transaction the server cannot roll back is lost to it anyway.
+        d->forget();
         throw;
     }
-    d->tra = nullptr;
+    d->forget();
+}
+
+void Transaction::rollbackQuietly() noexcept {
+    if (!d->orphaned())
+        d->tra.finishQuietly([](auto* st, Firebird::ITransaction* t) { t->rollback(st); });
+    d->forget();
 }
 
 void Transaction::commitRetaining() {
-    if (!d->tra) return;
-    fb::call([&](fb::ThrowStatusWrapper* st) { d->tra->commitRetaining(st); });
+    if (Firebird::ITransaction* t = d->live())
+        fb::call([&](fb::ThrowStatusWrapper* st) { t->commitRetaining(st); });
 }
 
 void Transaction::rollbackRetaining() {
-    if (!d->tra) return;
-    fb::call([&](fb::ThrowStatusWrapper* st) { d->tra->rollbackRetaining(st); });
+    if (Firebird::ITransaction* t = d->live())
+        fb::call([&](fb::ThrowStatusWrapper* st) { t->rollbackRetaining(st); });
 }
 
-bool Transaction::active() const { return d->tra != nullptr; }
+bool Transaction::active() const { return bool(d->tra); }
 TxMode Transaction::mode() const { return d->mode; }
 Database& Transaction::database() const { return *d->db; }
 

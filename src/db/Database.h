@@ -15,28 +15,36 @@
 namespace db {
 
 // A failure reported by the server or the client library, with the message
-// text exactly as the client formats it.
+// text exactly as the client formats it and every error code of its status.
 class DbError : public std::exception {
 public:
+    // Decided once, from the codes; a lost connection wins over the others,
+    // because whatever else the status says, the attachment is gone.
     enum class Kind {
         Other,
-        Duplicate,  // "store duplicate value": a unique index refused a second value
-        Primary,    // "violation of PRIMARY": a primary or unique key constraint
-        ForeignKey, // "violation of FOREIGN KEY": a reference refused the change
+        Duplicate,      // "store duplicate value": a unique index refused a second value
+        Primary,        // "violation of PRIMARY or UNIQUE KEY constraint"
+        ForeignKey,     // "violation of FOREIGN KEY": a reference refused the change
+        LockConflict,   // lock, update or read conflict, deadlock, lock time-out
+        LostConnection, // the attachment was shut down, the network or the database went away
     };
 
-    explicit DbError(QString message, long code = 0);
+    explicit DbError(QString message, long code = 0); // no code: Kind::Other
+    DbError(QString message, QList<long> codes);
 
     const QString& message() const { return m_message; }
-    long code() const { return m_code; } // first error code of the status vector, 0 if none
+    long code() const { return m_codes.isEmpty() ? 0 : m_codes.first(); } // first code, 0 if none
+    const QList<long>& codes() const { return m_codes; } // in the order of the status vector
     bool contains(QStringView text) const;
-    Kind classify() const;
-    bool isLockConflict() const;
+    Kind kind() const { return m_kind; }
+    Kind classify() const { return m_kind; }
+    bool isLockConflict() const { return m_kind == Kind::LockConflict; }
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_message;
-    long m_code = 0;
+    QList<long> m_codes;
+    Kind m_kind = Kind::Other;
     QByteArray m_what;
 };
 
@@ -44,6 +52,7 @@ struct ConnectParams {
     QString user;
     QString password;
     QString charset = QStringLiteral("WIN1251");
+    int connectTimeout = 0; // seconds to reach a server; 0 leaves the client's default
 };
 
 // One attachment. Name is "host:path" (or "host/port:path") for a server, or a
@@ -55,10 +64,14 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // Throws while attached, unless the attachment was lost: that one is let
+    // go and replaced.
     void connect(const QString& name, const ConnectParams& params);
     // Creates a new database (dialect 3, default character set WIN1251) and
     // stays attached to it.
     void create(const QString& name, const ConnectParams& params, int pageSize = 8192);
+    // Ends the attachment. An attachment already lost is let go without an
+    // error; other failures (open transactions) throw and stay attached.
     void disconnect();
     bool connected() const;
     QString name() const;
@@ -77,7 +90,8 @@ enum class TxMode {
 };
 
 // Many transactions may be open at once on one attachment. The destructor
-// rolls back an active transaction, so nothing is left half-done.
+// rolls back an active transaction, so nothing is left half-done. A
+// transaction that outlived its attachment throws Kind::LostConnection.
 class Transaction {
 public:
     Transaction(Database& db, TxMode mode = TxMode::ConcurrencyNoWait);
@@ -88,6 +102,9 @@ public:
     void start();       // no-op when already active
     void commit();      // no-op when not active
     void rollback();    // no-op when not active
+    // For clean-up paths: rolls back, and when even that fails (the connection
+    // is gone) forgets the transaction, so active() is false afterwards.
+    void rollbackQuietly() noexcept;
     void commitRetaining();
     void rollbackRetaining();
     bool active() const;

@@ -75,73 +75,66 @@ struct Query::Impl {
     ParsedSql parsed;
     QVariantList bound;              // one value per parameter name
 
-    IStatement* stmt = nullptr;
-    IAttachment* preparedOn = nullptr;
+    // The attachment stmt belongs to, held as long as stmt (see Transaction::Impl).
+    fb::Handle<IAttachment> preparedOn;
+    fb::Handle<IStatement> stmt;
     bool hasCursor = false;
 
     // input
     std::vector<InputSlot> inSlots;
-    IMessageMetadata* inMeta = nullptr;
+    fb::Handle<IMessageMetadata> inMeta;
     std::vector<Field> inFields;
     std::vector<unsigned char> inBuf;
 
     // output
-    IMessageMetadata* outMeta = nullptr;
+    fb::Handle<IMessageMetadata> outMeta;
     std::vector<Field> outFields;
     std::vector<unsigned char> outBuf;
     std::shared_ptr<const Columns> columns;
 
-    IResultSet* cursor = nullptr;
+    fb::Handle<IResultSet> cursor;
     bool pendingSingleton = false; // execute procedure: one row already in outBuf
     Row row;
     int affected = 0;
 
     ~Impl() { reset(); }
 
-    void closeCursor() {
-        if (!cursor) return;
-        try {
-            fb::call([&](fb::ThrowStatusWrapper* st) { cursor->close(st); });
-            cursor = nullptr;
-        } catch (const DbError&) {
-            // The cursor died with its transaction.
-            fb::release(cursor);
-        }
+    Database::Impl& db() const { return *tx->database().impl(); }
+
+    // A cursor that cannot be closed died with its transaction.
+    void closeCursor() noexcept {
+        cursor.finishQuietly([](auto* st, IResultSet* c) { c->close(st); });
     }
 
-    void reset() {
+    void reset() noexcept {
         closeCursor();
-        fb::release(inMeta);
-        fb::release(outMeta);
-        if (stmt) {
-            try {
-                fb::call([&](fb::ThrowStatusWrapper* st) { stmt->free(st); });
-                stmt = nullptr;
-            } catch (const DbError&) {
-                fb::release(stmt);
-            }
-        }
+        inMeta.reset();
+        outMeta.reset();
+        // A statement of a lost attachment cannot be freed; it is let go.
+        stmt.finishQuietly([](auto* st, IStatement* s) { s->free(st); });
+        preparedOn.reset();
         inSlots.clear();
-        preparedOn = nullptr;
         pendingSingleton = false;
     }
 
     void prepare() {
-        IAttachment* att = tx->database().impl()->att;
-        if (stmt && preparedOn == att) return;
+        if (stmt && preparedOn.get() == db().att.get()) return;
         reset();
-        if (!att) throw DbError(QStringLiteral("The database is not connected"));
+        if (!db().att) throw DbError(QStringLiteral("The database is not connected"));
+        IAttachment* att = db().att.get();
+        ITransaction* tra = tx->impl()->live();
         const QByteArray text = toCp1251(parsed.text);
-        stmt = fb::call([&](fb::ThrowStatusWrapper* st) {
-            return att->prepare(st, tx->impl()->tra, unsigned(text.size()), text.constData(), 3,
+        // Kept in locals until everything is read, so a failure half-way
+        // leaves nothing half-prepared behind.
+        fb::Handle<IStatement> prepared(fb::call([&](fb::ThrowStatusWrapper* st) {
+            return att->prepare(st, tra, unsigned(text.size()), text.constData(), 3,
                                 IStatement::PREPARE_PREFETCH_METADATA);
-        });
-        preparedOn = att;
+        }));
         fb::call([&](fb::ThrowStatusWrapper* st) {
-            hasCursor = (stmt->getFlags(st) & IStatement::FLAG_HAS_CURSOR) != 0;
-            IMessageMetadata* meta = stmt->getOutputMetadata(st);
+            const bool cursorFlag = (prepared->getFlags(st) & IStatement::FLAG_HAS_CURSOR) != 0;
+            fb::Handle<IMessageMetadata> meta(prepared->getOutputMetadata(st));
             const unsigned n = meta->getCount(st);
-            IMetadataBuilder* b = meta->getBuilder(st);
+            fb::Handle<IMetadataBuilder> b(meta->getBuilder(st));
             auto cols = std::make_shared<Columns>();
             for (unsigned i = 0; i < n; ++i) {
                 const unsigned t = meta->getType(st, i) & ~1u;
@@ -149,23 +142,26 @@ struct Query::Impl {
                 const char* alias = meta->getAlias(st, i);
                 cols->names << fromCp1251(alias, qsizetype(std::strlen(alias)));
             }
-            meta->release();
-            outMeta = b->getMetadata(st);
-            b->release();
-            outFields.assign(n, {});
+            fb::Handle<IMessageMetadata> out(b->getMetadata(st));
+            std::vector<Field> fields(n);
             for (unsigned i = 0; i < n; ++i) {
-                Field& f = outFields[i];
-                f.type = outMeta->getType(st, i) & ~1u;
-                f.scale = outMeta->getScale(st, i);
-                f.subType = unsigned(outMeta->getSubType(st, i));
-                f.charset = outMeta->getCharSet(st, i);
-                f.offset = outMeta->getOffset(st, i);
-                f.nullOffset = outMeta->getNullOffset(st, i);
-                f.length = outMeta->getLength(st, i);
+                Field& f = fields[i];
+                f.type = out->getType(st, i) & ~1u;
+                f.scale = out->getScale(st, i);
+                f.subType = unsigned(out->getSubType(st, i));
+                f.charset = out->getCharSet(st, i);
+                f.offset = out->getOffset(st, i);
+                f.nullOffset = out->getNullOffset(st, i);
+                f.length = out->getLength(st, i);
             }
-            outBuf.assign(outMeta->getMessageLength(st), 0);
+            outBuf.assign(out->getMessageLength(st), 0);
+            outFields = std::move(fields);
+            outMeta = std::move(out);
             columns = std::move(cols);
+            hasCursor = cursorFlag;
         });
+        preparedOn = fb::share(att);
+        stmt = std::move(prepared);
     }
 
     InputSlot slotFor(const QVariant& v) const {
@@ -225,9 +221,9 @@ struct Query::Impl {
             wanted[size_t(i)] = v.isNull() ? InputSlot{SQL_VARYING, 1, 0, 0} : slotFor(v);
         }
         if (inMeta && wanted == inSlots) return;
-        fb::release(inMeta);
+        inMeta.reset();
         fb::call([&](fb::ThrowStatusWrapper* st) {
-            IMetadataBuilder* b = fb::master()->getMetadataBuilder(st, unsigned(n));
+            fb::Handle<IMetadataBuilder> b(fb::master()->getMetadataBuilder(st, unsigned(n)));
             for (int i = 0; i < n; ++i) {
                 const InputSlot& s = wanted[size_t(i)];
                 b->setType(st, unsigned(i), s.type | 1u);
@@ -235,15 +231,16 @@ struct Query::Impl {
                 if (s.type == SQL_VARYING) b->setCharSet(st, unsigned(i), s.charset);
                 b->setScale(st, unsigned(i), s.scale);
             }
-            inMeta = b->getMetadata(st);
-            b->release();
-            inFields.assign(size_t(n), {});
+            fb::Handle<IMessageMetadata> meta(b->getMetadata(st));
+            std::vector<Field> fields(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
-                inFields[size_t(i)].offset = inMeta->getOffset(st, unsigned(i));
-                inFields[size_t(i)].nullOffset = inMeta->getNullOffset(st, unsigned(i));
-                inFields[size_t(i)].type = wanted[size_t(i)].type;
+                fields[size_t(i)].offset = meta->getOffset(st, unsigned(i));
+                fields[size_t(i)].nullOffset = meta->getNullOffset(st, unsigned(i));
+                fields[size_t(i)].type = wanted[size_t(i)].type;
             }
-            inBuf.assign(inMeta->getMessageLength(st), 0);
+            inBuf.assign(meta->getMessageLength(st), 0);
+            inFields = std::move(fields);
+            inMeta = std::move(meta);
         });
         inSlots = std::move(wanted);
     }
@@ -302,9 +299,13 @@ struct Query::Impl {
     }
 
     QVariant readBlob(ISC_QUAD id, unsigned subType) {
+        IAttachment* att = db().att.get();
+        ITransaction* tra = tx->impl()->live();
+        fb::Handle<IBlob> blob(fb::call([&](fb::ThrowStatusWrapper* st) {
+            return att->openBlob(st, tra, &id, 0, nullptr);
+        }));
         QByteArray bytes;
         fb::call([&](fb::ThrowStatusWrapper* st) {
-            IBlob* blob = tx->database().impl()->att->openBlob(st, tx->impl()->tra, &id, 0, nullptr);
             char chunk[16384];
             for (;;) {
                 unsigned got = 0;
@@ -314,8 +315,8 @@ struct Query::Impl {
                 else
                     break;
             }
-            blob->close(st);
         });
+        blob.finish([](auto* st, IBlob* b) { b->close(st); });
         if (subType == 1) return fromCp1251(bytes);
         return bytes;
     }
@@ -451,12 +452,14 @@ void Query::exec() {
     d->prepare();
     d->buildInput();
     d->fillInput();
-    ITransaction* tra = d->tx->impl()->tra;
+    ITransaction* tra = d->tx->impl()->live();
     fb::call([&](fb::ThrowStatusWrapper* st) {
         if (d->hasCursor) {
-            d->cursor = d->stmt->openCursor(st, tra, d->inMeta, d->inBuf.data(), d->outMeta, 0);
+            d->cursor.reset(
+                d->stmt->openCursor(st, tra, d->inMeta.get(), d->inBuf.data(), d->outMeta.get(), 0));
         } else {
-            d->stmt->execute(st, tra, d->inMeta, d->inBuf.data(), d->outMeta, d->outBuf.data());
+            d->stmt->execute(st, tra, d->inMeta.get(), d->inBuf.data(), d->outMeta.get(),
+                             d->outBuf.data());
             d->pendingSingleton = !d->outFields.empty();
             d->affected = int(d->stmt->getAffectedRecords(st));
         }
@@ -470,6 +473,8 @@ bool Query::next() {
         return true;
     }
     if (!d->cursor) return false;
+    // A cursor of a transaction that outlived its attachment is not touched.
+    d->tx->impl()->live();
     const int rc = fb::call([&](fb::ThrowStatusWrapper* st) { return d->cursor->fetchNext(st, d->outBuf.data()); });
     if (rc != IStatus::RESULT_OK) {
         d->closeCursor();
@@ -536,10 +541,11 @@ int GetNewId(Transaction& tx, const QString& procedureName) {
 void execute(Transaction& tx, const QString& sql) {
     tx.start();
     const QByteArray text = toCp1251(sql);
-    IAttachment* att = tx.database().impl()->att;
+    IAttachment* att = tx.database().impl()->att.get();
+    ITransaction* tra = tx.impl()->live();
     fb::call([&](fb::ThrowStatusWrapper* st) {
-        att->execute(st, tx.impl()->tra, unsigned(text.size()), text.constData(), 3, nullptr, nullptr,
-                     nullptr, nullptr);
+        att->execute(st, tra, unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr,
+                     nullptr);
     });
 }
 

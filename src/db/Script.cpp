@@ -70,7 +70,7 @@ void runScript(Transaction& tx, const QString& script) {
         try {
             execute(tx, stmt);
         } catch (const DbError& e) {
-            throw DbError(e.message() + QStringLiteral("\nin statement:\n") + stmt.left(400), e.code());
+            throw DbError(e.message() + QStringLiteral("\nin statement:\n") + stmt.left(400), e.codes());
         }
     }
     tx.commit();

@@ -5,10 +5,19 @@
 #include "db/RowSet.h"
 #include "db/Script.h"
 #include "db/SqlParams.h"
+#include "db/UnitOfWork.h"
 #include "support/DbFixture.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
 
 using namespace db;
 using testing::EmptyDatabase;
@@ -25,7 +34,7 @@ create table T (
   S smallint, I integer, B bigint, N numeric(15,2), D double precision,
   V varchar(40), C char(6), DT date, TS timestamp, TM time, BL boolean,
   TX blob sub_type text);
-create table DEP (ID integer not null primary key, NAME varchar(20));
+create table DEP (ID integer not null primary key, NAME varchar(20) unique);
 create table ITEM (ID integer not null primary key, IDBG varchar(20),
   DEP integer references DEP(ID));
 create unique index ITEM_IDBG on ITEM(IDBG);
@@ -42,6 +51,44 @@ end^
 set term ; ^
 )"));
     }
+};
+
+// The server's number for the attachment of d.
+QVariant attachmentId(Database& d) {
+    Transaction tx(d, TxMode::ReadCommittedRecVersionNoWait);
+    return Query(tx, QStringLiteral("select current_connection from rdb$database")).first().value(0);
+}
+
+// Ends the attachment of victim from a second one, the way an administrator
+// throws a workstation off the server.
+void killAttachment(const QString& path, Database& victim) {
+    const QVariant id = attachmentId(victim);
+    Database killer;
+    killer.connect(path, testing::testParams());
+    Transaction tx(killer);
+    Query q(tx, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    tx.commit();
+}
+
+enum class Leave { Commit, Throw, Return };
+
+// A loopback port whose connections the kernel completes and nobody ever
+// answers: a server that hangs.
+struct SilentPort {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    SilentPort() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) == 0 && ::listen(fd, 4) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~SilentPort() { ::close(fd); }
 };
 
 } // namespace
@@ -62,6 +109,12 @@ private Q_SLOTS:
     void lockConflictFailsAtOnce();
     void serverTextsAreClassified_data();
     void serverTextsAreClassified();
+    void lostConnectionLeavesEverythingSafe();
+    void reconnectAfterLostConnection();
+    void transactionOutlivesItsDatabase();
+    void unitOfWork_data();
+    void unitOfWork();
+    void connectTimeoutEndsAHangingConnect();
     void identifiersAndProcedures();
     void rowSetFetchesLazilyAndLocates();
     void badConnectionReportsServerText();
@@ -281,46 +334,246 @@ void DbTest::lockConflictFailsAtOnce() {
     } catch (const DbError& e) {
         QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
         QVERIFY2(e.message().contains(QStringLiteral("update conflicts with concurrent update")), qPrintable(e.message()));
-        QCOMPARE(e.classify(), DbError::Kind::Other);
+        QCOMPARE(e.kind(), DbError::Kind::LockConflict);
     }
     QVERIFY(t.elapsed() < 2000);
 }
 
 void DbTest::serverTextsAreClassified_data() {
+    QTest::addColumn<QString>("rival"); // run first on a second attachment; :victim is ours
+    QTest::addColumn<bool>("rivalCommits");
     QTest::addColumn<QString>("statement");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unique index") << "insert into ITEM (ID, IDBG) values (2, 'A1')" << int(DbError::Kind::Duplicate)
-                                  << "store duplicate value";
-    QTest::newRow("primary key") << "insert into ITEM (ID, IDBG) values (1, 'B2')" << int(DbError::Kind::Primary)
-                                 << "violation of PRIMARY";
-    QTest::newRow("foreign key, child") << "insert into ITEM (ID, IDBG, DEP) values (3, 'C3', 99)"
-                                        << int(DbError::Kind::ForeignKey) << "violation of FOREIGN KEY";
-    QTest::newRow("foreign key, parent") << "delete from DEP where ID = 1" << int(DbError::Kind::ForeignKey)
-                                         << "violation of FOREIGN KEY";
-    QTest::newRow("other") << "insert into ITEM (ID, IDBG) values (4, '123456789012345678901234567890')"
-                           << int(DbError::Kind::Other) << "string right truncation";
+    const QString alone;
+    QTest::newRow("unique index")
+        << alone << false << "insert into ITEM (ID, IDBG) values (2, 'A1')"
+        << int(DbError::Kind::Duplicate) << "store duplicate value";
+    QTest::newRow("primary key")
+        << alone << false << "insert into ITEM (ID, IDBG) values (1, 'B2')"
+        << int(DbError::Kind::Primary) << "violation of PRIMARY";
+    QTest::newRow("unique constraint")
+        << alone << false << "insert into DEP (ID, NAME) values (2, 'D1')"
+        << int(DbError::Kind::Primary) << "violation of PRIMARY or UNIQUE KEY";
+    QTest::newRow("foreign key, child")
+        << alone << false << "insert into ITEM (ID, IDBG, DEP) values (3, 'C3', 99)"
+        << int(DbError::Kind::ForeignKey) << "violation of FOREIGN KEY";
+    QTest::newRow("foreign key, parent")
+        << alone << false << "delete from DEP where ID = 1"
+        << int(DbError::Kind::ForeignKey) << "violation of FOREIGN KEY";
+    QTest::newRow("lock conflict")
+        << "update DEP set NAME = 'R' where ID = 1" << false << "update DEP set NAME = 'S' where ID = 1"
+        << int(DbError::Kind::LockConflict) << "update conflicts with concurrent update";
+    QTest::newRow("lost connection")
+        << "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :victim" << true
+        << "select count(*) from DEP" << int(DbError::Kind::LostConnection) << "connection shutdown";
+    QTest::newRow("other")
+        << alone << false << "insert into ITEM (ID, IDBG) values (4, '123456789012345678901234567890')"
+        << int(DbError::Kind::Other) << "string right truncation";
 }
 
 void DbTest::serverTextsAreClassified() {
+    QFETCH(QString, rival);
+    QFETCH(bool, rivalCommits);
     QFETCH(QString, statement);
     QFETCH(int, kind);
     QFETCH(QString, text);
     Sample s;
     Transaction tx(s.database);
-    execute(tx, QStringLiteral("insert into DEP (ID) values (1)"));
+    execute(tx, QStringLiteral("insert into DEP (ID, NAME) values (1, 'D1')"));
     execute(tx, QStringLiteral("insert into ITEM (ID, IDBG, DEP) values (1, 'A1', 1)"));
     tx.commit();
+    Database other;
+    Transaction rivalTx(other);
+    if (!rival.isEmpty()) {
+        const QVariant victim = attachmentId(s.database);
+        other.connect(s.path, testing::testParams());
+        Query q(rivalTx, rival);
+        q.bindAll({{QStringLiteral("victim"), victim}});
+        q.exec();
+        if (rivalCommits) rivalTx.commit();
+    }
     try {
         Query q(tx, statement);
         q.exec();
+        q.next();
         QFAIL("the server accepted the statement");
     } catch (const DbError& e) {
         QVERIFY2(e.message().contains(text), qPrintable(e.message()));
-        QCOMPARE(int(e.classify()), kind);
-        QVERIFY(e.code() != 0);
+        QCOMPARE(int(e.kind()), kind);
+        QCOMPARE(e.classify(), e.kind());
+        QCOMPARE(e.isLockConflict(), e.kind() == DbError::Kind::LockConflict);
+        QVERIFY(!e.codes().isEmpty());
+        QCOMPARE(e.code(), e.codes().first());
     }
-    tx.rollback();
+    tx.rollbackQuietly();
+}
+
+void DbTest::lostConnectionLeavesEverythingSafe() {
+    Sample s;
+    // Everything a window may hold when its workstation is thrown off.
+    Transaction tx(s.database);
+    execute(tx, QStringLiteral("insert into DEP (ID) values (1)"));
+    execute(tx, QStringLiteral("insert into DEP (ID) values (2)"));
+    tx.commitRetaining();
+    Query cursor(tx, QStringLiteral("select ID from DEP where ID > :id"));
+    cursor.bind(QStringLiteral("id"), 0);
+    cursor.exec();
+    RowSet rows(tx, QStringLiteral("select ID from DEP order by ID"));
+    rows.setPageSize(1);
+    rows.open();
+    Transaction writer(s.database);
+    std::optional<UnitOfWork> work(std::in_place, writer);
+    execute(writer, QStringLiteral("insert into DEP (ID) values (3)"));
+    Transaction survivor(s.database); // still active when the database is disconnected
+    survivor.start();
+    Transaction idle(s.database);
+
+    killAttachment(s.path, s.database);
+
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"fetch from an open cursor", [&] { cursor.next(); }},
+        {"fetch the next page", [&] { rows.fetchMore(); }},
+        {"execute a prepared statement", [&] { cursor.exec(); }},
+        {"prepare", [&] { Query(tx, QStringLiteral("select 1 from rdb$database")).exec(); }},
+        {"execute", [&] { execute(writer, QStringLiteral("insert into DEP (ID) values (4)")); }},
+        {"procedure", [&] { callProcedure(tx, QStringLiteral("ADD2"), {1, 2}); }},
+        {"start", [&] { idle.start(); }},
+        {"commit retaining", [&] { writer.commitRetaining(); }},
+        {"commit", [&] { tx.commit(); }},
+    };
+    for (const auto& [what, call] : calls) {
+        try {
+            call();
+            QFAIL(what);
+        } catch (const DbError& e) {
+            QVERIFY2(e.kind() == DbError::Kind::LostConnection,
+                     qPrintable(what + (u": " + e.message())));
+        }
+    }
+    QVERIFY(!tx.active()); // a transaction that died with the connection is not kept
+    QVERIFY(!idle.active());
+
+    work.reset(); // leaves without commit; a destructor that threw would end the program
+    QVERIFY(!writer.active());
+    s.database.disconnect();
+    QVERIFY(!s.database.connected());
+    try {
+        survivor.commit();
+        QFAIL("a transaction of the lost attachment committed");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::LostConnection);
+    }
+    QVERIFY(!survivor.active());
+    survivor.rollbackQuietly();
+}
+
+void DbTest::reconnectAfterLostConnection() {
+    Sample s;
+    Transaction tx(s.database);
+    execute(tx, QStringLiteral("insert into DEP (ID) values (1)"));
+    tx.commit();
+    Query count(tx, QStringLiteral("select count(*) from DEP"));
+    QCOMPARE(count.first().value(0).toInt(), 1);
+    RowSet rows(tx, QStringLiteral("select ID from DEP"));
+    rows.open();
+    Transaction writer(s.database);
+    execute(writer, QStringLiteral("insert into DEP (ID) values (2)"));
+
+    killAttachment(s.path, s.database);
+    s.database.disconnect();
+    s.database.connect(s.path, testing::testParams());
+    // The statements prepared before are prepared again on the new attachment.
+    QVERIFY_THROWS_EXCEPTION(DbError, count.exec()); // tx still holds the lost transaction
+    tx.rollbackQuietly();
+    QCOMPARE(count.first().value(0).toInt(), 1); // the writer's row died with the connection
+    rows.open();
+    QCOMPARE(rows.fetchedCount(), 1);
+    // A live attachment is not replaced.
+    QVERIFY_THROWS_EXCEPTION(DbError, s.database.connect(s.path, testing::testParams()));
+
+    // A lost one is, without a disconnect first.
+    killAttachment(s.path, s.database);
+    s.database.connect(s.path, testing::testParams());
+    try {
+        count.exec();
+        QFAIL("a transaction of the lost attachment went on");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::LostConnection);
+    }
+    QVERIFY(!tx.active());
+    writer.rollbackQuietly();
+    execute(writer, QStringLiteral("insert into DEP (ID) values (2)"));
+    writer.commit();
+    QCOMPARE(count.first().value(0).toInt(), 2);
+}
+
+void DbTest::transactionOutlivesItsDatabase() {
+    Sample s;
+    auto gone = std::make_unique<Database>();
+    gone->connect(s.path, testing::testParams());
+    Transaction stray(*gone);
+    execute(stray, QStringLiteral("insert into DEP (ID) values (1)"));
+    gone.reset();
+    try {
+        stray.commit();
+        QFAIL("a transaction of a destroyed database committed");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::LostConnection);
+    }
+    QVERIFY(!stray.active());
+    Transaction tx(s.database);
+    QCOMPARE(Query(tx, QStringLiteral("select count(*) from DEP")).first().value(0).toInt(), 0);
+}
+
+void DbTest::unitOfWork_data() {
+    QTest::addColumn<int>("leave");
+    QTest::addColumn<int>("written");
+    QTest::newRow("commit") << int(Leave::Commit) << 2;
+    QTest::newRow("exception") << int(Leave::Throw) << 0;
+    QTest::newRow("early return") << int(Leave::Return) << 0;
+}
+
+void DbTest::unitOfWork() {
+    QFETCH(int, leave);
+    QFETCH(int, written);
+    Sample s;
+    Transaction tx(s.database);
+    bool started = false;
+    const auto change = [&] {
+        UnitOfWork work(tx);
+        started = tx.active();
+        execute(tx, QStringLiteral("insert into DEP (ID) values (1)"));
+        execute(tx, QStringLiteral("insert into DEP (ID) values (2)"));
+        if (Leave(leave) == Leave::Return) return;
+        if (Leave(leave) == Leave::Throw) execute(tx, QStringLiteral("insert into DEP (ID) values (1)"));
+        work.commit();
+    };
+    try {
+        change();
+    } catch (const DbError& e) {
+        QCOMPARE(Leave(leave), Leave::Throw);
+        QCOMPARE(e.kind(), DbError::Kind::Primary);
+    }
+    QVERIFY(started);
+    QVERIFY(!tx.active());
+    tx.commit(); // would write what the unit of work left behind
+    Transaction reader(s.database);
+    QCOMPARE(Query(reader, QStringLiteral("select count(*) from DEP")).first().value(0).toInt(), written);
+}
+
+void DbTest::connectTimeoutEndsAHangingConnect() {
+    SilentPort silent;
+    QVERIFY(silent.port != 0);
+    ConnectParams params = testing::testParams();
+    params.connectTimeout = 2;
+    Database d;
+    QElapsedTimer t;
+    t.start();
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, d.connect(QStringLiteral("127.0.0.1/%1:/nowhere.fdb").arg(silent.port), params));
+    QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(!d.connected());
 }
 
 void DbTest::identifiersAndProcedures() {
