@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
             runs, [&] { edit->save(); },
             [&] {
                 edit = std::make_unique<ComponentEdit>(services, cpu, tx, archive);
-                edit->OpenNew({});
+                edit->openNew({});
                 edit->setText(QStringLiteral("IDBG"), QStringLiteral("B%1").arg(++n));
                 edit->setText(QStringLiteral("MODEL"), QStringLiteral("Celeron"));
                 edit->setText(QStringLiteral("FRC"), QStringLiteral("1200"));

@@ -38,6 +38,10 @@ QString message(Msg id) {
     return i < kTexts.size() ? QString::fromUtf16(kTexts[i]) : QString();
 }
 
+int show(Dialogs &dialogs, const Message &m, const QStringList &details) {
+    return dialogs.ShowMessageDialog(m.kind, m.caption, m.text, 0, 0, details);
+}
+
 void showWarning(Dialogs &dialogs, const QString &text) {
     dialogs.ShowMessageDialog(mkWarning, message(Msg::Attention), text);
 }

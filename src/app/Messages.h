@@ -3,10 +3,23 @@
 // showing them.
 
 #include <QString>
+#include <QStringList>
 
 namespace app {
 
 class Dialogs;
+
+// A message as the user sees it: kind of the message window, caption, text.
+// Every window's table of texts is made of these.
+struct Message {
+    int kind = 0; // MessageKind
+    QString caption{};
+    QString text{};
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+// Shows it; details go behind the window's "Подробно" button.
+int show(Dialogs& dialogs, const Message& m, const QStringList& details = {});
 
 enum class Msg {
     Attention, // caption of warnings and confirmations

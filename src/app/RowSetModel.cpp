@@ -1,8 +1,17 @@
 #include "RowSetModel.h"
 
+#include "Numbers.h"
+
 #include <algorithm>
 
 namespace app {
+
+QString displayText(const QVariant& value, ColumnFormat format) {
+    if (value.isNull()) return {};
+    if (format == ColumnFormat::Decimal2) return formatZeroDecimals(value.toDouble());
+    if (value.typeId() == QMetaType::Double) return formatGeneral(value.toDouble());
+    return value.toString();
+}
 
 RowSetModel::RowSetModel(db::RowSet& rows, QList<GridColumn> columns, CellText text, QObject* parent)
     : QAbstractTableModel(parent), m_rows(rows), m_columns(std::move(columns)), m_text(std::move(text)) {
@@ -29,7 +38,7 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         if (m_text) return m_text(index.column(), v);
-        return v.isNull() ? QString() : v.toString();
+        return displayText(v, m_columns[index.column()].format);
     case Qt::TextAlignmentRole: {
         const int type = v.typeId();
         const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;

@@ -10,12 +10,20 @@
 
 namespace app {
 
+enum class ColumnFormat { Plain, Decimal2 };
+
+// One column of a list grid.
 struct GridColumn {
-    QString column; // column of the list query
-    QString title;
+    QString column{}; // column of the list query
+    QString title{};
+    int width = 0; // in average characters; 0 fits the contents
+    ColumnFormat format = ColumnFormat::Plain;
 };
 
-// The text a cell shows; by default the value as text.
+// The text a list shows for a value, and the incremental search compares.
+QString displayText(const QVariant& value, ColumnFormat format = ColumnFormat::Plain);
+
+// The text a cell shows; by default displayText in the column's format.
 using CellText = std::function<QString(int column, const QVariant& value)>;
 
 class RowSetModel : public QAbstractTableModel {
@@ -31,6 +39,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+
+    const QList<GridColumn>& columns() const { return m_columns; }
 
     // Call after the RowSet was opened or closed.
     void reload();

@@ -2,6 +2,7 @@
 // Test double of Dialogs: records every message, answers from a queue and
 // keeps the wait window's stack as the real window would.
 
+#include "Messages.h"
 #include "Services.h"
 #include "WaitStack.h"
 
@@ -12,22 +13,20 @@
 
 namespace app::testing {
 
-struct Message {
-    int kind = 0;
-    QString caption;
-    QString text;
+// A message as the dialog received it: what the user sees first, and what
+// came with it, which a test checks where it cares.
+struct Message : app::Message {
     int helpContext = 0;
     int buttons = 0;
     QStringList details;
 
     Message() = default;
     Message(int kind, QString caption, QString text)
-        : kind(kind), caption(std::move(caption)), text(std::move(text)) {}
+        : app::Message{kind, std::move(caption), std::move(text)} {}
+    Message(const app::Message &m) : app::Message(m) {}
 
-    // Compares what a user sees first; help, buttons and details are checked
-    // separately where a test cares.
     friend bool operator==(const Message &a, const Message &b) {
-        return a.kind == b.kind && a.caption == b.caption && a.text == b.text;
+        return static_cast<const app::Message &>(a) == static_cast<const app::Message &>(b);
     }
 };
 

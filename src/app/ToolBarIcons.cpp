@@ -1,5 +1,8 @@
 #include "ToolBarIcons.h"
 
+#include <QAction>
+#include <QMenuBar>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -254,6 +257,14 @@ QIcon toolBarIcon(ToolBarIcon which) {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+void addMenuBarCommand(QMenuBar* menuBar, QAction* command) {
+    auto* item = new QAction(command->text(), menuBar);
+    item->setEnabled(command->isEnabled());
+    QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
+    QObject::connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
+    menuBar->addAction(item);
 }
 
 } // namespace app

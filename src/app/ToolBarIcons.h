@@ -5,6 +5,9 @@
 
 #include <QIcon>
 
+class QAction;
+class QMenuBar;
+
 namespace app {
 
 enum class ToolBarIcon {
@@ -23,5 +26,8 @@ enum class ToolBarIcon {
 };
 
 QIcon toolBarIcon(ToolBarIcon which);
+
+// A command of its own on a menu bar: its text only, enabled with the command.
+void addMenuBarCommand(QMenuBar* menuBar, QAction* command);
 
 } // namespace app

@@ -5,6 +5,7 @@
 
 #include "Kinds.h"
 
+#include "app/Numbers.h"
 #include "db/Database.h"
 
 #include <QVariant>
@@ -20,11 +21,9 @@ namespace catalogue {
 
 enum ArchiveAction { actionNew = 1, actionChanged = 2, actionDeleted = 3 };
 
-// Numbers as the windows and the archive write them, with the decimal
-// separator of the workstation (the default QLocale).
-QString formatHashDecimals(double value); // "#.##": 2,5  ,5  40; zero gives nothing
-QString formatZeroDecimals(double value); // "0.##": 2,5  0,5  40  0
-QString formatGeneral(double value);      // shortest general form: 2,5  0,5  40
+using app::formatGeneral;
+using app::formatHashDecimals;
+using app::formatZeroDecimals;
 
 // The value of a named column of the component (a reference is named by its
 // shown column, e.g. SOCKET) or a null QVariant.

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Windows.h"
+#include "core/RowEditing.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -14,27 +15,6 @@ namespace {
 
 QString rowSql(const ComponentKind& kind) {
     return u"SELECT * FROM "_s + kind.table + u" WHERE ID=:pCode"_s;
-}
-
-QStringList writtenColumns(const ComponentKind& kind) {
-    QStringList columns{u"ID"_s};
-    for (const Field& f : kind.fields) columns << f.column;
-    if (kind.goesIntoPc()) columns << u"ID_PC"_s;
-    return columns;
-}
-
-QString insertSql(const ComponentKind& kind) {
-    const QStringList columns = writtenColumns(kind);
-    QStringList params;
-    for (const QString& c : columns) params << u':' + c;
-    return u"INSERT INTO "_s + kind.table + u" ("_s + columns.join(u',') + u") VALUES ("_s + params.join(u',') +
-           u')';
-}
-
-QString updateSql(const ComponentKind& kind) {
-    QStringList sets;
-    for (const QString& c : writtenColumns(kind)) sets << c + u"=:"_s + c;
-    return u"UPDATE "_s + kind.table + u" SET "_s + sets.join(u',') + u" WHERE ID=:OLD_ID"_s;
 }
 
 double parseDecimal(const QString& text) {
@@ -51,23 +31,35 @@ ComponentEdit::ComponentEdit(const app::Services& services, const ComponentKind&
 
 ComponentEdit::~ComponentEdit() = default;
 
-int ComponentEdit::OpenNew(const Show& show) {
+bool ComponentEdit::attempt(const std::function<void()>& command) {
+    return core::attempt(m_tx, *m_services.dialogs, command);
+}
+
+int ComponentEdit::openNew(const Show& show) {
     m_new = true;
     m_caption = m_kind.edit.newCaption;
-    loadLookups();
-    beginNewRow();
+    if (!attempt([this] {
+            loadLookups();
+            beginNewRow();
+        }))
+        return -1;
     if (show) show(*this);
     return 1;
 }
 
-int ComponentEdit::OpenChange(int key, const Show& show) {
-    if (!readRow(key)) {
+int ComponentEdit::openChange(int key, const Show& show) {
+    bool found = false;
+    if (!attempt([&] {
+            found = readRow(key);
+            if (found) loadLookups();
+        }))
+        return -1;
+    if (!found) {
         this->show(m_kind.edit.missingRow);
         return -1;
     }
     m_new = false;
     m_caption = u"Изменить запись"_s;
-    loadLookups();
     showRow();
     if (show) show(*this);
     return 1;
@@ -127,7 +119,7 @@ void ComponentEdit::showRow() {
 void ComponentEdit::markEditing() {
     if (m_editing) return;
     m_editing = true;
-    if (m_kind.edit.editStartsTransaction) m_tx.start();
+    if (m_kind.edit.editStartsTransaction) attempt([this] { m_tx.start(); });
 }
 
 QString ComponentEdit::text(const QString& column) const { return m_values.value(column).toString(); }
@@ -227,89 +219,64 @@ QVariant ComponentEdit::infoValue(const QString& column) const {
     return {};
 }
 
-void ComponentEdit::show(const Notice& m) { m_services.dialogs->ShowMessageDialog(m.kind, m.caption, m.text); }
+void ComponentEdit::show(const app::Message& m) { app::show(*m_services.dialogs, m); }
 
 void ComponentEdit::save() {
     int id = m_rowId;
     if (m_new) {
         // The key is drawn before the checks: a refused save uses it up.
-        try {
-            id = db::GetNewId(m_tx, m_kind.keyProcedure);
-        } catch (const db::DbError& e) {
-            show({app::mkError, app::message(app::Msg::Error), e.message()});
-            return;
-        }
+        const std::optional<int> key = core::drawKey(m_tx, *m_services.dialogs, m_kind.keyProcedure);
+        if (!key) return;
+        id = *key;
     }
     if (!m_editing) return;
 
-    for (const RequiredCheck& check : m_kind.required) {
-        if (!isEmpty(check.column)) continue;
-        show({m_kind.requiredStyle.kind, m_kind.requiredStyle.caption, check.message});
-        emit focusRequested(check.column);
+    QList<core::Required> required;
+    for (const RequiredCheck& check : m_kind.required)
+        required.append({check.column, {m_kind.requiredStyle.kind, m_kind.requiredStyle.caption, check.message}});
+    const QString missing =
+        core::firstMissing(*m_services.dialogs, required, [this](const QString& c) { return isEmpty(c); });
+    if (!missing.isEmpty()) {
+        emit focusRequested(missing);
         return;
     }
 
-    // The row and its archive entry are one transaction: a failure of either
-    // leaves neither behind and the row stays in the editor as typed.
-    try {
-        db::Query write(m_tx, m_new ? insertSql(m_kind) : updateSql(m_kind));
-        for (const Field& f : m_kind.fields) write.bind(f.column, dbValue(f));
-        write.bind(u"ID"_s, id);
-        if (m_kind.goesIntoPc()) write.bind(u"ID_PC"_s, m_new ? QVariant(0) : m_rowIdPc);
-        if (!m_new) write.bind(u"OLD_ID"_s, m_rowId);
-        write.exec();
-    } catch (const db::DbError& e) {
-        m_tx.rollback();
-        showSaveError(e.message(), true);
-        return;
-    } catch (const std::exception&) {
-        m_tx.rollback();
-        showSaveError({}, false);
-        return;
-    }
-
+    // The row and its archive entry are one unit: a failure of either leaves
+    // neither behind and the row stays in the editor as typed.
+    QList<core::ColumnValue> values{{u"ID"_s, id}};
+    for (const Field& f : m_kind.fields) values.append({f.column, dbValue(f)});
+    if (m_kind.goesIntoPc()) values.append({u"ID_PC"_s, m_new ? QVariant(0) : m_rowIdPc});
+    QList<core::SaveStep> steps{{[&] {
+        core::writeRow(m_tx, m_kind.table, values, u"ID"_s, m_new ? QVariant() : QVariant(m_rowId));
+        return true;
+    }}};
     if (m_kind.archiveCode != 0) {
-        try {
-            ArchiveEntry entry{.action = m_new ? actionNew : actionChanged,
-                               .id = id,
-                               .idbg = text(u"IDBG"_s),
-                               .idStatus = dbValue(*m_kind.field(u"IDSTATUS")),
-                               .modelInfo = composeModelInfo(m_kind.modelInfo,
-                                                             [this](const QString& c) { return infoValue(c); })};
-            m_archive.WriteComponentArchive(m_kind, entry);
-        } catch (const std::exception&) {
-            m_tx.rollback();
-            show({app::mkError, app::message(app::Msg::Error), u"Ошибка добавления записи в архив"_s});
-            return;
-        }
+        steps.append({[&] {
+                          const ArchiveEntry entry{
+                              .action = m_new ? actionNew : actionChanged,
+                              .id = id,
+                              .idbg = text(u"IDBG"_s),
+                              .idStatus = dbValue(*m_kind.field(u"IDSTATUS")),
+                              .modelInfo = composeModelInfo(m_kind.modelInfo,
+                                                            [this](const QString& c) { return infoValue(c); })};
+                          m_archive.WriteComponentArchive(m_kind, entry);
+                          return true;
+                      },
+                      app::Message{app::mkError, app::message(app::Msg::Error), u"Ошибка добавления записи в архив"_s}});
     }
-
-    try {
-        m_tx.commit();
-    } catch (const db::DbError& e) {
-        m_tx.rollback();
-        showSaveError(e.message(), true);
-        return;
-    }
+    if (!core::saveInOneUnit(m_tx, *m_services.dialogs, m_kind.errors, steps)) return;
 
     m_new = false;
     m_savedKey = id;
     // Show the row as stored, no longer being edited.
-    if (readRow(id)) {
-        loadLookups();
-        showRow();
-    } else {
-        m_editing = false;
-        emit changed();
-    }
-}
-
-void ComponentEdit::showSaveError(const QString& text, bool databaseError) {
-    const SaveErrors& e = m_kind.errors;
-    if (!databaseError) show(e.noErrorObject);
-    else if (text.contains(u"store duplicate value")) show(e.duplicate);
-    else if (text.contains(app::message(app::Msg::ViolationForeignKey))) show(e.foreignKey);
-    else show(e.other);
+    m_editing = false;
+    attempt([&] {
+        if (readRow(id)) {
+            loadLookups();
+            showRow();
+        }
+    });
+    emit changed();
 }
 
 void ComponentEdit::cancel() {
@@ -327,8 +294,10 @@ void ComponentEdit::create() {
     if (m_editing) return;
     if (!m_kind.edit.createCaption.isEmpty()) m_caption = m_kind.edit.createCaption;
     m_new = true;
-    loadLookups();
-    beginNewRow();
+    attempt([this] {
+        loadLookups();
+        beginNewRow();
+    });
     emit focusRequested(u"IDBG"_s);
 }
 
@@ -362,7 +331,7 @@ void ComponentEdit::close() {
     if (m_closed) return;
     m_closed = true;
     emit changed();
-    emit closed();
+    emit finished();
 }
 
 void ComponentEdit::chooseFromBook(const QString& column) {
@@ -370,26 +339,17 @@ void ComponentEdit::chooseFromBook(const QString& column) {
     if (!field || field->type != FieldType::Lookup || !m_services.windows) return;
 
     // The book runs in its own transaction: secure what was typed, let the
-    // book commit its changes, then rebuild the row and put everything back.
+    // book commit its changes, then rebuild the row and put everything back;
+    // a book closed without a choice leaves the drop-down as it was.
     const QHash<QString, QVariant> typed = m_values;
-    try {
-        m_tx.commit();
-    } catch (const db::DbError& e) {
-        m_tx.rollback();
-        show({app::mkError, app::message(app::Msg::Error), e.message()});
-    }
-    const int chosen = m_services.windows->ViewSpr(1, true, field->lookup.referenceKind);
-
-    m_tx.start();
-    loadLookups();
-    if (m_new) {
-        beginNewRow();
-    } else {
-        if (readRow(m_rowId)) showRow();
-        m_editing = true;
-    }
-    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-        if (it.key() != column) m_values.insert(it.key(), it.value());
+    const int chosen = core::chooseInBook(m_services, m_tx, field->lookup.referenceKind);
+    attempt([this] {
+        loadLookups();
+        if (m_new) beginNewRow();
+        else if (readRow(m_rowId)) showRow();
+    });
+    m_editing = true;
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) m_values.insert(it.key(), it.value());
     if (chosen != 0) m_values.insert(column, chosen);
     emit changed();
 }

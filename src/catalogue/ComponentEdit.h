@@ -32,16 +32,16 @@ public:
                   ArchiveWriter& archive, QObject* parent = nullptr);
     ~ComponentEdit() override;
 
-    // Both return 1 when the window was left; OpenChange returns -1 without
-    // showing anything when the row does not exist.
-    int OpenNew(const Show& show);
-    int OpenChange(int key, const Show& show);
+    // Both return 1 when the window was left, and -1 without showing
+    // anything when the row does not exist or cannot be read.
+    int openNew(const Show& show);
+    int openChange(int key, const Show& show);
 
     const ComponentKind& kind() const { return m_kind; }
     QString caption() const { return m_caption; }
     bool isNew() const { return m_new; }
     bool isEditing() const { return m_editing; }
-    bool isClosed() const { return m_closed; }
+    bool isFinished() const { return m_closed; }
     int savedKey() const { return m_savedKey; } // key of the row written last, 0 when none
 
     // Text and suggestion fields, as shown. setText refuses (returns false and
@@ -73,7 +73,7 @@ public:
 signals:
     void changed(); // values, caption or command state changed
     void focusRequested(const QString& column);
-    void closed();
+    void finished();
 
 private:
     void beginNewRow();
@@ -84,8 +84,8 @@ private:
     bool isEmpty(const QString& column) const;
     QVariant dbValue(const Field& field) const;
     QVariant infoValue(const QString& column) const;
-    void showSaveError(const QString& text, bool databaseError);
-    void show(const Notice& m);
+    void show(const app::Message& m);
+    bool attempt(const std::function<void()>& command);
     void close();
 
     const app::Services& m_services;

@@ -34,7 +34,7 @@ ComponentEditWindow::ComponentEditWindow(ComponentEdit& edit, QWidget* parent) :
     QMenu* editMenu = menu->addMenu(u"&Правка"_s);
     editMenu->addAction(m_save);
     editMenu->addAction(m_cancel);
-    addMenuBarCommand(menu, m_exit);
+    app::addMenuBarCommand(menu, m_exit);
     layout->setMenuBar(menu);
 
     auto* tools = new QToolBar(this);
@@ -62,7 +62,7 @@ ComponentEditWindow::ComponentEditWindow(ComponentEdit& edit, QWidget* parent) :
     connect(&edit, &ComponentEdit::focusRequested, this, [this](const QString& column) {
         if (QWidget* w = fieldEditor(column)) w->setFocus();
     });
-    connect(&edit, &ComponentEdit::closed, this, &QDialog::accept);
+    connect(&edit, &ComponentEdit::finished, this, &QDialog::accept);
     refresh();
     if (QWidget* first = fieldEditor(u"IDBG"_s)) first->setFocus();
 }
@@ -92,13 +92,13 @@ void ComponentEditWindow::refresh() {
 
 void ComponentEditWindow::reject() {
     m_edit.escape();
-    if (m_edit.isClosed()) QDialog::accept();
+    if (m_edit.isFinished()) QDialog::accept();
 }
 
 // The close box, Alt+F4 and the like leave through Exit, with its question,
 // so nothing typed is dropped without a word.
 void ComponentEditWindow::closeEvent(QCloseEvent* event) {
-    if (m_edit.isClosed() || m_edit.requestClose()) event->accept();
+    if (m_edit.isFinished() || m_edit.requestClose()) event->accept();
     else event->ignore();
 }
 

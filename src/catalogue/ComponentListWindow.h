@@ -5,28 +5,13 @@
 
 #include "app/Services.h"
 #include "app/Windows.h"
-
-#include <QDialog>
-#include <QTableView>
+#include "core/ListWindow.h"
 
 class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenuBar;
-class QToolBar;
-class QStatusBar;
 
 namespace catalogue {
 
-// The grid leaves typed characters to the window's incremental search.
-class ListGrid : public QTableView {
-    Q_OBJECT
-public:
-    using QTableView::QTableView;
-    void keyboardSearch(const QString&) override {}
-};
-
-class ComponentListWindow : public QDialog {
+class ComponentListWindow : public core::ListWindow {
     Q_OBJECT
 public:
     explicit ComponentListWindow(ComponentList& list, QWidget* parent = nullptr);
@@ -46,23 +31,11 @@ public:
     QAction* printAction() const { return m_print; }
     QAction* selectAction() const { return m_select; }
     QAction* exitAction() const { return m_exit; }
-    QMenuBar* menu() const { return m_menu; }
-    QToolBar* tools() const { return m_tools; }
-    ListGrid* grid() const { return m_grid; }
-    QComboBox* sortBox() const { return m_sortBox; }
-    QLineEdit* searchDisplay() const { return m_searchDisplay; }
-    QStatusBar* status() const { return m_status; }
 
 public Q_SLOTS:
     void reject() override; // Escape and the close box leave through Exit
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void showCurrent(int row);
-    void scheduleStatus();
-
     ComponentList& m_list;
     QAction* m_new = nullptr;
     QAction* m_change = nullptr;
@@ -72,14 +45,6 @@ private:
     QAction* m_print = nullptr;
     QAction* m_select = nullptr;
     QAction* m_exit = nullptr;
-    QMenuBar* m_menu = nullptr;
-    QToolBar* m_tools = nullptr;
-    ListGrid* m_grid = nullptr;
-    QComboBox* m_sortBox = nullptr;
-    QLineEdit* m_searchDisplay = nullptr;
-    QStatusBar* m_status = nullptr;
-    bool m_columnsFitted = false;
-    bool m_statusPending = false;
 };
 
 // ViewSprS inside the program: the component list of a kind, run modally.

@@ -147,14 +147,6 @@ private:
 
 } // namespace
 
-void addMenuBarCommand(QMenuBar* menuBar, QAction* command) {
-    auto* item = new QAction(command->text(), menuBar);
-    item->setEnabled(command->isEnabled());
-    QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
-    QObject::connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
-    menuBar->addAction(item);
-}
-
 std::unique_ptr<FieldWidget> makeFieldWidget(const Field& field, ComponentEdit& edit, QWidget* parent) {
     switch (field.type) {
     case FieldType::Text: return std::make_unique<TextField>(field, edit, parent);

@@ -39,8 +39,4 @@ public:
 
 std::unique_ptr<FieldWidget> makeFieldWidget(const Field& field, ComponentEdit& edit, QWidget* parent);
 
-// A top-level menu bar item for a command: the menu bar shows it as text,
-// and it runs (and is enabled with) the command's own action.
-void addMenuBarCommand(QMenuBar* menuBar, QAction* command);
-
 } // namespace catalogue

@@ -39,7 +39,7 @@ QString modelMessageWithBlank(); // "Введите наименование м�
 QString modelMessage();          // "Введите наименование модели."
 
 // List columns and sort orders around the kind's own ones.
-QList<ListColumn> columns(const QList<ListColumn>& middle, const QString& pcTitle = {});
+QList<app::GridColumn> columns(const QList<app::GridColumn>& middle, const QString& pcTitle = {});
 QList<SortOrder> sortOrders(const QList<SortOrder>& middle, const QString& stateItem = {});
 SortOrder sortBy(const QString& item, const QString& column);
 
@@ -55,12 +55,12 @@ ListBehaviour standardList();
 EditBehaviour standardEdit();      // processor and the kinds from the flash disk on
 EditBehaviour olderEdit(const QString& exitQuestion); // kinds 2 to 15
 QString saveRecordQuestion();      // "Сохранить запись?"
-Notice style(int kind, const QString& caption);
-Notice message(int kind, const QString& caption, const QString& text);
+app::Message style(int kind, const QString& caption);
+app::Message message(int kind, const QString& caption, const QString& text);
 SaveErrors processorErrors(const QString& duplicate, const QString& foreignKey);
-Notice deleteFailed(const QString& caption = {}, const QString& text = {});
+app::Message deleteFailed(const QString& caption = {}, const QString& text = {});
 // Kinds 2 to 15: "Ошибка сохранения" for every other failure, under otherCaption.
-SaveErrors olderErrors(const Notice& duplicate, const Notice& foreignKey, const QString& otherCaption);
+SaveErrors olderErrors(const app::Message& duplicate, const app::Message& foreignKey, const QString& otherCaption);
 // Motherboard and cross board: as olderErrors, but a failure without an error
 // object shows under the warning caption.
 SaveErrors boardErrors();

@@ -2,6 +2,9 @@
 // The table of component kinds. One list presenter and one edit presenter
 // serve every kind; everything in which the kinds differ is a row here.
 
+#include "app/Messages.h"
+#include "app/RowSetModel.h"
+#include "core/ListPresenter.h"
 #include "db/Database.h"
 
 #include <QList>
@@ -12,13 +15,8 @@
 
 namespace catalogue {
 
-// A message as the user sees it: kind of the message window, caption, text.
-struct Notice {
-    int kind = 0;
-    QString caption;
-    QString text;
-    friend bool operator==(const Notice&, const Notice&) = default;
-};
+using app::ColumnFormat;
+using core::SortOrder;
 
 // What a field accepts when it is typed or taken over.
 enum class ValueType { Text, Integer, Decimal };
@@ -53,20 +51,6 @@ struct RequiredCheck {
     QString message;
 };
 
-enum class ColumnFormat { Plain, Decimal2 };
-
-struct ListColumn {
-    QString column; // column of the list query
-    QString title;
-    ColumnFormat format = ColumnFormat::Plain;
-};
-
-struct SortOrder {
-    QString item;         // text of the sort box
-    QString phrase;       // appended to the list query
-    QString searchColumn; // column the incremental search compares
-};
-
 // One part of the one-line description written into the change archive.
 struct InfoPart {
     enum Kind {
@@ -80,13 +64,7 @@ struct InfoPart {
     QString value;
 };
 
-// Messages of a failed save, by the server's reason.
-struct SaveErrors {
-    Notice duplicate;     // "store duplicate value": the number exists already
-    Notice foreignKey;    // "violation of FOREIGN KEY"
-    Notice other;         // any other database error
-    Notice noErrorObject; // a failure that carries no database error
-};
+using core::SaveErrors;
 
 // When Delete refuses a component that sits in a PC.
 enum class DeleteInPc {
@@ -102,13 +80,13 @@ struct ListBehaviour {
     QString changeInPcMessage; // empty: a component in a PC may be changed
     DeleteInPc deleteInPc = DeleteInPc::AfterConfirmation;
     QString deleteInPcMessage;
-    Notice deleteFailed;
+    app::Message deleteFailed;
 };
 
 struct EditBehaviour {
     QString newCaption;            // caption of a new row
     QString createCaption;         // caption after Create; empty keeps the caption
-    Notice missingRow;            // the row to change no longer exists
+    app::Message missingRow;            // the row to change no longer exists
     QString exitQuestion;          // asked when an edited row is left
     bool editStartsTransaction = false; // editing a stored row starts the list's transaction
 };
@@ -125,14 +103,14 @@ struct ComponentKind {
 
     // List window.
     QString listSql; // the list query without its ORDER BY phrase
-    QList<ListColumn> columns;
+    QList<app::GridColumn> columns;
     QList<SortOrder> sortOrders;
     ListBehaviour list;
 
     // Edit window: every field in screen order, the checks in their order.
     QList<Field> fields;
     QList<RequiredCheck> required;
-    Notice requiredStyle; // kind and caption of the required-field messages
+    app::Message requiredStyle; // kind and caption of the required-field messages
     SaveErrors errors;
     EditBehaviour edit;
 

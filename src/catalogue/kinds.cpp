@@ -71,11 +71,11 @@ RequiredCheck modelCheck(const QString& message) { return {u"MODEL"_s, message};
 QString modelMessageWithBlank() { return u"Введите наименование модели ."_s; }
 QString modelMessage() { return u"Введите наименование модели."_s; }
 
-QList<ListColumn> columns(const QList<ListColumn>& middle, const QString& pcTitle) {
-    QList<ListColumn> all{{u"IDBG"_s, u"Номер "_s}, {u"MODEL"_s, u"Модель"_s}};
+QList<app::GridColumn> columns(const QList<app::GridColumn>& middle, const QString& pcTitle) {
+    QList<app::GridColumn> all{{u"IDBG"_s, u"Номер "_s}, {u"MODEL"_s, u"Модель"_s}};
     all += middle;
-    all += ListColumn{u"STATE"_s, u"Состояние"_s};
-    all += ListColumn{u"IDPC"_s, pcTitle.isEmpty() ? u"Номер ПК"_s : pcTitle};
+    all += app::GridColumn{u"STATE"_s, u"Состояние"_s};
+    all += app::GridColumn{u"IDPC"_s, pcTitle.isEmpty() ? u"Номер ПК"_s : pcTitle};
     return all;
 }
 
@@ -127,17 +127,17 @@ EditBehaviour olderEdit(const QString& exitQuestion) {
 
 QString saveRecordQuestion() { return u"Сохранить запись?"_s; }
 
-Notice style(int kind, const QString& caption) { return {kind, caption, {}}; }
-Notice message(int kind, const QString& caption, const QString& text) { return {kind, caption, text}; }
+app::Message style(int kind, const QString& caption) { return {kind, caption, {}}; }
+app::Message message(int kind, const QString& caption, const QString& text) { return {kind, caption, text}; }
 
 SaveErrors processorErrors(const QString& duplicate, const QString& foreignKey) {
     return {.duplicate = {app::mkInformation, attention(), duplicate},
             .foreignKey = {app::mkInformation, attention(), foreignKey},
             .other = {app::mkError, error(), u"Запись редактируется другим пользователем ."_s},
-            .noErrorObject = {app::mkError, error(), u"Ошибка сохранения."_s}};
+            .noErrorObject = app::Message{app::mkError, error(), u"Ошибка сохранения."_s}};
 }
 
-Notice deleteFailed(const QString& caption, const QString& text) {
+app::Message deleteFailed(const QString& caption, const QString& text) {
     // The stock text has a Latin "a" in its second word.
     return {app::mkError, caption.isEmpty() ? error() : caption, text.isEmpty() ? u"Ошибка удaления"_s : text};
 }
@@ -150,7 +150,7 @@ void finish(ComponentKind& kind) {
     QStringList select{t + u".ID"_s, t + u".IDBG"_s, t + u".MODEL"_s};
     QStringList joins{u"LEFT OUTER JOIN SPPCID ON "_s + t + u".ID_PC=SPPCID.ID"_s,
                       u"LEFT OUTER JOIN STATUS ON "_s + t + u".IDSTATUS=STATUS.IDSTATE"_s};
-    for (const ListColumn& c : kind.columns) {
+    for (const app::GridColumn& c : kind.columns) {
         if (c.column == u"IDBG" || c.column == u"MODEL" || c.column == u"STATE" || c.column == u"IDPC")
             continue;
         const Field* source = nullptr;

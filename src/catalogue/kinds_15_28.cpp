@@ -239,7 +239,7 @@ void addKinds15to28(std::vector<ComponentKind>& kinds) {
         .keyProcedure = u"PR_GET_IDSPEAKER"_s,
         .archiveCode = 105,
         .tx = db::TxMode::ServerDefault,
-        .columns = columns({{u"POWER"_s, u"Мощность"_s, ColumnFormat::Decimal2}, {u"TYPES"_s, u"Тип"_s}}),
+        .columns = columns({{.column = u"POWER"_s, .title = u"Мощность"_s, .format = ColumnFormat::Decimal2}, {u"TYPES"_s, u"Тип"_s}}),
         .sortOrders = sortOrders({sortBy(u"по мощности"_s, u"POWER"_s), sortBy(u"по типу"_s, u"TYPES"_s)}),
         .list = standardList(),
         .fields = {number(u"Номер устройства"_s), model(), text(u"POWER"_s, u"Мощность"_s, ValueType::Decimal),

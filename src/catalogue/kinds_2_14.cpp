@@ -10,18 +10,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace catalogue::table {
 
-SaveErrors olderErrors(const Notice& duplicate, const Notice& foreignKey, const QString& otherCaption) {
+SaveErrors olderErrors(const app::Message& duplicate, const app::Message& foreignKey, const QString& otherCaption) {
     const QString text = app::message(app::Msg::SaveError);
     return {.duplicate = duplicate,
             .foreignKey = foreignKey,
             .other = {app::mkError, otherCaption, text},
-            .noErrorObject = {app::mkError, otherCaption, text}};
+            .noErrorObject = app::Message{app::mkError, otherCaption, text}};
 }
 
 SaveErrors boardErrors() {
     SaveErrors e = olderErrors(message(app::mkWarning, attention(), u"Плата с таким номером уже введен."_s),
                                message(app::mkWarning, attention(), u"Нельзя изменять номер платы."_s), error());
-    e.noErrorObject.caption = attention();
+    e.noErrorObject->caption = attention();
     return e;
 }
 
@@ -200,7 +200,7 @@ void addKinds2to14(std::vector<ComponentKind>& kinds) {
         .keyProcedure = u"PR_GET_IDHDISK"_s,
         .archiveCode = 5,
         .tx = db::TxMode::ConcurrencyNoWait,
-        .columns = columns({{u"SIZEH"_s, u"Размер инф."_s, ColumnFormat::Decimal2}, {u"INTERF"_s, u"Интерфейс"_s}}),
+        .columns = columns({{.column = u"SIZEH"_s, .title = u"Размер инф."_s, .format = ColumnFormat::Decimal2}, {u"INTERF"_s, u"Интерфейс"_s}}),
         .sortOrders = sortOrders({sortBy(u"по размеру информации "_s, u"SIZEH"_s),
                                   sortBy(u"по интерфейсу подключения"_s, u"INTERF"_s)}),
         .list = [] {

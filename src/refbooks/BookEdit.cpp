@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Services.h"
 #include "app/Windows.h"
+#include "core/RowEditing.h"
 #include "db/Database.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,13 +19,9 @@ bool isEmptyValue(const EditField& field, const QVariant& value) {
     return value.toString().trimmed().isEmpty();
 }
 
-void show(app::Dialogs& dialogs, const Message& m) {
-    dialogs.ShowMessageDialog(m.kind, m.caption, m.text);
-}
-
 } // namespace
 
-BookEdit::BookEdit(app::Services& services, const Book& book, db::Transaction& transaction,
+BookEdit::BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction,
                    QObject* parent)
     : QObject(parent), m_services(services), m_book(book), m_tx(transaction) {}
 
@@ -42,7 +39,7 @@ bool BookEdit::openChange(int key) {
         found = false;
     }
     if (!found) {
-        show(*m_services.dialogs, m_book.rowGone);
+        app::show(*m_services.dialogs, m_book.rowGone);
         return false;
     }
     m_newRow = false;
@@ -54,11 +51,7 @@ bool BookEdit::openChange(int key) {
 }
 
 void BookEdit::beginRow() {
-    try {
-        m_tx.start();
-    } catch (const db::DbError& e) {
-        app::showError(*m_services.dialogs, e.message());
-    }
+    core::attempt(m_tx, *m_services.dialogs, [this] { m_tx.start(); });
     loadDepartments();
     m_values.clear();
     for (const EditField& f : m_book.fields)
@@ -77,8 +70,8 @@ void BookEdit::beginRow() {
 }
 
 bool BookEdit::fetchRow(int key) {
-    db::Query q(m_tx, u"select * from "_s % quoted(m_book.table) % u" where "_s %
-                          quoted(m_book.key) % u" = :pCode"_s);
+    db::Query q(m_tx, u"select * from "_s % core::quoted(m_book.table) % u" where "_s %
+                          core::quoted(m_book.key) % u" = :pCode"_s);
     q.bind(u"pCode"_s, key);
     const db::Row row = q.first();
     if (row.isEmpty()) return false;
@@ -144,86 +137,47 @@ void BookEdit::requestFocus(int field) {
     emit focusRequested(field);
 }
 
-void BookEdit::rollbackQuietly() {
-    try {
-        m_tx.rollback();
-    } catch (const db::DbError&) {
-        // The transaction is gone with the failure; nothing is left to undo.
-    }
-}
-
-void BookEdit::showSaveError(const db::DbError& e) {
-    show(*m_services.dialogs, saveFailure(m_book, e.message()));
-}
-
-bool BookEdit::writeRow() {
-    QStringList columns{quoted(m_book.key)};
-    QStringList params{u":pKey"_s};
-    for (int i = 0; i < fieldCount(); ++i) {
-        columns << quoted(m_book.fields[i].column);
-        params << u":p"_s + QString::number(i);
-    }
-    QString sql;
-    if (m_state == State::Insert) {
-        sql = u"insert into "_s % quoted(m_book.table) % u" ("_s % columns.join(u", "_s) %
-              u") values ("_s % params.join(u", "_s) % u')';
-    } else {
-        QStringList sets;
-        for (int i = 0; i < columns.size(); ++i) sets << columns[i] % u" = "_s % params[i];
-        sql = u"update "_s % quoted(m_book.table) % u" set "_s % sets.join(u", "_s) % u" where "_s %
-              quoted(m_book.key) % u" = :pOldKey"_s;
-    }
-    db::Query q(m_tx, sql);
-    q.bind(u"pKey"_s, m_key);
-    for (int i = 0; i < fieldCount(); ++i) {
-        const EditField& f = m_book.fields[i];
-        const QVariant v = m_values.value(f.column);
-        q.bind(u"p"_s + QString::number(i),
-               f.type == FieldType::Department && v.toInt() == 0 ? QVariant() : v);
-    }
-    if (m_state != State::Insert) q.bind(u"pOldKey"_s, m_storedKey);
-    q.exec();
-    // An update that found no row (deleted meanwhile) has stored nothing.
-    return m_state == State::Insert || q.rowsAffected() > 0;
-}
-
 BookEdit::SaveResult BookEdit::save() {
     app::Dialogs& dialogs = *m_services.dialogs;
     if (m_state == State::Insert) {
         // Drawn before the checks: a refused save has used up its key.
-        try {
-            m_key = db::GetNewId(m_tx, m_book.procedure);
-        } catch (const db::DbError& e) {
-            rollbackQuietly();
-            app::showError(dialogs, e.message());
-            return SaveResult::Failed;
-        }
+        const std::optional<int> key = core::drawKey(m_tx, dialogs, m_book.procedure);
+        if (!key) return SaveResult::Failed;
+        m_key = *key;
     }
     if (m_state == State::Browse) return SaveResult::NothingToSave;
 
-    for (int i = 0; i < fieldCount(); ++i) {
-        const EditField& f = m_book.fields[i];
-        if (f.requiredText.isEmpty() || !isEmptyValue(f, m_values.value(f.column))) continue;
-        dialogs.ShowMessageDialog(f.requiredKind, app::message(app::Msg::Attention),
-                                  f.requiredText);
-        requestFocus(i);
+    QList<core::Required> required;
+    for (const EditField& f : m_book.fields)
+        if (!f.requiredText.isEmpty())
+            required.append({f.column, {f.requiredKind, app::message(app::Msg::Attention), f.requiredText}});
+    const QString missing = core::firstMissing(dialogs, required, [this](const QString& column) {
+        for (const EditField& f : m_book.fields)
+            if (f.column == column) return isEmptyValue(f, m_values.value(column));
+        return false;
+    });
+    if (!missing.isEmpty()) {
+        for (int i = 0; i < fieldCount(); ++i)
+            if (m_book.fields[i].column == missing) requestFocus(i);
         return SaveResult::Incomplete;
     }
 
-    try {
-        if (!writeRow()) {
-            rollbackQuietly();
-            show(dialogs, saveErrorMessage());
-            return SaveResult::Failed;
-        }
-        m_tx.commit();
-    } catch (const db::DbError& e) {
-        // A fresh transaction for the next attempt: under "concurrency" a
-        // conflicting row would stay refused for as long as this one lives.
-        rollbackQuietly();
-        showSaveError(e);
-        return SaveResult::Failed;
+    QList<core::ColumnValue> values{{m_book.key, m_key}};
+    for (const EditField& f : m_book.fields) {
+        const QVariant v = m_values.value(f.column);
+        values.append({f.column, f.type == FieldType::Department && v.toInt() == 0 ? QVariant() : v});
     }
+    const bool insert = m_state == State::Insert;
+    // An update that finds no row (deleted meanwhile) has stored nothing.
+    const core::SaveStep write{[&] {
+        return core::writeRow(m_tx, m_book.table, values, m_book.key,
+                              insert ? QVariant() : QVariant(m_storedKey)) > 0 ||
+               insert;
+    }};
+    // A refused save rolls back: under "concurrency" a conflicting row would
+    // stay refused for as long as the transaction lives.
+    if (!core::saveInOneUnit(m_tx, dialogs, saveErrors(m_book), {write})) return SaveResult::Failed;
+
     m_lastSavedKey = m_key;
     m_newRow = false;
     m_state = State::Browse;
@@ -288,22 +242,12 @@ void BookEdit::chooseDepartment(int field) {
     // Nothing is written in this transaction outside a save, so it can end
     // here; the next read takes a snapshot that sees a department just added
     // in the book about to open.
-    try {
-        m_tx.commit();
-    } catch (const db::DbError&) {
-        rollbackQuietly();
-    }
-    const int chosen = m_services.windows->ViewSpr(1, true, kDepartmentBook);
+    const int chosen = core::chooseInBook(m_services, m_tx, kDepartmentBook);
     loadDepartments(); // book 1 may have gained or lost a department
     emit changed();
     if (chosen == 0) return;
     QString name;
-    try {
-        name = departmentName(chosen);
-    } catch (const db::DbError& e) {
-        app::showError(*m_services.dialogs, e.message());
-        return;
-    }
+    if (!core::attempt(m_tx, *m_services.dialogs, [&] { name = departmentName(chosen); })) return;
     startEditing();
     m_values.insert(f.column, chosen);
     m_department = name;

@@ -37,7 +37,7 @@ public:
         Failed,        // the database refused; its message was shown
     };
 
-    BookEdit(app::Services& services, const Book& book, db::Transaction& transaction,
+    BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction,
              QObject* parent = nullptr);
     ~BookEdit() override;
 
@@ -96,12 +96,9 @@ private:
     void loadDepartments();
     void requestFocus(int field);
     void finish(int result);
-    void rollbackQuietly();
-    void showSaveError(const db::DbError& e);
-    bool writeRow();
     void startEditing();
 
-    app::Services& m_services;
+    const app::Services& m_services;
     const Book& m_book;
     db::Transaction& m_tx;
 

@@ -5,25 +5,15 @@
 
 #include "books.h"
 
-#include "app/RowSetModel.h"
-#include "db/Database.h"
-#include "db/RowSet.h"
-
-#include <QObject>
-#include <QStringList>
+#include "core/ListPresenter.h"
 
 #include <functional>
-#include <memory>
-
-namespace app {
-struct Services;
-}
 
 namespace refbooks {
 
 class BookEdit;
 
-class BookList final : public QObject {
+class BookList final : public core::ListPresenter {
     Q_OBJECT
 public:
     // Shows the edit window modally and returns its modal result. Tests
@@ -34,10 +24,6 @@ public:
     ~BookList() override;
 
     const Book& book() const { return m_book; }
-    db::Transaction& transaction() { return m_tx; }
-    const db::RowSet& rows() const { return m_rows; }
-    // The grid's model: the book's columns over the list's rows.
-    app::RowSetModel* model() const { return m_model.get(); }
     void setEditorRunner(EditorRunner run) { m_runEditor = std::move(run); }
 
     // OpenList: commits, opens the book's query in its initial order.
@@ -46,24 +32,8 @@ public:
     void close();
 
     QString caption() const { return m_book.caption; }
-    bool selectionMode() const { return m_selectionMode; }
-    bool hasSortChoice() const { return !m_book.orders.isEmpty(); }
-    QStringList sortItems() const;
-    int sortOrder() const { return m_order; } // item shown; -1 without a choice
-    QString sql() const { return m_rows.sql(); }
-    QString searchColumn() const;
-    QString searchText() const { return m_search; }
-    QString statusText() const;
-
-    int rowCount() const;
-    int currentRow() const { return m_rows.current(); }
-    void setCurrentRow(int row); // the grid moved
-    int currentKey() const;      // 0 without a current row
-    int rememberedKey() const { return m_remembered; }
-
-    bool isFinished() const { return m_result != 0; }
-    int result() const { return m_result; }
-    // What ViewSpr returns: the remembered key after "Выбрать", else 0.
+    QString sql() const { return rows().sql(); }
+    // What ViewSpr returns: the key of the row chosen with "Выбрать", else 0.
     int chosenKey() const;
 
     // Commands.
@@ -72,43 +42,19 @@ public:
     void remove();
     void select();
     void exit();
-    void activate();       // double click on a row
-    bool typeKey(QChar c); // false when the character does not search
-    void backspace();
-    void setSortOrder(int index);
-
-    static bool isSearchChar(QChar c, const QString& extra);
-
-signals:
-    void rowsReset(); // the result was reopened or closed
-    void currentChanged(int row);
-    void stateChanged(); // status line, search text, sort order
-    void finished(int result);
+    void activate(); // double click on a row
+    void setSortOrder(int index) override;
 
 private:
-    bool mayChange();
     QString buildSql() const;
-    void openRows(int locateKey);
-    void endTransaction(); // commit; a failed commit is rolled back
     void closeRows();
     void reopen(int locateKey);
-    void search();
     int runEditor(BookEdit& editor);
-    void finish(int result);
 
-    app::Services& m_services;
     const Book& m_book;
-    db::Transaction m_tx;
-    db::RowSet m_rows;
-    std::unique_ptr<app::RowSetModel> m_model;
     EditorRunner m_runEditor;
-
-    bool m_selectionMode = false;
-    int m_order = -1;  // item of the drop-down
     QString m_orderBy; // ORDER BY of the open query
-    QString m_search;
-    int m_remembered = 0;
-    int m_result = 0;
+    int m_chosen = 0;
 };
 
 } // namespace refbooks

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Services.h"
+#include "db/Database.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -568,25 +569,16 @@ Message saveErrorMessage() {
     return {app::mkError, u"Ошибка!"_s, app::message(app::Msg::SaveError)};
 }
 
-Message saveFailure(const Book& book, const QString& serverText) {
-    if (book.primaryViolation && serverText.contains(app::message(app::Msg::ViolationPrimary)))
-        return *book.primaryViolation;
-    if (serverText.contains(u"store duplicate value"_s)) return book.duplicateValue;
-    if (serverText.contains(app::message(app::Msg::ViolationForeignKey)))
-        return book.foreignKeyOnSave;
-    return saveErrorMessage();
+core::SaveErrors saveErrors(const Book& book) {
+    return {.duplicate = book.duplicateValue,
+            .foreignKey = book.foreignKeyOnSave,
+            .other = saveErrorMessage(),
+            .primary = book.primaryViolation};
 }
 
-Message deleteFailure(const Book& book, const QString& serverText) {
-    if (book.deleteForeignKey && serverText.contains(app::message(app::Msg::ViolationForeignKey)))
-        return *book.deleteForeignKey;
+Message deleteFailure(const Book& book, const db::DbError& error) {
+    if (book.deleteForeignKey && error.kind() == db::DbError::Kind::ForeignKey) return *book.deleteForeignKey;
     return book.deleteError;
-}
-
-QString quoted(const QString& identifier) {
-    QString inner = identifier;
-    inner.replace(u'"', u"\"\""_s);
-    return u'"' + inner + u'"';
 }
 
 } // namespace refbooks

@@ -3,32 +3,24 @@
 // presenters and both windows are generated from these rows, so a book that
 // differs only in data never needs code of its own.
 
+#include "app/Messages.h"
+#include "app/RowSetModel.h"
+#include "core/ListPresenter.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
 
+namespace db {
+class DbError;
+}
+
 namespace refbooks {
 
-// A message as the user sees it.
-struct Message {
-    int kind = 0; // app::MessageKind
-    QString caption{};
-    QString text{};
-};
-
-struct GridColumn {
-    QString field{}; // column of the list query
-    QString title{};
-    int width = 20; // in average characters
-};
-
-// One item of the drop-down "Выбрать вид сортировки".
-struct SortOrder {
-    QString item{};
-    QString orderBy{};      // appended to the list query
-    QString searchColumn{}; // the incremental search follows the order
-};
+using app::GridColumn;
+using app::Message;
+using core::SortOrder;
 
 enum class FieldType {
     Text,       // typed by the user
@@ -90,14 +82,11 @@ const Book* findBook(int code);
 // no text of its own.
 Message saveErrorMessage();
 
-// What a refused save or delete tells the user, by the server's message:
-// "violation of PRIMARY" (books that name it), "store duplicate value",
-// "violation of FOREIGN KEY", anything else.
-Message saveFailure(const Book& book, const QString& serverText);
-Message deleteFailure(const Book& book, const QString& serverText);
-
-// Identifiers are quoted in generated statements: book 14 has a column
-// named CONNECT, a reserved word.
-QString quoted(const QString& identifier);
+// What a refused save tells the user, by what the server refused: the
+// book's primary key (books that name it), a duplicate value, a reference,
+// anything else.
+core::SaveErrors saveErrors(const Book& book);
+// What a refused delete tells the user.
+Message deleteFailure(const Book& book, const db::DbError& error);
 
 } // namespace refbooks

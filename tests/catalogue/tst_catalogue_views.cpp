@@ -49,7 +49,7 @@ void addSampleRows(Fixture& f, int kind) {
     ArchiveWriter archive(tx, f.session, f.clock);
     for (int i = 0; i < 3; ++i) {
         ComponentEdit edit(f.services, k, tx, archive);
-        edit.OpenNew({});
+        edit.openNew({});
         for (const Field& field : k.fields) {
             if (field.column == "IDBG") edit.setText(field.column, QString("%1-%2").arg(100 + kind).arg(i + 1, 3, 10, QChar('0')));
             else if (field.column == "MODEL") edit.setText(field.column, sampleModels.value(kind).value(i));
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(window.grid()->model()->rowCount(), 3);
         QCOMPARE(window.sortBox()->count(), int(f.kind(kind).sortOrders.size()));
         QCOMPARE(window.sortBox()->currentIndex(), list.sortOrder());
-        QTRY_COMPARE(window.status()->currentMessage(), QString("Запись 1 из 3"));
+        QTRY_COMPARE(window.statusPanel()->text(), QString("Запись 1 из 3"));
         QCOMPARE(window.tools()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QVERIFY(window.grab().save(screenshot(QString("list-%1.png").arg(kind, 2, 10, QChar('0')))));
     }
@@ -149,7 +149,7 @@ private Q_SLOTS:
         ArchiveWriter archive(tx, f.session, f.clock);
         ComponentEdit edit(f.services, k, tx, archive);
         const int id = f.db.scalar("select min(ID) from " + k.table).toInt();
-        QCOMPARE(edit.OpenChange(id, {}), 1);
+        QCOMPARE(edit.openChange(id, {}), 1);
         ComponentEditWindow window(edit);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         typeText(window.grid(), "pЁё");
         QCOMPARE(window.searchDisplay()->text(), QString("p"));
         QCOMPARE(window.grid()->currentIndex().row(), 2);
-        QTRY_COMPARE(window.status()->currentMessage(), QString("Запись 3 из 3"));
+        QTRY_COMPARE(window.statusPanel()->text(), QString("Запись 3 из 3"));
         QTest::keyClick(window.grid(), Qt::Key_Return);
         QCOMPARE(f.dialogs.last(), Message(0, "Внимание!", "Комплектующее включено в ПК  "));
         QVERIFY(window.isVisible());
@@ -272,7 +272,7 @@ private Q_SLOTS:
         db::Transaction tx(f.db.database, k.tx);
         ArchiveWriter archive(tx, f.session, f.clock);
         ComponentEdit edit(f.services, k, tx, archive);
-        edit.OpenNew({});
+        edit.openNew({});
         ComponentEditWindow window(edit);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QComboBox*>(window.fieldEditor("IDSOCKET"))->currentText(), QString("Socket 370"));
         QCOMPARE(qobject_cast<QLineEdit*>(window.fieldEditor("IDBG"))->text(), QString("N1"));
         QTest::keyClick(&window, Qt::Key_Escape); // discards the new row
-        QVERIFY(edit.isClosed());
+        QVERIFY(edit.isFinished());
         QVERIFY(!window.isVisible());
     }
 

@@ -42,13 +42,13 @@ private Q_SLOTS:
 
     void newRowIsSavedWithItsArchiveRow() {
         Editor f;
-        QCOMPARE(f.edit.OpenNew({}), 1);
+        QCOMPARE(f.edit.openNew({}), 1);
         QCOMPARE(f.edit.caption(), QString("Ввод данных "));
         QVERIFY(f.edit.isNew() && f.edit.isEditing() && f.edit.canSave() && !f.edit.canExit());
         f.celeron();
         f.edit.save();
         QVERIFY(f.dialogs.messages.isEmpty());
-        QVERIFY(!f.edit.isEditing() && !f.edit.isNew() && !f.edit.isClosed());
+        QVERIFY(!f.edit.isEditing() && !f.edit.isNew() && !f.edit.isFinished());
         const int id = f.edit.savedKey();
         QVERIFY(id > 0);
         QCOMPARE(f.db.count("SPCPU", QString("ID = %1 and IDBG = 'N1' and MODEL = 'Celeron' and FRC = 1200 "
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
     void secondSaveIsAChange() {
         Editor f;
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         f.celeron();
         f.edit.save();
         QVERIFY(f.edit.setText("MODEL", "Celeron D"));
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void refusedCheckUsesUpItsKey() {
         Editor f;
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         f.celeron();
         f.edit.setText("MODEL", "");
         QSignalSpy focus(&f.edit, &ComponentEdit::focusRequested);
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.last(), Message(2, "Внимание!", "Введите наименование модели ."));
         QCOMPARE(focus.size(), 1);
         QCOMPARE(focus.first().first().toString(), QString("MODEL"));
-        QVERIFY(f.edit.isEditing() && !f.edit.isClosed());
+        QVERIFY(f.edit.isEditing() && !f.edit.isFinished());
         QCOMPARE(f.db.count("SPCPU"), 0);
         const int first = f.db.scalar("select gen_id(SEQ_CPU, 0) from RDB$DATABASE").toInt();
         f.edit.setText("MODEL", "Celeron");
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void duplicateNumberStoresNothing() {
         Editor f;
         f.addComponent(1, "N1", "Athlon");
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         f.celeron("N1");
         f.edit.save();
         QCOMPARE(f.dialogs.last(), Message(2, "Внимание!", "Процессор с таким номером уже введен."));
@@ -121,7 +121,7 @@ private Q_SLOTS:
     void failedArchiveRowUndoesTheSave() {
         Editor f;
         f.breakArchive();
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         f.celeron();
         f.edit.save();
         QCOMPARE(f.dialogs.last(), Message(1, "Ошибка", "Ошибка добавления записи в архив"));
@@ -156,10 +156,10 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(int, answer);
         Editor f;
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         f.celeron();
         if (!typed) f.edit.save();
-        QSignalSpy closed(&f.edit, &ComponentEdit::closed);
+        QSignalSpy closed(&f.edit, &ComponentEdit::finished);
         f.dialogs.answer(answer);
         if (command == "escape") f.edit.escape();
         else if (command == "exit") f.edit.exit();
@@ -168,14 +168,14 @@ private Q_SLOTS:
         if (!f.dialogs.messages.isEmpty())
             QCOMPARE(f.dialogs.last(), Message(3, QString(), "Сохранить изменения?"));
         QTEST(f.db.count("SPCPU"), "rows");
-        QTEST(f.edit.isClosed(), "closed");
+        QTEST(f.edit.isFinished(), "closed");
         QCOMPARE(closed.size(), 1);
     }
 
     void failedSaveOnExitKeepsTheWindow() {
         Editor f;
         f.addComponent(1, "N1", "Athlon");
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         f.celeron("N1"); // a duplicate number
         f.dialogs.answer(app::mrYes);
         QCOMPARE(f.edit.requestClose(), false);
@@ -185,18 +185,18 @@ private Q_SLOTS:
         f.dialogs.answer(app::mrYes);
         f.edit.exit();
         QCOMPARE(f.dialogs.last(), Message(2, "Внимание!", "Введите частоту процессора."));
-        QVERIFY(!f.edit.isClosed());
+        QVERIFY(!f.edit.isFinished());
     }
 
     void changeModeCancelAndCreate() {
         Editor f;
         const int id = f.addComponent(1, "N1", "Athlon", "FRC, IDSOCKET", "1000, 6");
-        QCOMPARE(f.edit.OpenChange(id, {}), 1);
+        QCOMPARE(f.edit.openChange(id, {}), 1);
         QCOMPARE(f.edit.caption(), QString("Изменить запись"));
         QVERIFY(!f.edit.isEditing() && f.edit.canCreate() && f.edit.canExit());
         f.edit.setText("MODEL", "Athlon XP");
         f.edit.cancel();
-        QVERIFY(!f.edit.isClosed() && !f.edit.isEditing());
+        QVERIFY(!f.edit.isFinished() && !f.edit.isEditing());
         QCOMPARE(f.edit.text("MODEL"), QString("Athlon"));
         QSignalSpy focus(&f.edit, &ComponentEdit::focusRequested);
         f.edit.create();
@@ -214,7 +214,7 @@ private Q_SLOTS:
         const int id = f.addComponent(1, "N1", "Athlon", "FRC, IDSOCKET", "1000, 6");
         f.putIntoPc(1, id);
         const int pc = f.db.scalar(QString("select ID_PC from SPCPU where ID = %1").arg(id)).toInt();
-        f.edit.OpenChange(id, {});
+        f.edit.openChange(id, {});
         f.edit.setText("FRC", "1100");
         f.edit.save();
         QCOMPARE(f.db.count("SPCPU", QString("ID = %1 and ID_PC = %2 and FRC = 1100").arg(id).arg(pc)), 1);
@@ -224,7 +224,7 @@ private Q_SLOTS:
     void missingRowAtChange() {
         Editor f;
         bool shown = false;
-        QCOMPARE(f.edit.OpenChange(12345, [&](ComponentEdit&) { shown = true; }), -1);
+        QCOMPARE(f.edit.openChange(12345, [&](ComponentEdit&) { shown = true; }), -1);
         QVERIFY(!shown);
         QCOMPARE(f.dialogs.last(), Message(1, "Ошибка", "Невозможно изменить данную запись"));
     }
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         Editor f(kind);
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         QVERIFY(f.edit.setText(column, "1"));
         QCOMPARE(f.edit.setText(column, text), accepted);
         QCOMPARE(f.edit.text(column), accepted ? text : QString("1"));
@@ -263,9 +263,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QString>("state"); // shown after the book
         QTest::newRow("new row, state chosen") << false << 3 << "В ремонте";
-        QTest::newRow("new row, book closed without a choice") << false << 0 << "";
+        // A book closed without a choice leaves the drop-down as the user had it.
+        QTest::newRow("new row, book closed without a choice") << false << 0 << "Неисправен";
         QTest::newRow("stored row, state chosen") << true << 3 << "В ремонте";
-        QTest::newRow("stored row, book closed without a choice") << true << 0 << "Исправен";
+        QTest::newRow("stored row, book closed without a choice") << true << 0 << "Неисправен";
     }
 
     void referenceBookKeepsTypedValues() {
@@ -275,9 +276,9 @@ private Q_SLOTS:
         int id = 0;
         if (changeMode) {
             id = f.addComponent(1, "N1", "Athlon", "FRC, IDSOCKET", "1000, 6");
-            f.edit.OpenChange(id, {});
+            f.edit.openChange(id, {});
         } else {
-            f.edit.OpenNew({});
+            f.edit.openNew({});
         }
         f.celeron("N7");
         f.edit.setKey("IDSTATUS", 2);
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(double, stored);
         Editor f(kind);
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         fillAll(f.edit);
         const QString column = kind == 7 ? "SIZEH" : "POWER";
         QVERIFY(f.edit.setText(column, typed));

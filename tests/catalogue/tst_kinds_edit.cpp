@@ -152,7 +152,7 @@ private Q_SLOTS:
         checks.prepend("MODEL=" + model);
         checks.prepend("IDBG=Введите номер.");
         Editor f(kind);
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         QSignalSpy focus(&f.edit, &ComponentEdit::focusRequested);
         for (const QString& check : checks) {
             const QString column = check.section('=', 0, 0);
@@ -223,18 +223,18 @@ private Q_SLOTS:
         {   // a second row with the same number
             Editor f(kind);
             f.addComponent(kind, "D1", "M");
-            f.edit.OpenNew({});
+            f.edit.openNew({});
             fillAll(f.edit);
             fill(f.edit, "IDBG", "D1");
             f.edit.save();
             QTEST(f.dialogs.last(), "duplicate");
             QCOMPARE(f.db.count(f.k.table), 1);
             QCOMPARE(f.archiveRows(), 0);
-            QVERIFY(f.edit.isEditing() && !f.edit.isClosed());
+            QVERIFY(f.edit.isEditing() && !f.edit.isFinished());
         }
         {   // a reference that vanished while the row was typed
             Editor f(kind);
-            f.edit.OpenNew({});
+            f.edit.openNew({});
             fillAll(f.edit);
             f.edit.setKey("IDSTATUS", 5);
             f.db.exec("delete from STATUS where IDSTATE = 5");
@@ -245,7 +245,7 @@ private Q_SLOTS:
         {   // another workstation changed the row meanwhile
             Editor f(kind);
             const int id = f.addComponent(kind, "D1", "M");
-            QCOMPARE(f.edit.OpenChange(id, {}), 1);
+            QCOMPARE(f.edit.openChange(id, {}), 1);
             fillAll(f.edit);
             QVERIFY(f.edit.setText("MODEL", "mine"));
             f.db.exec(QString("update %1 set MODEL = 'theirs' where ID = %2").arg(f.k.table).arg(id));
@@ -271,7 +271,7 @@ private Q_SLOTS:
     void captions() {
         QFETCH(int, kind);
         Editor f(kind);
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         QTEST(f.edit.caption(), "newCaption");
         fillAll(f.edit);
         f.edit.save();
@@ -295,7 +295,7 @@ private Q_SLOTS:
     void missingRow() {
         QFETCH(int, kind);
         Editor f(kind);
-        QCOMPARE(f.edit.OpenChange(4711, {}), -1);
+        QCOMPARE(f.edit.openChange(4711, {}), -1);
         QTEST(f.dialogs.last(), "message");
     }
 
@@ -310,7 +310,7 @@ private Q_SLOTS:
     void closingAsksInEveryKind() {
         QFETCH(int, kind);
         Editor f(kind);
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         fillAll(f.edit);
         f.dialogs.answer(app::mrYes);
         QVERIFY(f.edit.requestClose());
@@ -325,24 +325,22 @@ private Q_SLOTS:
     void bookClosedWithoutChoiceKeepsTypedRow() {
         QFETCH(int, kind);
         Editor f(kind);
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         fillAll(f.edit);
         const Field* book = nullptr; // the last drop-down other than the state
         for (const Field& fl : f.k.fields)
             if (fl.type == FieldType::Lookup && fl.column != "IDSTATUS") book = &fl;
         const QString column = book ? book->column : QString("IDSTATUS");
+        // Every field, the book's own drop-down included, stays as typed.
         QStringList before;
-        for (const Field& fl : f.k.fields)
-            if (fl.column != column) before << f.edit.text(fl.column) + "|" + f.edit.shownName(fl.column);
+        for (const Field& fl : f.k.fields) before << f.edit.text(fl.column) + "|" + f.edit.shownName(fl.column);
         f.edit.chooseFromBook(column);
         QCOMPARE(f.windows.booksOpened, QList<int>{f.k.field(column)->lookup.referenceKind});
         QStringList after;
-        for (const Field& fl : f.k.fields)
-            if (fl.column != column) after << f.edit.text(fl.column) + "|" + f.edit.shownName(fl.column);
+        for (const Field& fl : f.k.fields) after << f.edit.text(fl.column) + "|" + f.edit.shownName(fl.column);
         QCOMPARE(after, before);
         QVERIFY(f.edit.isNew() && f.edit.isEditing());
-        QCOMPARE(f.edit.shownName(column), QString()); // re-read: a new row has none
-        fill(f.edit, column);
+        QVERIFY(!f.edit.shownName(column).isEmpty());
         f.edit.save();
         QVERIFY(f.dialogs.messages.isEmpty());
         QCOMPARE(f.db.count(f.k.table), 1);
@@ -396,7 +394,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, values);
         Editor f(kind);
-        f.edit.OpenNew({});
+        f.edit.openNew({});
         fillAll(f.edit);
         fillValues(f.edit, values);
         f.edit.save();

@@ -44,14 +44,14 @@ private Q_SLOTS:
         Fixture f;
         const ComponentKind& k = f.kind(kind);
         QStringList needed{"ID", "IDBG", "IDSTATUS"};
-        for (const ListColumn& c : k.columns) needed << c.column;
+        for (const app::GridColumn& c : k.columns) needed << c.column;
         for (const InfoPart& p : k.deletionInfo())
             if (p.kind != InfoPart::Literal) needed << p.value;
         QCOMPARE(k.sortOrders.size() >= 4, true);
         db::Transaction tx(f.db.database, k.tx);
         db::RowSet rows(tx);
         for (const SortOrder& s : k.sortOrders) {
-            rows.setSql(k.listSql + "\n" + s.phrase);
+            rows.setSql(k.listSql + "\n" + s.orderBy);
             rows.open();
             for (const QString& c : needed + QStringList{s.searchColumn})
                 QVERIFY2(rows.columnIndex(c) >= 0, qPrintable(s.item + ": " + c));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         list.open(1, false);
         list.setSortOrder(sortOrder);
         for (QChar c : keys) list.typeKey(c);
-        QCOMPARE(list.currentId(), wanted);
+        QCOMPARE(list.currentKey(), wanted);
     }
 };
 

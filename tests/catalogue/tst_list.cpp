@@ -53,7 +53,7 @@ private Q_SLOTS:
         f.putIntoPc(1, id, "PC-5");
         f.db.exec("insert into SPCPU (ID, IDBG, MODEL, ID_PC) values (900, 'N2', 'Duron', 0)");
         f.list.open(1, false);
-        const RowSetModel* m = f.list.model();
+        const app::RowSetModel* m = f.list.model();
         QCOMPARE(m->rowCount(), 2);
         QStringList titles;
         for (int c = 0; c < m->columnCount(); ++c) titles << m->headerData(c, Qt::Horizontal).toString();
@@ -165,7 +165,7 @@ private Q_SLOTS:
             }
             if (save || refused) e.save();
             e.escape();
-            if (!e.isClosed()) e.exit();
+            if (!e.isFinished()) e.exit();
         });
         if (change) f.list.change();
         else f.list.addNew();
@@ -309,10 +309,10 @@ private Q_SLOTS:
         f.list.select();
         if (inPc) {
             QCOMPARE(f.dialogs.last(), Message(0, "Внимание!", "Комплектующее включено в ПК  "));
-            QVERIFY(!f.list.isClosed());
+            QVERIFY(!f.list.isFinished());
             QCOMPARE(f.list.statusText(), QString("Запись 1 из 1"));
         } else if (!selectionMode) {
-            QVERIFY(!f.list.isClosed());
+            QVERIFY(!f.list.isFinished());
         } else {
             QCOMPARE(f.list.result(), int(ComponentList::resultChosen));
             QCOMPARE(f.list.chosen(), empty ? app::TSelect{} : (app::TSelect{id, "N1"}));
@@ -324,19 +324,19 @@ private Q_SLOTS:
         addSearchRows(f);
         f.list.open(1, false);
         f.list.typeKey(u'c');
-        const int id = f.list.currentId();
+        const int id = f.list.currentKey();
         f.list.history();
         f.list.statistics();
         QCOMPARE(f.windows.histories, (QList<QPair<int, int>>{{id, 3}}));
         QCOMPARE(f.windows.statistics, QList<int>{1});
-        QCOMPARE(f.list.currentId(), id);
+        QCOMPARE(f.list.currentKey(), id);
     }
 
     void exitGivesResultTwo() {
         ProcessorList f;
         f.list.open(1, true);
         f.list.exit();
-        QVERIFY(f.list.isClosed());
+        QVERIFY(f.list.isFinished());
         QCOMPARE(f.list.result(), int(ComponentList::resultExit));
         QVERIFY(f.list.chosen().isEmpty());
     }
@@ -349,7 +349,7 @@ private Q_SLOTS:
         f.list.open(1, false);
         QCOMPARE(f.list.rowCount(), 350);
         QCOMPARE(f.list.statusText(), QString("Запись 1 из 350"));
-        RowSetModel* m = f.list.model();
+        app::RowSetModel* m = f.list.model();
         QCOMPARE(m->rowCount(), f.list.rows().pageSize());
         QVERIFY(m->canFetchMore({}));
         m->fetchMore({});

@@ -13,8 +13,8 @@ using refbooks::books;
 using refbooks::deleteFailure;
 using refbooks::FieldType;
 using refbooks::GridColumn;
-using refbooks::quoted;
-using refbooks::saveFailure;
+using core::quoted;
+using refbooks::saveErrors;
 using namespace refbooks_test;
 using SaveResult = BookEdit::SaveResult;
 
@@ -499,13 +499,15 @@ void BookEditTest::failureTexts() {
     QFETCH(Message, foreignKey);
     QFETCH(Message, deleteUsed);
     QFETCH(Message, deleteOther);
-    const QString primaryText =
-        "violation of PRIMARY or UNIQUE KEY constraint \"UQ_X\" on table \"T\"";
-    const QString fkText = "violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"";
-    const QString lockText = "lock conflict on no wait transaction";
-    QCOMPARE(shown(saveFailure(book(code), primaryText)), primary);
-    QCOMPARE(shown(saveFailure(book(code), fkText)), foreignKey);
-    QCOMPARE(shown(saveFailure(book(code), lockText)), kSaveError);
-    QCOMPARE(shown(deleteFailure(book(code), fkText)), deleteUsed);
-    QCOMPARE(shown(deleteFailure(book(code), lockText)), deleteOther);
+    // The server's codes decide; the texts are what it would say.
+    const db::DbError primaryError(
+        "violation of PRIMARY or UNIQUE KEY constraint \"UQ_X\" on table \"T\"", QList<long>{335544665});
+    const db::DbError fkError("violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"",
+                              QList<long>{335544466});
+    const db::DbError lockError("lock conflict on no wait transaction", QList<long>{335544345});
+    QCOMPARE(shown(saveErrors(book(code)).forError(primaryError)), primary);
+    QCOMPARE(shown(saveErrors(book(code)).forError(fkError)), foreignKey);
+    QCOMPARE(shown(saveErrors(book(code)).forError(lockError)), kSaveError);
+    QCOMPARE(shown(deleteFailure(book(code), fkError)), deleteUsed);
+    QCOMPARE(shown(deleteFailure(book(code), lockError)), deleteOther);
 }

@@ -14,7 +14,7 @@ using refbooks::BookList;
 using refbooks::books;
 using refbooks::FieldType;
 using refbooks::GridColumn;
-using refbooks::quoted;
+using core::quoted;
 using namespace refbooks_test;
 
 namespace {
@@ -49,7 +49,7 @@ void BookListTest::opensEveryBook() {
     QVERIFY(columns->indexOf(book(code).listKey) >= 0);
     QVERIFY(columns->indexOf(list.searchColumn()) >= 0);
     for (const GridColumn& c : book(code).columns)
-        QVERIFY2(columns->indexOf(c.field) >= 0, qPrintable(c.field));
+        QVERIFY2(columns->indexOf(c.column) >= 0, qPrintable(c.column));
 }
 
 void BookListTest::initialOrder_data() {
@@ -185,11 +185,15 @@ void BookListTest::statusLineAndEmptyBook() {
     QCOMPARE(departments.statusText(), "Нет записей");
     departments.change();
     departments.remove();
-    departments.select();
     QCOMPARE(editors, 0);
     QCOMPARE(f.dialogs.messages, QList<Message>());
-    QVERIFY(!departments.isFinished()); // nothing to choose
+    // "Выбрать" on an empty book closes it with OK and hands back no key.
+    departments.select();
+    QVERIFY(departments.isFinished());
+    QCOMPARE(departments.result(), int(app::mrOk));
+    QCOMPARE(departments.chosenKey(), 0);
 
+    departments.open(true);
     departments.addNew();
     QCOMPARE(editors, 1);
     QCOMPARE(departments.statusText(), "Запись 1 из 1");

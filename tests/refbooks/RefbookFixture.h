@@ -10,6 +10,7 @@
 #include "refbooks/BookEdit.h"
 #include "refbooks/BookList.h"
 #include "refbooks/books.h"
+#include "core/RowEditing.h"
 #include "support/DbFixture.h"
 
 #include <QList>
@@ -45,8 +46,8 @@ struct Fixture {
     // procedures hand out.
     void insertRow(int code, int key, const QString& name, const QString& description) {
         const refbooks::Book& b = *refbooks::findBook(code);
-        QString columns = refbooks::quoted(b.key) + ", " + refbooks::quoted(b.fields[0].column) +
-                          ", " + refbooks::quoted(b.fields[1].column);
+        QString columns = core::quoted(b.key) + ", " + core::quoted(b.fields[0].column) +
+                          ", " + core::quoted(b.fields[1].column);
         QString values = QString::number(key) + ", '" + name + "', '" + description + "'";
         if (code == 2) {
             columns += ", COD_CEH";
@@ -87,7 +88,7 @@ inline void fill(Fixture& f, refbooks::BookEdit& e, const QString& name,
     }
 }
 
-inline int rowOf(const refbooks::BookList& list, int key) {
+inline int rowOf(refbooks::BookList& list, int key) {
     for (int i = 0; i < list.rowCount(); ++i)
         if (list.rows().at(i).integer(list.book().listKey) == key) return i;
     return -1;

@@ -27,7 +27,7 @@ using refbooks::BookListWindow;
 using refbooks::books;
 using refbooks::FieldType;
 using refbooks::GridColumn;
-using refbooks::quoted;
+using core::quoted;
 using namespace refbooks_test;
 
 namespace {
@@ -94,9 +94,9 @@ void RefbooksViewsTest::listWindow() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), book(code).caption);
-    QCOMPARE(window.statusPanel()->text(), list.statusText());
+    QTRY_COMPARE(window.statusPanel()->text(), list.statusText());
     QCOMPARE(window.sortBox()->isVisible(), list.hasSortChoice());
-    QVERIFY(!window.toolBar()->widgetForAction(window.selectCommand())->isVisible());
+    QVERIFY(!window.tools()->widgetForAction(window.selectCommand())->isVisible());
     QCOMPARE(window.grid()->model()->headerData(0, Qt::Horizontal).toString(),
              book(code).columns[0].title);
     screenshot(window, QString("book-%1.png").arg(code, 2, 10, QChar(u'0')));
@@ -105,7 +105,7 @@ void RefbooksViewsTest::listWindow() {
     QVERIFY(grid->hasFocus());
     QTest::keyClick(grid, Qt::Key_Insert);
     QTest::keyClick(grid, Qt::Key_Return, Qt::ShiftModifier);
-    clickButton(window.toolBar(), window.addCommand());
+    clickButton(window.tools(), window.addCommand());
     window.changeCommand()->trigger(); // the menu item
     QCOMPARE(commands, QStringList({"new", "change", "new", "change"}));
 
@@ -114,11 +114,11 @@ void RefbooksViewsTest::listWindow() {
     QCOMPARE(f.dialogs.last(), Message(3, "Внимание!", "Вы действительно хотите удалить запись?"));
 
     typeText(grid, "Оz");
-    QCOMPARE(window.searchField()->text(), "Оz");
+    QCOMPARE(window.searchDisplay()->text(), "Оz");
     QTest::keyClick(grid, Qt::Key_Backspace);
-    QCOMPARE(window.searchField()->text(), "О");
+    QCOMPARE(window.searchDisplay()->text(), "О");
     QCOMPARE(grid->currentIndex().row(), list.currentRow());
-    QCOMPARE(window.statusPanel()->text(), list.statusText());
+    QTRY_COMPARE(window.statusPanel()->text(), list.statusText());
 
     QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
@@ -133,7 +133,7 @@ void RefbooksViewsTest::chooseWithMouseAndKeys() {
         window.open(true);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.toolBar()->widgetForAction(window.selectCommand())->isVisible());
+        QVERIFY(window.tools()->widgetForAction(window.selectCommand())->isVisible());
         screenshot(window, "book-03-selection.png");
         // A double click is a click followed by the double-click event.
         QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {},

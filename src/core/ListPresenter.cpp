@@ -1,0 +1,172 @@
+#include "ListPresenter.h"
+
+#include "app/Messages.h"
+#include "app/SessionState.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace core {
+
+ListPresenter::ListPresenter(const app::Services& services, ListSetup setup, QObject* parent)
+    : QObject(parent), m_services(services), m_setup(std::move(setup)), m_tx(*services.database, m_setup.tx),
+      m_rows(m_tx), m_model(std::make_unique<app::RowSetModel>(m_rows, m_setup.columns)) {}
+
+ListPresenter::~ListPresenter() {
+    m_rows.close();
+    m_tx.rollbackQuietly();
+}
+
+QStringList ListPresenter::sortItems() const {
+    QStringList items;
+    for (const SortOrder& o : m_setup.orders) items << o.item;
+    return items;
+}
+
+QString ListPresenter::searchColumn() const {
+    if (m_order >= 0 && m_order < m_setup.orders.size()) return m_setup.orders[m_order].searchColumn;
+    return m_setup.searchColumn;
+}
+
+int ListPresenter::rowCount() { return m_rows.isOpen() ? m_rows.fetchedCount() : 0; }
+
+QString ListPresenter::statusText() {
+    if (!m_rows.isOpen() || m_rows.current() < 0) return u"Нет записей"_s;
+    const int count = rowCount();
+    if (!m_rows.isOpen() || count == 0) return u"Нет записей"_s;
+    return u"Запись "_s + QString::number(m_rows.current() + 1) + u" из "_s + QString::number(count);
+}
+
+void ListPresenter::setCurrentRow(int row) {
+    if (row == m_rows.current()) return;
+    m_rows.setCurrent(row);
+    emit stateChanged();
+}
+
+int ListPresenter::currentKey() const {
+    const db::Row* row = m_rows.currentRow();
+    return row ? row->integer(m_setup.keyColumn) : 0;
+}
+
+// ------------------------------------------------------------------ search
+
+bool ListPresenter::isSearchCharacter(QChar c, QStringView extra) {
+    const char16_t u = c.unicode();
+    if (u == u' ' || u == u',' || u == u'-' || u == u'.') return true;
+    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) return true;
+    // The 64 letters А..я of Windows-1251; Ё and ё are not among them.
+    if (u >= 0x0410 && u <= 0x044F) return true;
+    return extra.contains(c);
+}
+
+bool ListPresenter::typeKey(QChar c) {
+    if (!isSearchCharacter(c, m_setup.extraSearchCharacters)) return false;
+    m_search += c;
+    search();
+    return true;
+}
+
+void ListPresenter::backspace() {
+    if (m_search.isEmpty()) return;
+    m_search.chop(1);
+    search();
+}
+
+void ListPresenter::clearSearch() {
+    if (m_search.isEmpty()) return;
+    m_search.clear();
+    emit stateChanged();
+}
+
+// The search runs over the rows on the client, fetching on as it passes.
+void ListPresenter::search() {
+    guard([this] {
+        const QString column = searchColumn();
+        const int c = m_rows.isOpen() ? m_rows.columnIndex(column) : -1;
+        if (c >= 0) {
+            app::ColumnFormat format = app::ColumnFormat::Plain;
+            for (const app::GridColumn& g : m_setup.columns)
+                if (g.column.compare(column, Qt::CaseInsensitive) == 0) format = g.format;
+            const QString text = m_search;
+            const int found = m_rows.locateIf([&](const db::Row& r) {
+                return app::displayText(r.value(c), format).startsWith(text, Qt::CaseInsensitive);
+            });
+            if (found >= 0) emit currentChanged(found);
+        }
+    });
+    emit stateChanged();
+}
+
+// ---------------------------------------------------------------- plumbing
+
+bool ListPresenter::guard(const std::function<void()>& command, const std::optional<app::Message>& own) {
+    if (m_depth == 0) m_lostShown = false;
+    ++m_depth;
+    bool ok = true;
+    try {
+        command();
+    } catch (const db::DbError& e) {
+        ok = false;
+        m_rows.close();
+        m_tx.rollbackQuietly();
+        m_model->reload();
+        report(e, own);
+        emit rowsReset();
+        emit stateChanged();
+        emit busy(false);
+    }
+    --m_depth;
+    return ok;
+}
+
+void ListPresenter::report(const db::DbError& error, const std::optional<app::Message>& own) {
+    const bool lost = error.kind() == db::DbError::Kind::LostConnection;
+    // One command tells of a lost connection once, however many steps meet it.
+    if (lost && m_lostShown && !own) return;
+    if (lost) m_lostShown = true;
+    core::report(*m_services.dialogs, error, own);
+}
+
+bool ListPresenter::mayChange() {
+    if (!m_setup.checksRights || !m_services.session) return true;
+    return app::checkChangeRights(*m_services.session, *m_services.dialogs);
+}
+
+void ListPresenter::openRows(const QString& sql, int locateKey, bool fetchAll) {
+    m_rows.setSql(sql);
+    m_rows.open();
+    if (fetchAll) m_rows.fetchAll();
+    if (locateKey != 0) m_rows.locate(m_setup.keyColumn, locateKey);
+    m_model->reload();
+    emit rowsReset();
+    emit currentChanged(m_rows.current());
+    emit stateChanged();
+}
+
+void ListPresenter::closeRows() {
+    m_rows.close();
+    m_model->reload();
+    emit rowsReset();
+    emit stateChanged();
+}
+
+void ListPresenter::endTransaction() noexcept {
+    try {
+        m_tx.commit();
+    } catch (const db::DbError&) {
+        m_tx.rollbackQuietly();
+    }
+}
+
+void ListPresenter::startOver() {
+    m_finished = false;
+    m_result = 0;
+    m_search.clear();
+}
+
+void ListPresenter::finish(int result) {
+    m_finished = true;
+    m_result = result;
+    emit finished(result);
+}
+
+} // namespace core

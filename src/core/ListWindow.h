@@ -1,0 +1,82 @@
+#pragma once
+// The window every list is shown in: a menu, a tool bar with captions under
+// the pictures, a second band with the sort box and the search display, the
+// grid and the status line. A family's window adds its commands; everything
+// else looks and behaves alike in every list.
+
+#include "ListPresenter.h"
+
+#include "app/ToolBarIcons.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QKeySequence>
+#include <QTableView>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace core {
+
+// The grid leaves typed characters to the window's incremental search.
+class ListGrid : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void keyboardSearch(const QString&) override {}
+};
+
+class ListWindow : public QDialog {
+    Q_OBJECT
+public:
+    ListWindow(ListPresenter& list, QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    QMenuBar* menu() const { return m_menu; }
+    QToolBar* tools() const { return m_tools; }
+    ListGrid* grid() const { return m_grid; }
+    QComboBox* sortBox() const { return m_sortBox; }
+    QLineEdit* searchDisplay() const { return m_searchDisplay; }
+    QLabel* statusPanel() const { return m_status; }
+
+protected:
+    // One action per command: its button, its menu item and its key.
+    QAction* command(const QString& text, app::ToolBarIcon icon, const QList<QKeySequence>& keys,
+                     std::function<void()> run);
+    // Lays the window out: the tool bar in groups with separators between,
+    // the "Правка" menu (nullptr: a separator), and commands of their own on
+    // the menu bar. The grid
+    // gives the spare width to stretchColumn (-1: the last column).
+    void build(const QList<QList<QAction*>>& toolGroups, const QList<QAction*>& editMenu,
+               const QList<QAction*>& menuBarCommands, int stretchColumn = -1);
+    void refreshState();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void syncCurrent(int row);
+    void scheduleStatus();
+    void fitColumns();
+
+    ListPresenter& m_list;
+    QHash<QAction*, std::function<void()>> m_commands;
+    QMenuBar* m_menu = nullptr;
+    QToolBar* m_tools = nullptr;
+    ListGrid* m_grid = nullptr;
+    QComboBox* m_sortBox = nullptr;
+    QLineEdit* m_searchDisplay = nullptr;
+    QLabel* m_status = nullptr;
+    int m_stretchColumn = -1;
+    bool m_columnsFitted = false;
+    bool m_statusPending = false;
+    bool m_syncing = false;
+};
+
+} // namespace core

@@ -1,0 +1,124 @@
+#include "RowEditing.h"
+
+#include "app/Services.h"
+#include "app/Windows.h"
+#include "db/Database.h"
+#include "db/UnitOfWork.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace core {
+
+QString quoted(const QString& identifier) {
+    QString inner = identifier.toUpper();
+    inner.replace(u'"', u"\"\""_s);
+    return u'"' + inner + u'"';
+}
+
+namespace {
+
+QString param(int i) { return u":p"_s + QString::number(i); }
+
+} // namespace
+
+QString insertSql(const QString& table, const QStringList& columns) {
+    QStringList names, params;
+    for (int i = 0; i < columns.size(); ++i) {
+        names << quoted(columns[i]);
+        params << param(i);
+    }
+    return u"insert into "_s + quoted(table) + u" ("_s + names.join(u", "_s) + u") values ("_s +
+           params.join(u", "_s) + u')';
+}
+
+QString updateSql(const QString& table, const QStringList& columns, const QString& keyColumn) {
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i) sets << quoted(columns[i]) + u" = "_s + param(i);
+    return u"update "_s + quoted(table) + u" set "_s + sets.join(u", "_s) + u" where "_s + quoted(keyColumn) +
+           u" = :pOldKey"_s;
+}
+
+int writeRow(db::Transaction& tx, const QString& table, const QList<ColumnValue>& values,
+             const QString& keyColumn, const QVariant& oldKey) {
+    QStringList columns;
+    for (const ColumnValue& v : values) columns << v.column;
+    db::Query q(tx, oldKey.isNull() ? insertSql(table, columns) : updateSql(table, columns, keyColumn));
+    for (int i = 0; i < values.size(); ++i) q.bind(u"p"_s + QString::number(i), values[i].value);
+    if (!oldKey.isNull()) q.bind(u"pOldKey"_s, oldKey);
+    q.exec();
+    return q.rowsAffected();
+}
+
+std::optional<int> drawKey(db::Transaction& tx, app::Dialogs& dialogs, const QString& procedure) {
+    try {
+        return db::GetNewId(tx, procedure);
+    } catch (const db::DbError& e) {
+        tx.rollbackQuietly();
+        report(dialogs, e);
+        return std::nullopt;
+    }
+}
+
+QString firstMissing(app::Dialogs& dialogs, const QList<Required>& required,
+                     const std::function<bool(const QString& column)>& isEmpty) {
+    for (const Required& r : required) {
+        if (!isEmpty(r.column)) continue;
+        app::show(dialogs, r.warning);
+        return r.column;
+    }
+    return {};
+}
+
+bool saveInOneUnit(db::Transaction& tx, app::Dialogs& dialogs, const SaveErrors& errors,
+                   const QList<SaveStep>& steps) {
+    const SaveStep* current = nullptr;
+    try {
+        db::UnitOfWork work(tx);
+        for (const SaveStep& step : steps) {
+            current = &step;
+            if (!step.run()) {
+                app::show(dialogs, step.failure ? *step.failure : errors.other);
+                return false;
+            }
+        }
+        current = nullptr;
+        work.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        tx.rollbackQuietly();
+        report(dialogs, e, current && current->failure ? *current->failure : errors.forError(e));
+        return false;
+    } catch (const std::exception&) {
+        tx.rollbackQuietly();
+        app::show(dialogs, current && current->failure ? *current->failure
+                                                       : errors.noErrorObject.value_or(errors.other));
+        return false;
+    }
+}
+
+bool attempt(db::Transaction& tx, app::Dialogs& dialogs, const std::function<void()>& command,
+             const std::optional<app::Message>& own) {
+    try {
+        command();
+        return true;
+    } catch (const db::DbError& e) {
+        tx.rollbackQuietly();
+        report(dialogs, e, own);
+        return false;
+    }
+}
+
+int chooseInBook(const app::Services& services, db::Transaction& tx, int referenceKind) {
+    if (!services.windows) return 0;
+    try {
+        tx.commit();
+    } catch (const db::DbError& e) {
+        tx.rollbackQuietly();
+        report(*services.dialogs, e);
+    }
+    const int chosen = services.windows->ViewSpr(1, true, referenceKind);
+    attempt(tx, *services.dialogs, [&] { tx.start(); });
+    return chosen;
+}
+
+} // namespace core
