@@ -8,8 +8,6 @@
 #include "app/Startup.h"
 #include "db/Database.h"
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace users {
@@ -25,19 +23,21 @@ bool isLoginCharacter(QChar c) {
 }
 
 BuiltinAccount BuiltinAccount::fromSettings(const app::Settings& settings) {
-    // Typed texts are upper-cased before the comparison, so the configured
-    // ones are too: a login set as "admin" still works.
-    return {settings.builtinAdminLogin.toUpper(), settings.builtinAdminPassword.toUpper()};
-}
-
-bool BuiltinAccount::matches(const QString& upperLogin, const QString& upperPassword) const {
-    return enabled() && upperLogin == login && upperPassword == password;
+    // Typed logins are upper-cased before the comparison, so the configured
+    // one is too: a login set as "admin" still works. The hash is of the
+    // password in capitals already.
+    return {settings.builtinAdminLogin.toUpper(), settings.builtinAdminPasswordHash};
 }
 
 QString builtinUserName() { return u"Admin"_s; }
 
-Login::Login(app::Services& services, BuiltinAccount builtin)
-    : m_services(services), m_builtin(std::move(builtin)) {}
+Login::Login(app::Services& services, BuiltinAccount builtin, PasswordCheck check)
+    : m_services(services), m_builtin(std::move(builtin)),
+      m_check(check ? std::move(check) : PasswordCheck(app::verifyPassword)) {
+    // Made now, while the window opens, so that the first refusal takes no
+    // longer than the others.
+    app::refusalHash();
+}
 
 QString Login::title() { return u"Аутоинтефикация пользователя"_s; }
 QString Login::loginCaption() { return u"Логин:"_s; }
@@ -51,16 +51,25 @@ bool Login::apply(const QString& login, const QString& password) {
     const QString name = login.toUpper();
     const QString secret = password.toUpper();
 
-    if (m_builtin.matches(name, secret)) {
-        app::setCurrentUser(*m_services.session, builtinUserName(), app::rightsAdministrator);
-        m_accepted = m_finished = true;
-        return true;
+    // Whether the built-in login was typed must not show in the time taken:
+    // any other name is checked against a hash of the same cost.
+    if (m_builtin.enabled()) {
+        const bool builtinName = name == m_builtin.login;
+        const bool matches =
+            m_check(secret, builtinName ? m_builtin.passwordHash : app::refusalHash());
+        if (builtinName && matches && !secret.isEmpty()) {
+            if (!m_services.alternate) {
+                // The account that works without the database: nothing to log into.
+                app::setCurrentUser(*m_services.session, builtinUserName(),
+                                    app::rightsAdministrator);
+                m_accepted = m_finished = true;
+                return true;
+            }
+            return logIn(builtinUserName(), app::rightsAdministrator,
+                         QVariant(int(app::rightsAdministrator)));
+        }
     }
-    if (checkDatabase(name, secret)) {
-        m_accepted = m_finished = true;
-        return true;
-    }
-    return false;
+    return checkDatabase(name, secret);
 }
 
 bool Login::checkDatabase(const QString& name, const QString& password) {
@@ -70,12 +79,10 @@ bool Login::checkDatabase(const QString& name, const QString& password) {
         return false;
     }
     db::Transaction& tx = *m_services.alternate;
+    QString user;
+    QString stored;
+    QVariant rights;
     try {
-        struct User {
-            QString name;
-            int rights = 0;
-        };
-        std::optional<User> user;
         // A longer name is in no row and would only make the server refuse
         // the parameter.
         if (name.size() <= kMaxLoginLength) {
@@ -83,31 +90,13 @@ bool Login::checkDatabase(const QString& name, const QString& password) {
                                 u"where Name=:name"_s);
             query.bind(u"name"_s, name);
             query.exec();
-            if (query.next() && app::verifyPassword(password, query.row().text(u"PASSWORDA")))
-                user = User{query.row().text(u"NAME"), query.row().integer(u"TYPEA")};
+            if (query.next()) {
+                user = query.row().text(u"NAME");
+                stored = query.row().text(u"PASSWORDA");
+                rights = query.row().value(u"TYPEA");
+            }
             query.close();
         }
-        if (!user) {
-            dialogs.ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention),
-                                      wrongCombinationText());
-            return false;
-        }
-
-        // The session changes before the log row is written: a failed insert
-        // still leaves this user logged in.
-        app::Session& session = *m_services.session;
-        app::setCurrentUser(session, user->name, user->rights);
-        tx.commit();
-        tx.start();
-
-        db::Query log(tx, u"Insert into GR_Aut (Auth_rec,date_aut,ID_GR)\n"
-                          u"values (:Auth_rec,:date_aut,:ID_GR)"_s);
-        log.bind(u"Auth_rec"_s, session.CurrentUserName);
-        log.bind(u"date_aut"_s, m_services.clock->now());
-        log.bind(u"ID_GR"_s, session.CurrentRights);
-        log.exec();
-        tx.commit();
-        return true;
     } catch (const db::DbError& e) {
         try {
             tx.rollback();
@@ -115,6 +104,48 @@ bool Login::checkDatabase(const QString& name, const QString& password) {
             // The attachment is gone; the message below says why.
         }
         app::showError(dialogs, e.message());
+        return false;
+    }
+
+    // An unknown name and a user without a password are checked against a
+    // hash of the same cost, so they take as long to refuse as a wrong password.
+    const bool hasPassword = !user.isEmpty() && !stored.isEmpty();
+    const bool matches = m_check(password, hasPassword ? stored : app::refusalHash());
+    if (!hasPassword || !matches) {
+        dialogs.ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention),
+                                  wrongCombinationText());
+        return false;
+    }
+    return logIn(user, rights.isNull() ? app::rightsOther : rights.toInt(), rights);
+}
+
+bool Login::logIn(const QString& user, int rights, const QVariant& storedRights) {
+    db::Transaction& tx = *m_services.alternate;
+    try {
+        // The session changes before the log row is written: a failed insert
+        // still leaves this user logged in.
+        app::Session& session = *m_services.session;
+        app::setCurrentUser(session, user, rights);
+        tx.commit();
+        tx.start();
+
+        // The log keeps the level as stored, NULL included.
+        db::Query log(tx, u"Insert into GR_Aut (Auth_rec,date_aut,ID_GR)\n"
+                          u"values (:Auth_rec,:date_aut,:ID_GR)"_s);
+        log.bind(u"Auth_rec"_s, session.CurrentUserName);
+        log.bind(u"date_aut"_s, m_services.clock->now());
+        log.bind(u"ID_GR"_s, storedRights);
+        log.exec();
+        tx.commit();
+        m_accepted = m_finished = true;
+        return true;
+    } catch (const db::DbError& e) {
+        try {
+            tx.rollback();
+        } catch (const db::DbError&) {
+            // The attachment is gone; the message below says why.
+        }
+        app::showError(*m_services.dialogs, e.message());
         return false;
     }
 }
@@ -127,8 +158,8 @@ void Login::cancel() {
 LoginOutcome Login::outcome() const {
     if (m_accepted)
         return LoginOutcome::LoggedIn;
-    return m_services.session->CurrentRights == app::rightsNobody ? LoginOutcome::EndProgram
-                                                                  : LoginOutcome::Cancelled;
+    return app::hasLoggedIn(*m_services.session) ? LoginOutcome::Cancelled
+                                                 : LoginOutcome::EndProgram;
 }
 
 } // namespace users

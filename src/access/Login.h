@@ -4,6 +4,9 @@
 
 #include <QChar>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 namespace app {
 struct Services;
@@ -20,14 +23,16 @@ constexpr int kMaxLoginLength = 31;
 
 // The account compiled into the program; it works without the database.
 struct BuiltinAccount {
-    QString login;    // empty: there is no built-in account
-    QString password;
+    QString login;        // in capitals; empty: there is no built-in account
+    QString passwordHash; // app::hashPassword() of the password in capitals
 
     static BuiltinAccount fromSettings(const app::Settings& settings);
-    bool enabled() const { return !login.isEmpty(); }
-    // Both texts already upper-cased by the caller.
-    bool matches(const QString& upperLogin, const QString& upperPassword) const;
+    // Without a password hash there is no account, whatever its login.
+    bool enabled() const { return !login.isEmpty() && !passwordHash.isEmpty(); }
 };
+
+// Checks a typed password against a stored form (app::verifyPassword).
+using PasswordCheck = std::function<bool(const QString& password, const QString& stored)>;
 
 // Session user name of the built-in account.
 QString builtinUserName();
@@ -40,10 +45,13 @@ enum class LoginOutcome {
     AlreadyOpen, // nothing was shown: a login window is open already
 };
 
-// Checks run in the shared transaction services.alternate.
+// Checks run in the shared transaction services.alternate. Every refusal
+// costs the same password checks, whichever name was typed, so the time it
+// takes tells nothing about which names exist.
 class Login {
 public:
-    Login(app::Services& services, BuiltinAccount builtin);
+    // An empty check stands for app::verifyPassword.
+    Login(app::Services& services, BuiltinAccount builtin, PasswordCheck check = {});
 
     static QString title();          // "Аутоинтефикация пользователя"
     static QString loginCaption();   // "Логин:"
@@ -64,9 +72,12 @@ public:
 
 private:
     bool checkDatabase(const QString& name, const QString& password);
+    // Makes the user the session's and writes the login log row.
+    bool logIn(const QString& user, int rights, const QVariant& storedRights);
 
     app::Services& m_services;
     BuiltinAccount m_builtin;
+    PasswordCheck m_check;
     bool m_finished = false;
     bool m_accepted = false;
 };

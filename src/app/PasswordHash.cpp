@@ -39,4 +39,16 @@ bool verifyPassword(const QString &password, const QString &stored) {
                                     static_cast<unsigned long long>(plain.size())) == 0;
 }
 
+const QString &refusalHash() {
+    static const QString hash = [] {
+        if (!sodiumReady())
+            return QString();
+        QByteArray secret(32, Qt::Uninitialized);
+        randombytes_buf(secret.data(), size_t(secret.size()));
+        // A control character: not even a text typed into a login window matches.
+        return hashPassword(QString::fromLatin1(secret.toBase64()) + QChar(u'\x1f'));
+    }();
+    return hash;
+}
+
 } // namespace app

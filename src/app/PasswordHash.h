@@ -13,4 +13,9 @@ QString hashPassword(const QString &password);
 
 bool verifyPassword(const QString &password, const QString &stored);
 
+// A stored form of the same cost as hashPassword's that no password matches.
+// A login checks it when there is no real one (an unknown name, a user
+// without a password), so that a refusal takes as long as a wrong password.
+const QString &refusalHash();
+
 } // namespace app

@@ -11,7 +11,11 @@ namespace app {
 
 void setCurrentUser(Session &session, const QString &userName, int rights) {
     session.CurrentUserName = userName.left(kMaxUserNameLength);
-    session.CurrentRights = rights;
+    session.CurrentRights = rights == rightsNobody ? rightsOther : rights;
+}
+
+bool hasLoggedIn(const Session &session) {
+    return session.CurrentRights != rightsNobody;
 }
 
 bool isAdministrator(const Session &session) {

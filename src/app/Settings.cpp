@@ -4,10 +4,13 @@
 #include <QStringBuilder>
 #include <QtGlobal>
 
+#include <optional>
+
 // The build passes each value hex-encoded (UTF-8), so that any character of a
 // password survives the compiler's command line.
 #if !defined(PC_DB_HOST_HEX) || !defined(PC_DB_USER_HEX) || !defined(PC_DB_PASSWORD_HEX) ||        \
-    !defined(PC_BUILTIN_ADMIN_LOGIN_HEX) || !defined(PC_BUILTIN_ADMIN_PASSWORD_HEX)
+    !defined(PC_DB_CONNECT_TIMEOUT_HEX) ||                                                           \
+    !defined(PC_BUILTIN_ADMIN_LOGIN_HEX) || !defined(PC_BUILTIN_ADMIN_PASSWORD_HASH_HEX)
 #error "The installation settings are passed by src/app/CMakeLists.txt"
 #endif
 
@@ -24,6 +27,14 @@ void override(QString &value, const char *variable) {
         value = qEnvironmentVariable(variable);
 }
 
+// A number of seconds, or nothing when the text is not one: a mistyped value
+// must not turn the timeout off.
+std::optional<int> seconds(const QString &text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 0 ? std::optional(n) : std::nullopt;
+}
+
 } // namespace
 
 Settings Settings::built() {
@@ -31,8 +42,9 @@ Settings Settings::built() {
     s.dbHost = fromHex(PC_DB_HOST_HEX);
     s.dbUser = fromHex(PC_DB_USER_HEX);
     s.dbPassword = fromHex(PC_DB_PASSWORD_HEX);
+    s.dbConnectTimeout = seconds(fromHex(PC_DB_CONNECT_TIMEOUT_HEX)).value_or(0);
     s.builtinAdminLogin = fromHex(PC_BUILTIN_ADMIN_LOGIN_HEX);
-    s.builtinAdminPassword = fromHex(PC_BUILTIN_ADMIN_PASSWORD_HEX);
+    s.builtinAdminPasswordHash = fromHex(PC_BUILTIN_ADMIN_PASSWORD_HASH_HEX);
     return s;
 }
 
@@ -41,8 +53,8 @@ Settings Settings::fromEnvironment() {
     override(s.dbHost, "PC_DB_HOST");
     override(s.dbUser, "PC_DB_USER");
     override(s.dbPassword, "PC_DB_PASSWORD");
-    override(s.builtinAdminLogin, "PC_BUILTIN_ADMIN_LOGIN");
-    override(s.builtinAdminPassword, "PC_BUILTIN_ADMIN_PASSWORD");
+    if (const auto timeout = seconds(qEnvironmentVariable("PC_DB_CONNECT_TIMEOUT")))
+        s.dbConnectTimeout = *timeout;
     return s;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Installation data: where the database server is and which account every
 // workstation uses. Fixed at build time; an environment variable of the same
-// name (PC_DB_HOST, PC_DB_USER, PC_DB_PASSWORD, PC_BUILTIN_ADMIN_LOGIN,
-// PC_BUILTIN_ADMIN_PASSWORD) overrides each value at run time, even when set
-// to the empty text.
+// name (PC_DB_HOST, PC_DB_USER, PC_DB_PASSWORD) overrides each value at run
+// time, even when set to the empty text. The built-in administrator comes
+// from the build alone: whoever starts the program must not be able to make
+// himself one.
 
 #include <QString>
 
@@ -13,8 +14,14 @@ struct Settings {
     QString dbHost; // empty: the embedded engine opens the file itself
     QString dbUser;
     QString dbPassword;
+    // Seconds to wait for a server to answer; 0 leaves the client's default
+    // (three minutes). PC_DB_CONNECT_TIMEOUT overrides it with a whole number
+    // of seconds; other text keeps the build's value.
+    int dbConnectTimeout = 0;
     QString builtinAdminLogin; // empty: no built-in administrator
-    QString builtinAdminPassword;
+    // hashPassword() of the password in capitals; the build never sees the
+    // password itself. Empty: no built-in administrator.
+    QString builtinAdminPasswordHash;
 
     static Settings built();           // the values given to the build
     static Settings fromEnvironment(); // the build's values with the overrides applied

@@ -11,19 +11,21 @@ QString usage() {
 
 DATABASE is a file for the embedded engine, or host:path on a server.
 
-  pcdb create DATABASE [--user NAME] [--password P]
+  pcdb create DATABASE [--user NAME]
       Create a database with the schema and the installation data. A file
-      that exists is refused. NAME and P are the database account, by
-      default PC_DB_USER and PC_DB_PASSWORD; with the embedded engine NAME
-      becomes the owner, the account the program and a server use later.
+      that exists is refused. NAME is the database account, by default
+      PC_DB_USER; with the embedded engine it becomes the owner, the account
+      the program and a server use later. The administrator ADMIN has no
+      password yet: pcdb password or pcdb demo gives him one.
 
-  pcdb password DATABASE [--login NAME] [--password P] [--user NAME]
+  pcdb password DATABASE [--login NAME] [--user NAME]
       Set the password of the administrator (the user with ID 1) or of the
       login NAME. The program stores a salted hash of the password in
-      capitals, as its login compares it. Without --password the password is
-      read from standard input (not echoed on a terminal); when it is empty,
-      one is generated and printed once. Passwords hold Latin and Cyrillic
-      letters, digits, "-" and "_", as the login window accepts them.
+      capitals, as its login compares it. The password is asked for twice on
+      a terminal (not echoed), else read as one line of standard input; when
+      it is empty, one is generated and printed once. Passwords hold Latin
+      and Cyrillic letters, digits, "-" and "_", as the login window accepts
+      them.
 
   pcdb demo DATABASE [--pcs N] [--cpus N] [--user NAME]
       Fill a new database with a demo inventory: N PCs in use (default 30)
@@ -35,8 +37,10 @@ DATABASE is a file for the embedded engine, or host:path on a server.
   pcdb help
       Show this text.
 
-The database account of password and demo is PC_DB_USER / PC_DB_PASSWORD
-(or --user). Exit status: 0 done, 1 failed, 2 bad arguments.
+The database account is PC_DB_USER (or --user) with the password in the
+environment variable PC_DB_PASSWORD, else the installation's. No password is
+taken from the command line, where every user of the machine can read it.
+Exit status: 0 done, 1 failed, 2 bad arguments.
 )"_s;
 }
 
@@ -65,10 +69,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return cl;
     } else if (command == u"create") {
         cl.command = CommandLine::Command::Create;
-        allowed = {u"--user"_s, u"--password"_s};
+        allowed = {u"--user"_s};
     } else if (command == u"password") {
         cl.command = CommandLine::Command::Password;
-        allowed = {u"--login"_s, u"--password"_s, u"--user"_s};
+        allowed = {u"--login"_s, u"--user"_s};
     } else if (command == u"demo") {
         cl.command = CommandLine::Command::Demo;
         allowed = {u"--pcs"_s, u"--cpus"_s, u"--user"_s};
@@ -92,6 +96,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             name = arg.left(eq);
             value = arg.mid(eq + 1);
         }
+        if (name == u"--password")
+            throw UsageError{u"--password is not taken: a password on the command line is seen "
+                             "by every user of the machine and stays in the shell history. "
+                             "pcdb asks for it or reads it from standard input; the database "
+                             "account's comes from PC_DB_PASSWORD"_s};
         if (!allowed.contains(name))
             throw UsageError{command + u" has no option "_s + name};
         if (seen.contains(name))
@@ -106,9 +115,6 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             if (value.isEmpty())
                 throw UsageError{u"--user needs a name"_s};
             cl.user = value;
-        } else if (name == u"--password") {
-            cl.password = value;
-            cl.hasPassword = true;
         } else if (name == u"--login") {
             if (value.isEmpty() || value.size() > 31)
                 throw UsageError{u"--login needs a name of 1 to 31 characters"_s};
@@ -121,9 +127,6 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (cl.target.isEmpty())
         throw UsageError{command + u" needs a database"_s};
-    if (cl.command == CommandLine::Command::Password && cl.hasPassword &&
-        !isTypablePassword(cl.password))
-        throw UsageError{u"the password may hold letters, digits, \"-\" and \"_\" only"_s};
     return cl;
 }
 

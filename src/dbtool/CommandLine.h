@@ -9,10 +9,8 @@ namespace dbtool {
 struct CommandLine {
     enum class Command { Help, Create, Password, Demo };
     Command command = Command::Help;
-    QString target;   // the database as given
-    QString user;     // --user: the database account; empty: the installation's
-    QString password; // --password: create: the account's; password: the new one
-    bool hasPassword = false;
+    QString target;     // the database as given
+    QString user;       // --user: the database account; empty: the installation's
     QString login;      // password --login; empty: the administrator (ID 1)
     int pcs = 30;       // demo --pcs
     int processors = 0; // demo --cpus

@@ -5,6 +5,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace dbtool {
 
@@ -120,6 +122,10 @@ const std::vector<PartRule> kLaptop = {
     {1, 100}, {2, 100}, {5, 100, 1, 2}, {7, 100}, {11, 60}, {16, 20}, {24, 10},
 };
 
+// Kinds whose parts the others have to fit.
+constexpr int kBoard = 2;
+constexpr int kScsiCard = 19;
+
 // Kinds that are taken out of a PC and replaced in the later changes.
 const std::vector<int> kReplaceable = {5, 7, 4, 6, 11, 12, 10};
 // Kinds that a later change deletes from the catalogue: not the processors,
@@ -220,6 +226,7 @@ private:
         std::vector<int> parts;
         std::vector<SnapshotRow> snapshot;
         bool alive = true;
+        std::set<QString> offers; // what its parts give the others; at first the board it wants
     };
 
     static QVariant keyOf(const std::vector<KeyName>& rows, QStringView name) {
@@ -286,13 +293,23 @@ private:
 
     // ------------------------------------------------------------ PCs and parts
 
-    int newPart(int kind, const QVariant& partState) {
+    static bool anywhere(const QString&) { return true; }
+
+    static Fits fitsInto(const Computer& pc) {
+        return [&pc](const QString& need) { return need.isEmpty() || pc.offers.count(need) > 0; };
+    }
+
+    // -1 when no model of the kind fits.
+    int newPart(int kind, const QVariant& partState, const Fits& fits = anywhere) {
         const ComponentKind& k = componentKind(kind);
+        std::optional<Sample> sample = k.sample(m_random, m_in.refs, fits);
+        if (!sample)
+            return -1;
         Part p;
         p.kind = kind;
         p.key = m_sink.nextKey(k.sequence);
         p.number = k.numberPrefix + padded(++m_serial[std::size_t(kind)], 6);
-        p.sample = k.sample(m_random, m_in.refs);
+        p.sample = std::move(*sample);
         p.state = partState;
         m_parts.push_back(std::move(p));
         return int(m_parts.size()) - 1;
@@ -300,7 +317,21 @@ private:
 
     void install(int part, int pc) {
         m_parts[std::size_t(part)].pc = pc;
-        m_pcs[std::size_t(pc)].parts.push_back(part);
+        Computer& c = m_pcs[std::size_t(pc)];
+        c.parts.push_back(part);
+        const std::vector<QString>& offers = m_parts[std::size_t(part)].sample.offers;
+        if (m_parts[std::size_t(part)].kind == kBoard)
+            c.offers.clear(); // the board chosen, not the one wanted
+        c.offers.insert(offers.begin(), offers.end());
+    }
+
+    // A new part that fits the PC, installed there; false when none fits.
+    bool installNew(int kind, int pc) {
+        const int part = newPart(kind, installedState(), fitsInto(m_pcs[std::size_t(pc)]));
+        if (part < 0)
+            return false;
+        install(part, pc);
+        return true;
     }
 
     void planComputers() {
@@ -326,6 +357,7 @@ private:
                 type = u"Неттоп"_s;
             }
             pc.type = keyOf(m_in.pcTypes, type);
+            pc.offers = {profile == &kServer ? serverBoard() : desktopBoard()};
             if (profile == &kServer) {
                 pc.place = randomPlace(serverSection());
                 pc.place.room = kServerRoom;
@@ -334,22 +366,31 @@ private:
                 pc.place = randomPlace(m_random.pick(m_sections));
             }
             m_pcs.push_back(std::move(pc));
-            for (const PartRule& rule : *profile) {
-                if (!m_random.chance(rule.percent))
-                    continue;
-                const int count = m_random.between(rule.min, rule.max);
+            std::vector<std::pair<int, int>> planned; // kind, count
+            for (const PartRule& rule : *profile)
+                if (m_random.chance(rule.percent))
+                    planned.emplace_back(rule.kind, m_random.between(rule.min, rule.max));
+            // The board first and then the SCSI cards: the other parts must fit what they offer.
+            std::stable_sort(planned.begin(), planned.end(), [](const auto& a, const auto& b) {
+                return fittingOrder(a.first) < fittingOrder(b.first);
+            });
+            for (const auto& [kind, count] : planned)
                 for (int j = 0; j < count; ++j)
-                    install(newPart(rule.kind, installedState()), i);
-            }
+                    installNew(kind, i);
         }
-        // Every kind sits in at least one PC that stays in use.
+        // Every kind sits in at least one PC that stays in use, one it fits.
         for (const ComponentKind& k : componentKinds()) {
             const bool present = std::any_of(m_parts.begin(), m_parts.end(), [&](const Part& p) {
                 return p.kind == k.number && p.pc >= 0 && p.pc < m_size.pcs;
             });
-            if (!present)
-                install(newPart(k.number, installedState()), (k.number * 7) % m_size.pcs);
+            for (int n = 0; !present && n < m_size.pcs; ++n)
+                if (installNew(k.number, (k.number * 7 + n) % m_size.pcs))
+                    break;
         }
+    }
+
+    static int fittingOrder(int kind) {
+        return kind == kBoard ? 0 : kind == kScsiCard ? 1 : 2;
     }
 
     void stock() {
@@ -472,7 +513,9 @@ private:
         const QString who = user();
         Computer& pc = m_pcs[std::size_t(pcIndex)];
         const int old = m_random.pick(candidates);
-        const int fresh = newPart(m_parts[std::size_t(old)].kind, state(u"Исправен"));
+        const int fresh = newPart(m_parts[std::size_t(old)].kind, state(u"Исправен"), fitsInto(pc));
+        if (fresh < 0)
+            return;
         writeCatalogueRow(fresh, Entered, t.addSecs(-30 * 60), who);
 
         for (const SnapshotRow& row : pc.snapshot)

@@ -153,14 +153,37 @@ namespace {
 
 using namespace models;
 
-// Samplers of the common shapes.
-Sample modelOnly(Random& r, const std::vector<QString>& names) {
-    return {r.pick(names), {}};
+// A model that fits, chosen at random among those that do.
+template <typename T, typename Needs, typename Build>
+std::optional<Sample> fitting(Random& r, const std::vector<T>& models, const Fits& fits,
+                              Needs needs, Build build) {
+    std::vector<const T*> candidates;
+    for (const T& m : models)
+        if (fits(needs(m)))
+            candidates.push_back(&m);
+    if (candidates.empty())
+        return std::nullopt;
+    return build(*candidates[std::size_t(r.below(int(candidates.size())))]);
 }
 
-Sample withSlot(Random& r, const References& refs, const std::vector<Named>& names) {
-    const Named& m = r.pick(names);
-    return {m.model, {refs.pick(Ref::Slot, r, m.ref)}};
+const auto nothing = [](const auto&) { return QString(); };
+const auto ownNeeds = [](const auto& m) { return m.needs; };
+const auto refNeeds = [](const auto& m) { return m.ref; };
+
+std::optional<Sample> modelOnly(Random& r, const std::vector<QString>& names, const Fits& fits) {
+    return fitting(r, names, fits, nothing, [](const QString& m) { return Sample{m, {}}; });
+}
+
+std::optional<Sample> modelNeeding(Random& r, const std::vector<Named>& names, const Fits& fits) {
+    return fitting(r, names, fits, ownNeeds, [](const Named& m) { return Sample{m.model, {}}; });
+}
+
+// A card in the slot it names.
+std::optional<Sample> withSlot(Random& r, const References& refs, const std::vector<Named>& names,
+                               const Fits& fits) {
+    return fitting(r, names, fits, refNeeds, [&](const Named& m) {
+        return Sample{m.model, {refs.pick(Ref::Slot, r, m.ref)}};
+    });
 }
 
 std::vector<ComponentKind> buildKinds() {
@@ -173,9 +196,12 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"ЦП-"_s,
         .columns = {{u"FRC"_s}, {u"IDSOCKET"_s, Ref::Socket}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Cpu& m = r.pick(kCpus);
-                return Sample{m.model, {r.pick(m.mhz), refs.pick(Ref::Socket, r, m.socket)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kCpus, fits, [](const Cpu& m) { return m.socket; },
+                               [&](const Cpu& m) {
+                                   return Sample{m.model, {r.pick(m.mhz),
+                                                           refs.pick(Ref::Socket, r, m.socket)}};
+                               });
             },
         .snapshotText = [](const TextParts& p) -> QString {
             return p.model % u' ' % p.integer(0) % u" Мгц ["_s % p.ref(1) % u']';
@@ -189,10 +215,20 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"МП-"_s,
         .columns = {{u"IDCHIP"_s, Ref::Chip}, {u"IDPOWER"_s, Ref::Power}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Board& m = r.pick(kBoards);
-                return Sample{m.model,
-                              {refs.pick(Ref::Chip, r, m.chip), refs.pick(Ref::Power, r, m.power)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(
+                    r, kBoards, fits,
+                    [](const Board& m) {
+                        return m.processors > 1 ? serverBoard() : desktopBoard();
+                    },
+                    [&](const Board& m) {
+                        std::vector<QString> offers = {m.socket, m.memory, m.power};
+                        offers.insert(offers.end(), m.offers.begin(), m.offers.end());
+                        return Sample{m.model,
+                                      {refs.pick(Ref::Chip, r, m.chip),
+                                       refs.pick(Ref::Power, r, m.power)},
+                                      std::move(offers)};
+                    });
             },
     });
     k.push_back({
@@ -201,7 +237,8 @@ std::vector<ComponentKind> buildKinds() {
         .code = 6,
         .sequence = u"SEQ_GDISK"_s,
         .numberPrefix = u"ДВ-"_s,
-        .sample = [](Random& r, const References&) { return modelOnly(r, kFloppies); },
+        .sample = [](Random& r, const References&,
+                     const Fits& fits) { return modelNeeding(r, kFloppies, fits); },
     });
     k.push_back({
         .number = 4,
@@ -211,11 +248,13 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"ВК-"_s,
         .columns = {{u"SIZEMEM"_s}, {u"IDTYPEMEM"_s, Ref::MemoryType}, {u"IDSLOT"_s, Ref::Slot}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Video& m = r.pick(kVideos);
-                return Sample{
-                    m.model,
-                    {m.mb, refs.pick(Ref::MemoryType, r, m.type), refs.pick(Ref::Slot, r, m.slot)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kVideos, fits, [](const Video& m) { return m.slot; },
+                               [&](const Video& m) {
+                                   return Sample{m.model,
+                                                 {m.mb, refs.pick(Ref::MemoryType, r, m.type),
+                                                  refs.pick(Ref::Slot, r, m.slot)}};
+                               });
             },
         .snapshotText = [](const TextParts& p) -> QString {
             return p.model % u' ' % p.integer(0) % u"Mb "_s % p.ref(1) % u" ["_s % p.ref(2) % u']';
@@ -231,11 +270,13 @@ std::vector<ComponentKind> buildKinds() {
                     {u"IDTYPEMEM"_s, Ref::MemoryType},
                     {u"IDFRCMEM"_s, Ref::MemoryFrequency}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Memory& m = r.pick(kMemories);
-                return Sample{m.model,
-                              {m.mb, refs.pick(Ref::MemoryType, r, m.type),
-                               refs.pick(Ref::MemoryFrequency, r, m.frequency)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kMemories, fits, [](const Memory& m) { return m.type; },
+                               [&](const Memory& m) {
+                                   return Sample{m.model,
+                                                 {m.mb, refs.pick(Ref::MemoryType, r, m.type),
+                                                  refs.pick(Ref::MemoryFrequency, r, m.frequency)}};
+                               });
             },
     });
     k.push_back({
@@ -246,9 +287,9 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"МН-"_s,
         .columns = {{u"DGNL"_s}},
         .sample =
-            [](Random& r, const References&) {
-                const WithNumber& m = r.pick(kMonitors);
-                return Sample{m.model, {m.number}};
+            [](Random& r, const References&, const Fits& fits) {
+                return fitting(r, kMonitors, fits, nothing,
+                               [](const WithNumber& m) { return Sample{m.model, {m.number}}; });
             },
     });
     k.push_back({
@@ -259,9 +300,12 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"ЖД-"_s,
         .columns = {{u"SIZEH"_s}, {u"IDINTERFHDD"_s, Ref::Interface}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Disk& m = r.pick(kDisks);
-                return Sample{m.model, {m.gb, refs.pick(Ref::Interface, r, m.interface)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kDisks, fits, [](const Disk& m) { return m.interface; },
+                               [&](const Disk& m) {
+                                   return Sample{m.model,
+                                                 {m.gb, refs.pick(Ref::Interface, r, m.interface)}};
+                               });
             },
     });
     k.push_back({
@@ -274,12 +318,14 @@ std::vector<ComponentKind> buildKinds() {
                     {u"IDSLOT"_s, Ref::Slot},
                     {u"IDCONNECT"_s, Ref::Connector}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Nic& m = r.pick(kNics);
-                return Sample{m.model,
-                              {refs.pick(Ref::NetSpeed, r, m.speed),
-                               refs.pick(Ref::Slot, r, m.slot),
-                               refs.pick(Ref::Connector, r, m.connector)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kNics, fits, [](const Nic& m) { return m.slot; },
+                               [&](const Nic& m) {
+                                   return Sample{m.model,
+                                                 {refs.pick(Ref::NetSpeed, r, m.speed),
+                                                  refs.pick(Ref::Slot, r, m.slot),
+                                                  refs.pick(Ref::Connector, r, m.connector)}};
+                               });
             },
         // The unit starts with a Latin M here, and the connector is left out.
         .snapshotText = [](const TextParts& p) -> QString {
@@ -293,7 +339,8 @@ std::vector<ComponentKind> buildKinds() {
         .sequence = u"SEQ_SOUND"_s,
         .numberPrefix = u"ЗК-"_s,
         .columns = {{u"IDSLOT"_s, Ref::Slot}},
-        .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kSoundCards); },
+        .sample = [](Random& r, const References& refs,
+                     const Fits& fits) { return withSlot(r, refs, kSoundCards, fits); },
     });
     k.push_back({
         .number = 10,
@@ -303,9 +350,10 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"CD-"_s,
         .columns = {{u"SPEED"_s}, {u"IDTYPES"_s, Ref::CdType}},
         .sample =
-            [](Random& r, const References& refs) {
-                const WithNumber& m = r.pick(kCdDrives);
-                return Sample{m.model, {m.number, refs.pick(Ref::CdType, r, m.ref)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kCdDrives, fits, ownNeeds, [&](const WithNumber& m) {
+                    return Sample{m.model, {m.number, refs.pick(Ref::CdType, r, m.ref)}};
+                });
             },
     });
     k.push_back({
@@ -316,9 +364,14 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"МШ-"_s,
         .columns = {{u"BUTTON"_s}, {u"SCROL"_s}, {u"IDPORTS"_s, Ref::Port}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Mouse& m = r.pick(kMice);
-                return Sample{m.model, {m.buttons, m.wheels, refs.pick(Ref::Port, r, m.port)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(
+                    r, kMice, fits,
+                    [](const Mouse& m) { return m.needs.isEmpty() ? m.port : m.needs; },
+                    [&](const Mouse& m) {
+                        return Sample{m.model,
+                                      {m.buttons, m.wheels, refs.pick(Ref::Port, r, m.port)}};
+                    });
             },
     });
     k.push_back({
@@ -329,9 +382,10 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"КЛ-"_s,
         .columns = {{u"KEYS"_s}, {u"IDPORTS"_s, Ref::Port}},
         .sample =
-            [](Random& r, const References& refs) {
-                const WithNumber& m = r.pick(kKeyboards);
-                return Sample{m.model, {m.number, refs.pick(Ref::Port, r, m.ref)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kKeyboards, fits, refNeeds, [&](const WithNumber& m) {
+                    return Sample{m.model, {m.number, refs.pick(Ref::Port, r, m.ref)}};
+                });
             },
     });
     k.push_back({
@@ -342,9 +396,10 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"МД-"_s,
         .columns = {{u"SPEED"_s}, {u"IDTYPEMODEM"_s, Ref::Placement}},
         .sample =
-            [](Random& r, const References& refs) {
-                const WithNumber& m = r.pick(kModems);
-                return Sample{m.model, {m.number, refs.pick(Ref::Placement, r, m.ref)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kModems, fits, ownNeeds, [&](const WithNumber& m) {
+                    return Sample{m.model, {m.number, refs.pick(Ref::Placement, r, m.ref)}};
+                });
             },
     });
     k.push_back({
@@ -355,9 +410,11 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"КП-"_s,
         .columns = {{u"IDPWR"_s, Ref::Power}, {u"VOLTAGE"_s}},
         .sample =
-            [](Random& r, const References& refs) {
-                const WithNumber& m = r.pick(kCases);
-                return Sample{m.model, {refs.pick(Ref::Power, r, m.ref), m.number}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                // Its power supply's connector is the one the board needs.
+                return fitting(r, kCases, fits, refNeeds, [&](const WithNumber& m) {
+                    return Sample{m.model, {refs.pick(Ref::Power, r, m.ref), m.number}};
+                });
             },
     });
     k.push_back({
@@ -366,7 +423,8 @@ std::vector<ComponentKind> buildKinds() {
         .code = 35,
         .sequence = u"SEQ_KROSS"_s,
         .numberPrefix = u"КР-"_s,
-        .sample = [](Random& r, const References&) { return modelOnly(r, kBackplanes); },
+        .sample = [](Random& r, const References&,
+                     const Fits& fits) { return modelOnly(r, kBackplanes, fits); },
     });
     k.push_back({
         .number = 16,
@@ -375,7 +433,8 @@ std::vector<ComponentKind> buildKinds() {
         .sequence = u"SEQ_FLASH"_s,
         .numberPrefix = u"ФД-"_s,
         .columns = {{u"IDSLOT"_s, Ref::Slot}},
-        .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kFlashDisks); },
+        .sample = [](Random& r, const References& refs,
+                     const Fits& fits) { return withSlot(r, refs, kFlashDisks, fits); },
     });
     k.push_back({
         .number = 17,
@@ -385,11 +444,11 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"МК-"_s,
         .columns = {{u"IDSPEED"_s, Ref::NetSpeed}, {u"IDTYPEMODEM"_s, Ref::Placement}},
         .sample =
-            [](Random& r, const References& refs) {
-                const WithNumber& m = r.pick(kConverters);
-                return Sample{
-                    m.model,
-                    {refs.pick(Ref::NetSpeed, r, m.ref), refs.pick(Ref::Placement, r, m.ref2)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kConverters, fits, ownNeeds, [&](const WithNumber& m) {
+                    return Sample{m.model, {refs.pick(Ref::NetSpeed, r, m.ref),
+                                            refs.pick(Ref::Placement, r, m.ref2)}};
+                });
             },
     });
     k.push_back({
@@ -399,7 +458,8 @@ std::vector<ComponentKind> buildKinds() {
         .sequence = u"SEQ_MCARD"_s,
         .numberPrefix = u"МУ-"_s,
         .columns = {{u"IDSLOT"_s, Ref::Slot}},
-        .sample = [](Random& r, const References& refs) { return withSlot(r, refs, kMultiCards); },
+        .sample = [](Random& r, const References& refs,
+                     const Fits& fits) { return withSlot(r, refs, kMultiCards, fits); },
     });
     k.push_back({
         .number = 19,
@@ -409,9 +469,10 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"SC-"_s,
         .columns = {{u"SPEED"_s}},
         .sample =
-            [](Random& r, const References&) {
-                const WithNumber& m = r.pick(kScsiCards);
-                return Sample{m.model, {m.number}};
+            [](Random& r, const References&, const Fits& fits) {
+                return fitting(r, kScsiCards, fits, ownNeeds, [](const WithNumber& m) {
+                    return Sample{m.model, {m.number}, {u"SCSI"_s}};
+                });
             },
     });
     k.push_back({
@@ -420,7 +481,8 @@ std::vector<ComponentKind> buildKinds() {
         .code = 103,
         .sequence = u"SEQ_ZIP"_s,
         .numberPrefix = u"ZIP-"_s,
-        .sample = [](Random& r, const References&) { return modelOnly(r, kZipDrives); },
+        .sample = [](Random& r, const References&,
+                     const Fits& fits) { return modelNeeding(r, kZipDrives, fits); },
     });
     k.push_back({
         .number = 21,
@@ -430,9 +492,9 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"ИБП-"_s,
         .columns = {{u"EMKOST"_s}},
         .sample =
-            [](Random& r, const References&) {
-                const WithNumber& m = r.pick(kUpses);
-                return Sample{m.model, {m.number}};
+            [](Random& r, const References&, const Fits& fits) {
+                return fitting(r, kUpses, fits, nothing,
+                               [](const WithNumber& m) { return Sample{m.model, {m.number}}; });
             },
     });
     k.push_back({
@@ -443,9 +505,9 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"АК-"_s,
         .columns = {{u"POWER"_s}, {u"TYPES"_s}},
         .sample =
-            [](Random& r, const References&) {
-                const Speaker& m = r.pick(kSpeakers);
-                return Sample{m.model, {m.watts, m.type}};
+            [](Random& r, const References&, const Fits& fits) {
+                return fitting(r, kSpeakers, fits, nothing,
+                               [](const Speaker& m) { return Sample{m.model, {m.watts, m.type}}; });
             },
     });
     k.push_back({
@@ -454,7 +516,8 @@ std::vector<ComponentKind> buildKinds() {
         .code = 106,
         .sequence = u"SEQ_MGOPTIC"_s,
         .numberPrefix = u"МО-"_s,
-        .sample = [](Random& r, const References&) { return modelOnly(r, kMoDrives); },
+        .sample = [](Random& r, const References&,
+                     const Fits& fits) { return modelNeeding(r, kMoDrives, fits); },
     });
     k.push_back({
         .number = 24,
@@ -464,9 +527,10 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"ПР-"_s,
         .columns = {{u"IDTYPEPR"_s, Ref::PrinterType}},
         .sample =
-            [](Random& r, const References& refs) {
-                const Named& m = r.pick(kPrinters);
-                return Sample{m.model, {refs.pick(Ref::PrinterType, r, m.ref)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kPrinters, fits, nothing, [&](const Named& m) {
+                    return Sample{m.model, {refs.pick(Ref::PrinterType, r, m.ref)}};
+                });
             },
     });
     k.push_back({
@@ -478,11 +542,13 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"СН-"_s,
         .columns = {{u"IDTYPESC"_s, Ref::ScannerType}, {u"IDPORTS"_s, Ref::Port}},
         .sample =
-            [](Random& r, const References& refs) {
-                const WithNumber& m = r.pick(kScanners);
-                return Sample{
-                    m.model,
-                    {refs.pick(Ref::ScannerType, r, m.ref), refs.pick(Ref::Port, r, m.ref2)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(
+                    r, kScanners, fits, [](const WithNumber& m) { return m.ref2; },
+                    [&](const WithNumber& m) {
+                        return Sample{m.model, {refs.pick(Ref::ScannerType, r, m.ref),
+                                                refs.pick(Ref::Port, r, m.ref2)}};
+                    });
             },
     });
     k.push_back({
@@ -493,15 +559,19 @@ std::vector<ComponentKind> buildKinds() {
         .numberPrefix = u"СОМ-"_s,
         .columns = {{u"NPORT"_s}, {u"IDSLOT"_s, Ref::Slot}},
         .sample =
-            [](Random& r, const References& refs) {
-                const WithNumber& m = r.pick(kComPortCards);
-                return Sample{m.model, {m.number, refs.pick(Ref::Slot, r, m.ref)}};
+            [](Random& r, const References& refs, const Fits& fits) {
+                return fitting(r, kComPortCards, fits, refNeeds, [&](const WithNumber& m) {
+                    return Sample{m.model, {m.number, refs.pick(Ref::Slot, r, m.ref)}};
+                });
             },
     });
     return k;
 }
 
 } // namespace
+
+QString serverBoard() { return u"server"_s; }
+QString desktopBoard() { return u"desktop"_s; }
 
 const std::vector<ComponentKind>& componentKinds() {
     static const std::vector<ComponentKind> kinds = buildKinds();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -71,7 +72,17 @@ struct ComponentColumn {
 struct Sample {
     QString model;
     QVariantList values;
+    // What it gives the other parts of its PC: a board its socket, memory
+    // type, power connector, slots, drive interfaces and ports; a SCSI card SCSI.
+    std::vector<QString> offers = {};
 };
+
+// Whether a part needing this (a socket, slot, interface, port...) fits the
+// PC it goes into. An empty need fits anywhere.
+using Fits = std::function<bool(const QString& need)>;
+// What a board needs: to be one for a server (two processors) or not.
+QString serverBoard();
+QString desktopBoard();
 
 // Pieces of a MODELINFO text, taken from one component.
 class TextParts {
@@ -101,7 +112,8 @@ struct ComponentKind {
     QString sequence = {};
     QString numberPrefix = {}; // inventory numbers read like "ЦП-000123"
     std::vector<ComponentColumn> columns = {};
-    std::function<Sample(Random&, const References&)> sample = {};
+    // A model that fits; none when no model of the kind does.
+    std::function<std::optional<Sample>(Random&, const References&, const Fits&)> sample = {};
     TextFn snapshotText = {}; // written by the composition archive; empty: as the catalogue writes it
 
     QString composeCatalogue(const Sample& s, const References& refs) const;

@@ -5,8 +5,11 @@ namespace dbtool::models {
 using namespace Qt::StringLiterals;
 
 const std::vector<Cpu> kCpus = {
+    {u"Intel Pentium III"_s, u"Slot 1"_s, {450, 500, 550, 600, 650, 700, 733, 800}},
     {u"Intel Celeron"_s, u"Socket 370"_s, {566, 633, 700, 766, 850, 1000, 1200}},
     {u"Intel Pentium III"_s, u"Socket 370"_s, {733, 800, 866, 1000}},
+    {u"AMD Duron"_s, u"Socket A"_s, {700, 800, 950, 1200}},
+    {u"AMD Athlon"_s, u"Socket A"_s, {1000, 1133, 1200, 1333, 1400}},
     {u"Intel Pentium 4"_s, u"Socket 478"_s, {1700, 2000, 2400, 2800, 3000}},
     {u"AMD Athlon XP 2000+"_s, u"Socket A"_s, {1667}},
     {u"AMD Athlon 64 3000+"_s, u"Socket 754"_s, {2000}},
@@ -23,19 +26,53 @@ const std::vector<Cpu> kCpus = {
     {u"AMD Athlon 200GE"_s, u"AM4"_s, {3200}},
 };
 
+namespace {
+// What boards of one generation offer besides socket, memory and power.
+const std::vector<QString> kLegacyPorts = {u"IDE"_s, u"FDD"_s, u"PS/2"_s, u"COM"_s, u"LPT"_s,
+                                           u"USB"_s};
+std::vector<QString> with(std::vector<QString> offers, const std::vector<QString>& more) {
+    offers.insert(offers.end(), more.begin(), more.end());
+    return offers;
+}
+} // namespace
+
 const std::vector<Board> kBoards = {
-    {u"ASUS A7V133"_s, u"VIA KT133"_s, u"ATX"_s},
-    {u"Intel D815EEA"_s, u"Intel 815"_s, u"ATX"_s},
-    {u"Gigabyte GA-7VAX"_s, u"VIA KT400"_s, u"ATX"_s},
-    {u"ASUS P4P800"_s, u"Intel 865"_s, u"ATX12V"_s},
-    {u"Gigabyte GA-8IPE1000"_s, u"Intel 865"_s, u"ATX12V"_s},
-    {u"ASUS P5KPL-AM"_s, u"Intel G31"_s, u"ATX 24"_s},
-    {u"Gigabyte GA-H61M-S2V"_s, u"Intel H61"_s, u"ATX 24"_s},
-    {u"ASUS H81M-K"_s, u"Intel H81"_s, u"ATX 24"_s},
-    {u"MSI B250M PRO-VD"_s, u"Intel B250"_s, u"ATX 24"_s},
-    {u"ASRock H510M-HDV"_s, u"Intel H510"_s, u"ATX 24"_s},
-    {u"MSI PRO H610M-E"_s, u"Intel H610"_s, u"ATX 24"_s},
-    {u"ASUS PRIME A320M-K"_s, u"AMD A320"_s, u"ATX 24"_s},
+    // The servers' boards, for two processors.
+    {u"ASUS P2B-DS"_s, u"Intel 440BX"_s, u"ATX"_s, u"Slot 1"_s, 2, u"SDRAM"_s,
+     with(kLegacyPorts, {u"AGP"_s, u"PCI"_s, u"ISA"_s})},
+    {u"Tyan Thunder 100 S1836DLUAN"_s, u"Intel 440BX"_s, u"ATX"_s, u"Slot 1"_s, 2, u"SDRAM"_s,
+     with(kLegacyPorts, {u"AGP"_s, u"PCI"_s, u"ISA"_s})},
+
+    {u"ASUS A7V133"_s, u"VIA KT133"_s, u"ATX"_s, u"Socket A"_s, 1, u"SDRAM"_s,
+     with(kLegacyPorts, {u"AGP"_s, u"PCI"_s})},
+    {u"Intel D815EEA"_s, u"Intel 815"_s, u"ATX"_s, u"Socket 370"_s, 1, u"SDRAM"_s,
+     with(kLegacyPorts, {u"AGP"_s, u"PCI"_s})},
+    {u"Gigabyte GA-7VAX"_s, u"VIA KT400"_s, u"ATX"_s, u"Socket A"_s, 1, u"DDR"_s,
+     with(kLegacyPorts, {u"AGP"_s, u"PCI"_s})},
+    {u"ASUS P4P800"_s, u"Intel 865"_s, u"ATX12V"_s, u"Socket 478"_s, 1, u"DDR"_s,
+     with(kLegacyPorts, {u"AGP"_s, u"PCI"_s, u"SATA"_s})},
+    {u"Gigabyte GA-8IPE1000"_s, u"Intel 865"_s, u"ATX12V"_s, u"Socket 478"_s, 1, u"DDR"_s,
+     with(kLegacyPorts, {u"AGP"_s, u"PCI"_s, u"SATA"_s})},
+    {u"ASUS P5KPL-AM"_s, u"Intel G31"_s, u"ATX 24"_s, u"LGA 775"_s, 1, u"DDR2"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"PCI"_s, u"IDE"_s, u"SATA"_s, u"FDD"_s, u"PS/2"_s,
+      u"COM"_s, u"USB"_s, u"Встроенный"_s}},
+    {u"Gigabyte GA-H61M-S2V"_s, u"Intel H61"_s, u"ATX 24"_s, u"LGA 1155"_s, 1, u"DDR3"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"PCI"_s, u"SATA"_s, u"PS/2"_s, u"COM"_s, u"USB"_s,
+      u"Встроенный"_s}},
+    {u"ASUS H81M-K"_s, u"Intel H81"_s, u"ATX 24"_s, u"LGA 1150"_s, 1, u"DDR3"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"PS/2"_s, u"COM"_s, u"LPT"_s, u"USB"_s,
+      u"Встроенный"_s}},
+    {u"MSI B250M PRO-VD"_s, u"Intel B250"_s, u"ATX 24"_s, u"LGA 1151"_s, 1, u"DDR4"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"PS/2"_s, u"USB"_s, u"Встроенный"_s}},
+    {u"ASRock H510M-HDV"_s, u"Intel H510"_s, u"ATX 24"_s, u"LGA 1200"_s, 1, u"DDR4"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s,
+      u"Встроенный"_s}},
+    {u"MSI PRO H610M-E DDR4"_s, u"Intel H610"_s, u"ATX 24"_s, u"LGA 1700"_s, 1, u"DDR4"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s,
+      u"Встроенный"_s}},
+    {u"ASUS PRIME A320M-K"_s, u"AMD A320"_s, u"ATX 24"_s, u"AM4"_s, 1, u"DDR4"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s,
+      u"Встроенный"_s}},
 };
 
 const std::vector<Video> kVideos = {
@@ -111,18 +148,23 @@ const std::vector<Named> kSoundCards = {
     {u"Realtek ALC662"_s, u"Встроенный"_s},
 };
 
+// needs: the drive's interface.
 const std::vector<WithNumber> kCdDrives = {
-    {u"Teac CD-540E"_s, 40, u"CD-ROM"_s},      {u"Asus CD-S520"_s, 52, u"CD-ROM"_s},
-    {u"LG GCR-8525B"_s, 52, u"CD-ROM"_s},      {u"LG GCE-8525B"_s, 52, u"CD-RW"_s},
-    {u"Samsung SH-D162D"_s, 16, u"DVD-ROM"_s}, {u"LG GSA-H62N"_s, 18, u"DVD-RW"_s},
-    {u"ASUS DRW-24F1ST"_s, 24, u"DVD-RW"_s},
+    {u"Teac CD-540E"_s, 40, u"CD-ROM"_s, {}, u"IDE"_s},
+    {u"Asus CD-S520"_s, 52, u"CD-ROM"_s, {}, u"IDE"_s},
+    {u"LG GCR-8525B"_s, 52, u"CD-ROM"_s, {}, u"IDE"_s},
+    {u"LG GCE-8525B"_s, 52, u"CD-RW"_s, {}, u"IDE"_s},
+    {u"Samsung SH-D162D"_s, 16, u"DVD-ROM"_s, {}, u"IDE"_s},
+    {u"LG GSA-H62N"_s, 18, u"DVD-RW"_s, {}, u"IDE"_s},
+    {u"ASUS DRW-24F1ST"_s, 24, u"DVD-RW"_s, {}, u"SATA"_s},
+    {u"LG GH24NSD1"_s, 24, u"DVD-RW"_s, {}, u"SATA"_s},
 };
 
 const std::vector<Mouse> kMice = {
     {u"Genius Easy Mouse"_s, 2, 0, u"COM"_s}, {u"Genius NetScroll"_s, 3, 1, u"PS/2"_s},
     {u"A4Tech OP-620D"_s, 3, 1, u"USB"_s},    {u"Logitech M100"_s, 3, 1, u"USB"_s},
     {u"Logitech B100"_s, 3, 1, u"USB"_s},     {u"Microsoft Basic Optical"_s, 3, 1, u"USB"_s},
-    {u"Logitech M185"_s, 3, 1, u"Радио"_s},
+    {u"Logitech M185"_s, 3, 1, u"Радио"_s, u"USB"_s}, // its receiver
 };
 
 const std::vector<WithNumber> kKeyboards = {
@@ -136,11 +178,11 @@ const std::vector<WithNumber> kKeyboards = {
 };
 
 const std::vector<WithNumber> kModems = {
-    {u"ZyXEL U-336E"_s, 33, u"Внешний"_s},
-    {u"ZyXEL Omni 56K"_s, 56, u"Внешний"_s},
-    {u"US Robotics Courier 56K"_s, 56, u"Внешний"_s},
-    {u"Acorp 56SPM"_s, 56, u"Внутренний"_s},
-    {u"Genius GM56PCI-L"_s, 56, u"Внутренний"_s},
+    {u"ZyXEL U-336E"_s, 33, u"Внешний"_s, {}, u"COM"_s},
+    {u"ZyXEL Omni 56K"_s, 56, u"Внешний"_s, {}, u"COM"_s},
+    {u"US Robotics Courier 56K"_s, 56, u"Внешний"_s, {}, u"COM"_s},
+    {u"Acorp 56SPM"_s, 56, u"Внутренний"_s, {}, u"PCI"_s},
+    {u"Genius GM56PCI-L"_s, 56, u"Внутренний"_s, {}, u"PCI"_s},
 };
 
 const std::vector<WithNumber> kCases = {
@@ -150,8 +192,12 @@ const std::vector<WithNumber> kCases = {
     {u"Chieftec Mesh CG-01B"_s, 450, u"ATX 24"_s},
 };
 
-const std::vector<QString> kFloppies = {u"Teac FD-235HF"_s, u"Mitsumi D359M3"_s,
-                                        u"Samsung SFD-321B"_s, u"Sony MPF920"_s};
+const std::vector<Named> kFloppies = {
+    {u"Teac FD-235HF"_s, {}, u"FDD"_s},
+    {u"Mitsumi D359M3"_s, {}, u"FDD"_s},
+    {u"Samsung SFD-321B"_s, {}, u"FDD"_s},
+    {u"Sony MPF920"_s, {}, u"FDD"_s},
+};
 
 const std::vector<QString> kBackplanes = {u"Advantech PCA-6114P4"_s, u"IEI PX-10S"_s,
                                           u"Backplane BP-8 ISA"_s};
@@ -167,7 +213,7 @@ const std::vector<WithNumber> kConverters = {
     {u"D-Link DMC-300SC"_s, 0, u"10/100"_s, u"Внешний"_s},
     {u"Allied Telesyn AT-MC101XL"_s, 0, u"100"_s, u"Внешний"_s},
     {u"TP-Link MC100CM"_s, 0, u"100"_s, u"Внешний"_s},
-    {u"Allied Telesyn AT-2701FX"_s, 0, u"10/100"_s, u"Внутренний"_s},
+    {u"Allied Telesyn AT-2701FX"_s, 0, u"10/100"_s, u"Внутренний"_s, u"PCI"_s},
 };
 
 const std::vector<Named> kMultiCards = {
@@ -177,14 +223,17 @@ const std::vector<Named> kMultiCards = {
 };
 
 const std::vector<WithNumber> kScsiCards = {
-    {u"Adaptec AHA-2940UW"_s, 40},
-    {u"Tekram DC-390U3W"_s, 160},
-    {u"Adaptec 29160"_s, 160},
-    {u"LSI Logic LSI20320"_s, 320},
+    {u"Adaptec AHA-2940UW"_s, 40, {}, {}, u"PCI"_s},
+    {u"Tekram DC-390U3W"_s, 160, {}, {}, u"PCI"_s},
+    {u"Adaptec 29160"_s, 160, {}, {}, u"PCI"_s},
+    {u"LSI Logic LSI20320"_s, 320, {}, {}, u"PCI"_s},
 };
 
-const std::vector<QString> kZipDrives = {u"Iomega Zip 100 ATAPI"_s, u"Iomega Zip 250 ATAPI"_s,
-                                         u"Iomega Zip 100 USB"_s};
+const std::vector<Named> kZipDrives = {
+    {u"Iomega Zip 100 ATAPI"_s, {}, u"IDE"_s},
+    {u"Iomega Zip 250 ATAPI"_s, {}, u"IDE"_s},
+    {u"Iomega Zip 100 USB"_s, {}, u"USB"_s},
+};
 
 const std::vector<WithNumber> kUpses = {
     {u"APC Back-UPS CS 500"_s, 500},  {u"Powercom Raptor RPT-600A"_s, 600},
@@ -198,8 +247,11 @@ const std::vector<Speaker> kSpeakers = {
     {u"Microlab B-56"_s, 2.25, u"Активные"_s}, {u"Sven 215"_s, 2, u"Пассивные"_s},
 };
 
-const std::vector<QString> kMoDrives = {u"Fujitsu DynaMO 640"_s, u"Fujitsu MCM3130AP"_s,
-                                        u"Olympus MO551E"_s};
+const std::vector<Named> kMoDrives = {
+    {u"Fujitsu DynaMO 640"_s, {}, u"SCSI"_s},
+    {u"Fujitsu MCM3130AP"_s, {}, u"IDE"_s},
+    {u"Olympus MO551E"_s, {}, u"SCSI"_s},
+};
 
 const std::vector<Named> kPrinters = {
     {u"Epson LX-300+II"_s, u"Матричный"_s}, {u"Epson FX-890"_s, u"Матричный"_s},

@@ -1,6 +1,9 @@
 #pragma once
 // Sample models of the demo inventory. Each model names the reference rows it
 // goes with; a name the installation data lack falls back to a random row.
+// A part in a PC fits its board: what it needs (a socket, a memory type, a
+// slot, a drive interface, a port, a power connector) is among what the board
+// offers. Parts in stock need not fit anything.
 
 #include <QString>
 
@@ -11,6 +14,7 @@ namespace dbtool::models {
 struct Named {
     QString model;
     QString ref;
+    QString needs = {}; // where the kind does not need its ref itself
 };
 
 struct WithNumber {
@@ -18,6 +22,7 @@ struct WithNumber {
     int number;
     QString ref = {};
     QString ref2 = {};
+    QString needs = {};
 };
 
 struct Cpu {
@@ -29,7 +34,11 @@ struct Cpu {
 struct Board {
     QString model;
     QString chip;
-    QString power;
+    QString power;  // the connector its case's power supply needs
+    QString socket;
+    int processors; // sockets on the board
+    QString memory; // the type its memory slots take
+    std::vector<QString> offers; // slots, drive interfaces, ports, "FDD"
 };
 
 struct Video {
@@ -64,6 +73,7 @@ struct Mouse {
     int buttons;
     int wheels;
     QString port;
+    QString needs = {}; // where it is not the port itself
 };
 
 struct Speaker {
@@ -85,16 +95,16 @@ extern const std::vector<Mouse> kMice;
 extern const std::vector<WithNumber> kKeyboards;
 extern const std::vector<WithNumber> kModems;
 extern const std::vector<WithNumber> kCases;
-extern const std::vector<QString> kFloppies;
+extern const std::vector<Named> kFloppies;
 extern const std::vector<QString> kBackplanes;
 extern const std::vector<Named> kFlashDisks;
 extern const std::vector<WithNumber> kConverters;
 extern const std::vector<Named> kMultiCards;
 extern const std::vector<WithNumber> kScsiCards;
-extern const std::vector<QString> kZipDrives;
+extern const std::vector<Named> kZipDrives;
 extern const std::vector<WithNumber> kUpses;
 extern const std::vector<Speaker> kSpeakers;
-extern const std::vector<QString> kMoDrives;
+extern const std::vector<Named> kMoDrives;
 extern const std::vector<Named> kPrinters;
 extern const std::vector<WithNumber> kScanners;
 extern const std::vector<WithNumber> kComPortCards;

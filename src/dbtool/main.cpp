@@ -35,8 +35,7 @@ db::ConnectParams accountFor(const CommandLine& cl) {
     const app::Settings settings = app::Settings::fromEnvironment();
     db::ConnectParams p;
     p.user = cl.user.isEmpty() ? settings.dbUser : cl.user;
-    p.password = cl.command == CommandLine::Command::Create && cl.hasPassword ? cl.password
-                                                                              : settings.dbPassword;
+    p.password = settings.dbPassword; // PC_DB_PASSWORD, else the installation's
     return p;
 }
 
@@ -78,8 +77,12 @@ QString askPassword(const QString& login) {
 int runCreate(const CommandLine& cl) {
     const Target target = parseTarget(cl.target);
     createDatabase(target, accountFor(cl));
+    // ./run goes on with pcdb demo, which prints the administrator's password.
     out() << "Created " << target.name() << ".\n"
-          << "Set the administrator's password with: pcdb password " << cl.target << Qt::endl;
+          << "The administrator ADMIN has no password yet. Give him one with\n"
+          << "  pcdb password " << cl.target << "\n"
+          << "or fill demo data with pcdb demo " << cl.target
+          << ", which gives him one and prints it." << Qt::endl;
     return 0;
 }
 
@@ -87,16 +90,12 @@ int runPassword(const CommandLine& cl) {
     const Target target = parseTarget(cl.target);
     db::Database database;
     connect(database, target, accountFor(cl));
-    QString password = cl.password;
-    bool generated = false;
-    if (!cl.hasPassword) {
-        password = askPassword(cl.login);
-        generated = password.isEmpty();
-        if (generated)
-            password = generatePassword();
-        else if (!isTypablePassword(password))
-            throw Failure{u"the password may hold letters, digits, \"-\" and \"_\" only"_s};
-    }
+    QString password = askPassword(cl.login);
+    const bool generated = password.isEmpty();
+    if (generated)
+        password = generatePassword();
+    else if (!isTypablePassword(password))
+        throw Failure{u"the password may hold letters, digits, \"-\" and \"_\" only"_s};
     const QString name = setPassword(database, cl.login, password);
     database.disconnect();
     if (generated)

@@ -117,6 +117,9 @@ Next MainWindow::exit() {
 
 QString MainWindow::loginLine() const {
     const app::Session& s = *m_services.session;
+    // Behind the first login window nobody is connected yet.
+    if (!app::hasLoggedIn(s))
+        return {};
     return loginLineText(s.CurrentUserName, s.CurrentRights);
 }
 

@@ -36,7 +36,7 @@ public:
     // "&Выход": rolls the shared transaction back; the program then ends.
     Next exit();
 
-    QString loginLine() const; // LabelUsName
+    QString loginLine() const; // LabelUsName; empty until somebody has logged in
     QString dateText() const;  // LabelData
     bool administratorEnabled() const;
     bool changePasswordEnabled() const;

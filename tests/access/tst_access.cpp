@@ -4,11 +4,14 @@
 #include "app/PasswordHash.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
+#include "app/SessionState.h"
 #include "app/Settings.h"
 #include "db/Database.h"
 #include "support/DbFixture.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using app::testing::Message;
 using users::Login;
@@ -22,6 +25,15 @@ public:
     QDateTime now() const override { return at; }
 };
 
+// Hashing is slow on purpose; the tests hash the same few passwords over and over.
+QString hashOf(const QString& password) {
+    static QHash<QString, QString> hashes;
+    QString& hash = hashes[password];
+    if (hash.isEmpty())
+        hash = app::hashPassword(password);
+    return hash;
+}
+
 struct Fixture {
     testing::DbFixture f;
     db::Transaction alternate{f.database};
@@ -29,7 +41,7 @@ struct Fixture {
     app::Session session;
     FixedClock clock;
     app::Services services;
-    users::BuiltinAccount builtin{"SUPERADMIN", "123"};
+    users::BuiltinAccount builtin{"SUPERADMIN", hashOf("123")};
 
     Fixture() {
         services.database = &f.database;
@@ -44,20 +56,31 @@ struct Fixture {
     }
 
     void addUser(const QString& name, const QString& password, int rights) {
+        addUser(name, QString("'%1'").arg(hashOf(password.toUpper())), QString::number(rights));
+    }
+    // Column values as SQL literals.
+    void addUser(const QString& name, const QString& passwordSql, const QString& rightsSql) {
         static int id = 10;
-        // Hashing is slow on purpose; every fixture stores the same users.
-        static QHash<QString, QString> hashes;
-        QString& hash = hashes[password];
-        if (hash.isEmpty())
-            hash = app::hashPassword(password.toUpper());
-        f.exec(QString("insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA) values (%1, '%2', %3, '%4')")
+        f.exec(QString("insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA) "
+                       "values (%1, '%2', %3, %4)")
                    .arg(++id)
-                   .arg(name.toUpper())
-                   .arg(rights)
-                   .arg(hash));
+                   .arg(name.toUpper(), rightsSql, passwordSql));
     }
 
     Login login() { return Login(services, builtin); }
+};
+
+// Which stored forms a login checked the password against, by name.
+struct CheckLog {
+    QStringList checked;
+    std::function<QString(const QString&)> nameOf;
+
+    users::PasswordCheck check() {
+        return [this](const QString& password, const QString& stored) {
+            checked << nameOf(stored);
+            return app::verifyPassword(password, stored);
+        };
+    }
 };
 
 Message wrongCombination() {
@@ -73,8 +96,15 @@ private Q_SLOTS:
     void keyFilter();
     void databaseLogin_data();
     void databaseLogin();
+    void otherRights_data();
+    void otherRights();
     void builtinAccount_data();
     void builtinAccount();
+    void builtinAccountWithoutDatabase();
+    void builtinAccountIgnoresEnvironment();
+    void refusalsCheckAPassword_data();
+    void refusalsCheckAPassword();
+    void refusalHashCostsAsMuch();
     void cancelling_data();
     void cancelling();
     void failedLogRowKeepsUser();
@@ -155,23 +185,69 @@ void AccessTest::databaseLogin() {
     QVERIFY(!x.alternate.active());
 }
 
+void AccessTest::otherRights_data() {
+    QTest::addColumn<QString>("typeA"); // as stored, an SQL literal
+    QTest::addColumn<int>("rights");    // in the session
+
+    QTest::newRow("NULL") << "null" << int(app::rightsOther);
+    QTest::newRow("0") << "0" << int(app::rightsOther);
+    QTest::newRow("unknown level") << "7" << 7;
+}
+
+void AccessTest::otherRights() {
+    QFETCH(QString, typeA);
+    QFETCH(int, rights);
+    Fixture x;
+    x.addUser("SIDOROV", QString("'%1'").arg(hashOf("PASS")), typeA);
+
+    Login first = x.login();
+    QVERIFY(first.apply("sidorov", "pass"));
+
+    // Logged in like a user: may change data, administers nothing.
+    QCOMPARE(x.session.CurrentUserName, QString("SIDOROV"));
+    QCOMPARE(x.session.CurrentRights, rights);
+    QVERIFY(app::hasLoggedIn(x.session));
+    QVERIFY(!app::isAdministrator(x.session));
+    QVERIFY(!app::isGuest(x.session));
+    QVERIFY(app::checkChangeRights(x.session, x.dialogs));
+    QVERIFY(x.dialogs.messages.isEmpty());
+    // The log keeps the level as it is stored.
+    QCOMPARE(x.f.scalar("select ID_GR from GR_AUT"),
+             x.f.scalar("select TYPEA from AUTHINFO where NAME = 'SIDOROV'"));
+
+    // A later login window that is cancelled leaves him logged in.
+    Login again = x.login();
+    again.cancel();
+    QCOMPARE(again.outcome(), LoginOutcome::Cancelled);
+    QCOMPARE(x.session.CurrentUserName, QString("SIDOROV"));
+    QCOMPARE(x.session.CurrentRights, rights);
+}
+
 void AccessTest::builtinAccount_data() {
     QTest::addColumn<QString>("configuredLogin");
-    QTest::addColumn<QString>("configuredPassword");
+    QTest::addColumn<QString>("configuredHash");
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("typed in lower case") << "SUPERADMIN" << "123" << "superadmin" << "123" << true;
-    QTest::newRow("configured in lower case") << "superadmin" << "123" << "SuperAdmin" << "123" << true;
-    QTest::newRow("wrong password") << "SUPERADMIN" << "123" << "superadmin" << "124" << false;
+    // As the build stores it: the hash of the password in capitals.
+    const QString hash = hashOf("SECRET-1");
+    QTest::newRow("typed in lower case")
+        << "SUPERADMIN" << hash << "superadmin" << "secret-1" << true;
+    QTest::newRow("configured in lower case")
+        << "superadmin" << hash << "SuperAdmin" << "Secret-1" << true;
+    QTest::newRow("wrong password") << "SUPERADMIN" << hash << "superadmin" << "secret-2" << false;
+    QTest::newRow("another login") << "SUPERADMIN" << hash << "superadmi" << "secret-1" << false;
+    QTest::newRow("login without a password") << "SUPERADMIN" << "" << "superadmin" << "" << false;
+    QTest::newRow("hash of the empty password") << "SUPERADMIN" << hashOf("") << "superadmin" << ""
+                                                << false;
     QTest::newRow("not configured, empty fields") << "" << "" << "" << "" << false;
-    QTest::newRow("not configured, login only") << "" << "123" << "" << "123" << false;
+    QTest::newRow("password without a login") << "" << hash << "" << "secret-1" << false;
 }
 
 void AccessTest::builtinAccount() {
     QFETCH(QString, configuredLogin);
-    QFETCH(QString, configuredPassword);
+    QFETCH(QString, configuredHash);
     QFETCH(QString, login);
     QFETCH(QString, password);
     QFETCH(bool, accepted);
@@ -179,7 +255,7 @@ void AccessTest::builtinAccount() {
     x.f.exec("delete from AUTHINFO"); // works without any user in the database
     app::Settings settings;
     settings.builtinAdminLogin = configuredLogin;
-    settings.builtinAdminPassword = configuredPassword;
+    settings.builtinAdminPasswordHash = configuredHash;
     Login window(x.services, users::BuiltinAccount::fromSettings(settings));
 
     QCOMPARE(window.apply(login, password), accepted);
@@ -187,7 +263,114 @@ void AccessTest::builtinAccount() {
     QCOMPARE(x.session.CurrentRights, accepted ? 1 : 0);
     QCOMPARE(x.session.CurrentUserName, accepted ? QString("Admin") : QString());
     QCOMPARE(x.dialogs.messages.isEmpty(), accepted);
-    QCOMPARE(x.f.count("GR_AUT"), 0);
+    // Logged like any other login.
+    QCOMPARE(x.f.count("GR_AUT"), accepted ? 1 : 0);
+    if (accepted) {
+        QCOMPARE(x.f.scalar("select AUTH_REC from GR_AUT").toString(), QString("Admin"));
+        QCOMPARE(x.f.scalar("select ID_GR from GR_AUT").toInt(), 1);
+        QCOMPARE(x.f.scalar("select DATE_AUT from GR_AUT").toDateTime(), x.clock.at);
+        QVERIFY(!x.alternate.active());
+    }
+}
+
+void AccessTest::builtinAccountWithoutDatabase() {
+    Fixture x;
+    x.services.alternate = nullptr;
+
+    QVERIFY(!x.login().apply("superadmin", "124"));
+    QCOMPARE(x.session.CurrentRights, 0);
+
+    Login window = x.login();
+    QVERIFY(window.apply("superadmin", "123"));
+    QCOMPARE(window.outcome(), LoginOutcome::LoggedIn);
+    QCOMPARE(x.session.CurrentRights, 1);
+    QCOMPARE(x.session.CurrentUserName, QString("Admin"));
+}
+
+void AccessTest::builtinAccountIgnoresEnvironment() {
+    const QList<QByteArray> names = {"PC_BUILTIN_ADMIN_LOGIN", "PC_BUILTIN_ADMIN_PASSWORD",
+                                     "PC_BUILTIN_ADMIN_PASSWORD_HASH"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QByteArray& n : names)
+        saved << (qEnvironmentVariableIsSet(n) ? std::optional(qgetenv(n)) : std::nullopt);
+    const auto restore = qScopeGuard([&] {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
+    });
+    qputenv("PC_BUILTIN_ADMIN_LOGIN", "INTRUDER");
+    qputenv("PC_BUILTIN_ADMIN_PASSWORD", "42");
+    qputenv("PC_BUILTIN_ADMIN_PASSWORD_HASH", hashOf("42").toLatin1());
+
+    const app::Settings built = app::Settings::built();
+    const app::Settings settings = app::Settings::fromEnvironment();
+    QCOMPARE(settings.builtinAdminLogin, built.builtinAdminLogin);
+    QCOMPARE(settings.builtinAdminPasswordHash, built.builtinAdminPasswordHash);
+
+    Fixture x;
+    Login window(x.services, users::BuiltinAccount::fromSettings(settings));
+    QVERIFY(!window.apply("intruder", "42"));
+    QCOMPARE(x.session.CurrentRights, 0);
+    QCOMPARE(x.dialogs.messages, QList<Message>{wrongCombination()});
+}
+
+void AccessTest::refusalsCheckAPassword_data() {
+    QTest::addColumn<bool>("builtin"); // a built-in account SUPERADMIN / 123
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("checked"); // the stored forms checked, in order
+
+    const auto row = [](const char* name, bool builtin, const QString& login,
+                        const QString& password, const QStringList& checked) {
+        QTest::newRow(name) << builtin << login << password << checked;
+    };
+    // A wrong password is checked against the user's hash; every other
+    // refusal must cost as much.
+    row("wrong password", false, "ivanov", "wrong", {"IVANOV"});
+    row("unknown login", false, "sidorov", "wrong", {"refusal"});
+    row("user without a password", false, "admin", "", {"refusal"});
+    row("user with an empty stored text", false, "empty", "", {"refusal"});
+    row("login longer than any name", false, QString(40, u'I'), "wrong", {"refusal"});
+    row("empty login", false, "", "", {"refusal"});
+    // With a built-in account, every login is checked against it or its stand-in too.
+    row("wrong password, built-in account", true, "ivanov", "wrong", {"refusal", "IVANOV"});
+    row("unknown login, built-in account", true, "sidorov", "wrong", {"refusal", "refusal"});
+    row("built-in login, wrong password", true, "superadmin", "124", {"built-in", "refusal"});
+    row("built-in login, empty password", true, "superadmin", "", {"built-in", "refusal"});
+}
+
+void AccessTest::refusalsCheckAPassword() {
+    QFETCH(bool, builtin);
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(QStringList, checked);
+    Fixture x;
+    x.addUser("EMPTY", "''", "2");
+    QHash<QString, QString> names = {{app::refusalHash(), "refusal"},
+                                     {x.builtin.passwordHash, "built-in"}};
+    for (const QString user : {"IVANOV", "PETROV", "ГОСТЬ"})
+        names[x.f.scalar("select PASSWORDA from AUTHINFO where NAME = '" + user + "'").toString()] =
+            user;
+    CheckLog log;
+    log.nameOf = [&](const QString& stored) { return names.value(stored, "?" + stored); };
+    Login window(x.services, builtin ? x.builtin : users::BuiltinAccount{}, log.check());
+
+    QVERIFY(!window.apply(login, password));
+
+    QCOMPARE(log.checked, checked);
+    QCOMPARE(x.dialogs.messages, QList<Message>{wrongCombination()});
+    QCOMPARE(x.session.CurrentRights, 0);
+}
+
+void AccessTest::refusalHashCostsAsMuch() {
+    const QString& refusal = app::refusalHash();
+    QCOMPARE(&app::refusalHash(), &refusal); // made once
+    const QString stored = hashOf("SECRET");
+    // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash": everything before the salt sets the cost.
+    const auto cost = [](const QString& hash) { return hash.section(u'$', 0, 3); };
+    QVERIFY2(cost(refusal).startsWith("$argon2"), qPrintable(refusal));
+    QCOMPARE(cost(refusal), cost(stored));
+    for (const QString& typed : {QString(), QString("SECRET"), QString(" "), refusal})
+        QVERIFY(!app::verifyPassword(typed, refusal));
 }
 
 void AccessTest::cancelling_data() {
@@ -198,6 +381,8 @@ void AccessTest::cancelling_data() {
     QTest::newRow("first login") << "" << 0 << int(LoginOutcome::EndProgram);
     QTest::newRow("re-login of a user") << "IVANOV" << 2 << int(LoginOutcome::Cancelled);
     QTest::newRow("re-login of a guest") << "ГОСТЬ" << 3 << int(LoginOutcome::Cancelled);
+    QTest::newRow("re-login of a user without a rights level")
+        << "SIDOROV" << int(app::rightsOther) << int(LoginOutcome::Cancelled);
 }
 
 void AccessTest::cancelling() {

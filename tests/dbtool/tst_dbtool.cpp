@@ -117,6 +117,7 @@ private Q_SLOTS:
     void passwordIsUpperCasedHash_data();
     void passwordIsUpperCasedHash();
     void passwordForUnknownLoginFails();
+    void passwordFromStandardInput_data();
     void passwordFromStandardInput();
 
     void demoFillsEveryComponentTable();
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void laterChangesFollowTheArchiveRules();
     void demoLoginsVerify();
     void demoIsDeterministicAndSized();
+    void demoPartsFitTheirBoard_data();
+    void demoPartsFitTheirBoard();
     void demoRefusesFilledDatabase();
     void demoThroughTheProgram();
 
@@ -204,10 +207,13 @@ void DbToolTest::badArguments_data() {
                                   << "whole number";
     QTest::newRow("no PCs") << QStringList{"demo", "a.fdb", "--pcs=0"} << "whole number";
     QTest::newRow("given twice") << QStringList{"demo", "a.fdb", "--pcs=5", "--pcs=6"} << "twice";
-    QTest::newRow("untypable password")
-        << QStringList{"password", "a.fdb", "--password", "a!b"} << "letters, digits";
-    QTest::newRow("password with a blank")
-        << QStringList{"password", "a.fdb", "--password", "два слова"} << "letters, digits";
+    // A password among the arguments is seen by every user of the machine.
+    QTest::newRow("new password on the command line")
+        << QStringList{"password", "a.fdb", "--password", "abc"} << "--password is not taken";
+    QTest::newRow("account password on the command line")
+        << QStringList{"create", "a.fdb", "--password=abc"} << "--password is not taken";
+    QTest::newRow("password on the command line of demo")
+        << QStringList{"demo", "a.fdb", "--password", "abc"} << "--password is not taken";
     QTest::newRow("empty login") << QStringList{"password", "a.fdb", "--login="} << "--login needs";
 }
 
@@ -316,38 +322,55 @@ void DbToolTest::passwordForUnknownLoginFails() {
     QVERIFY_THROWS_EXCEPTION(Failure, setPassword(f.database, "NOBODY", "abc"));
     f.database.disconnect();
     // The fixtures belong to the test account, and the embedded engine checks rights.
-    const Run r =
-        pcdb({"password", f.path, "--user", "SYSDBA", "--login", "nobody", "--password", "abc"});
+    const Run r = pcdb({"password", f.path, "--user", "SYSDBA", "--login", "nobody"}, "abc\n");
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("no user NOBODY"), qPrintable(r.err));
 
-    const Run missing = pcdb({"password", f.path + ".gone", "--password", "abc"});
+    const Run missing = pcdb({"password", f.path + ".gone"}, "abc\n");
     QCOMPARE(missing.code, 1);
     QVERIFY2(missing.err.contains("no database"), qPrintable(missing.err));
 }
 
+void DbToolTest::passwordFromStandardInput_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("stored"); // what the login then accepts; empty: refused
+    QTest::addColumn<bool>("generated");
+    QTest::newRow("typed") << QByteArray("Mix-Case_42\n") << "MIX-CASE_42" << false;
+    QTest::newRow("cyrillic") << QByteArray("Пароль_7\n") << "ПАРОЛЬ_7" << false;
+    QTest::newRow("windows line end") << QByteArray("Pass_7\r\n") << "PASS_7" << false;
+    QTest::newRow("no line end") << QByteArray("Pass_8") << "PASS_8" << false;
+    QTest::newRow("a sign the login window refuses") << QByteArray("no way!\n") << "" << false;
+    QTest::newRow("a blank") << QByteArray("два слова\n") << "" << false;
+    QTest::newRow("empty line: generated") << QByteArray("\n") << "" << true;
+    QTest::newRow("nothing: generated") << QByteArray() << "" << true;
+}
+
 void DbToolTest::passwordFromStandardInput() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, stored);
+    QFETCH(bool, generated);
     testing::DbFixture f;
     f.database.disconnect();
-    const QStringList args = {"password", f.path, "--user", "SYSDBA"};
-    const Run typed = pcdb(args, "Mix-Case_42\n");
-    QCOMPARE(typed.code, 0);
-    QVERIFY(!typed.out.contains("Mix-Case_42"));
-    f.database.connect(f.path, testing::testParams());
-    QVERIFY(app::verifyPassword("MIX-CASE_42", storedHash(f.database, "ADMIN")));
-    f.database.disconnect();
 
-    const Run bad = pcdb(args, "no way!\n");
-    QCOMPARE(bad.code, 1);
-    QVERIFY2(bad.err.contains("letters, digits"), qPrintable(bad.err));
+    const Run r = pcdb({"password", f.path, "--user", "SYSDBA"}, input);
 
-    // Nothing typed: a password is generated and shown once.
-    const Run generated = pcdb(args, "\n");
-    QCOMPARE(generated.code, 0);
-    const QString shown = printedPassword(generated.out, "ADMIN");
-    QVERIFY2(!shown.isEmpty(), qPrintable(generated.out));
     f.database.connect(f.path, testing::testParams());
-    QVERIFY(app::verifyPassword(shown.toUpper(), storedHash(f.database, "ADMIN")));
+    const QString hash = storedHash(f.database, "ADMIN");
+    if (generated) {
+        QCOMPARE(r.code, 0);
+        const QString shown = printedPassword(r.out, "ADMIN");
+        QVERIFY2(!shown.isEmpty(), qPrintable(r.out));
+        QVERIFY(app::verifyPassword(shown.toUpper(), hash));
+    } else if (stored.isEmpty()) {
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("letters, digits"), qPrintable(r.err));
+        QVERIFY(hash.isEmpty());
+    } else {
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("Password of ADMIN set."), qPrintable(r.out));
+        QVERIFY(!r.out.contains(QString::fromUtf8(input).trimmed()));
+        QVERIFY(app::verifyPassword(stored, hash));
+    }
 }
 
 // ---------------------------------------------------------------- demo data
@@ -609,6 +632,122 @@ void DbToolTest::demoIsDeterministicAndSized() {
     QCOMPARE(qint64(sized.count("ARHIVKPK")), s.archiveRows);
 }
 
+// What a board's chipset takes, as the hardware has it: the test's own
+// knowledge, not the generator's. A board of a chipset missing here fails.
+struct Chipset {
+    const char* chip;
+    QStringList sockets;
+    QStringList memory;
+    QStringList graphics; // the video card's slot
+    QStringList disks;    // interfaces of its own; SCSI needs a SCSI card in the PC
+    int processors = 1;
+};
+const QList<Chipset> kChipsets = {
+    {"Intel 440BX", {"Slot 1", "Socket 370"}, {"SDRAM"}, {"AGP", "PCI"}, {"IDE"}, 2},
+    {"Intel 815", {"Socket 370"}, {"SDRAM"}, {"AGP", "PCI"}, {"IDE"}},
+    {"VIA KT133", {"Socket A"}, {"SDRAM"}, {"AGP", "PCI"}, {"IDE"}},
+    {"VIA KT400", {"Socket A"}, {"DDR"}, {"AGP", "PCI"}, {"IDE"}},
+    {"Intel 865", {"Socket 478", "LGA 775"}, {"DDR"}, {"AGP", "PCI"}, {"IDE", "SATA"}},
+    {"Intel G31", {"LGA 775"}, {"DDR2"}, {"PCI-E x16"}, {"IDE", "SATA"}},
+    {"Intel H61", {"LGA 1155"}, {"DDR3"}, {"PCI-E x16"}, {"SATA"}},
+    {"Intel H81", {"LGA 1150"}, {"DDR3"}, {"PCI-E x16"}, {"SATA"}},
+    {"Intel B250", {"LGA 1151"}, {"DDR4"}, {"PCI-E x16"}, {"SATA", "NVMe"}},
+    {"Intel H510", {"LGA 1200"}, {"DDR4"}, {"PCI-E x16"}, {"SATA", "NVMe"}},
+    {"Intel H610", {"LGA 1700"}, {"DDR4", "DDR5"}, {"PCI-E x16"}, {"SATA", "NVMe"}},
+    {"AMD A320", {"AM4"}, {"DDR4"}, {"PCI-E x16"}, {"SATA", "NVMe"}},
+};
+
+// The facts as tables of (chip, value) for the checks' joins.
+QString chipsetTables() {
+    QMap<QString, QStringList> rows;
+    for (const Chipset& c : kChipsets) {
+        const auto add = [&](const char* table, const QStringList& values) {
+            for (const QString& v : values)
+                rows[table] << QString("select cast('%1' as varchar(50)) CHIP, "
+                                       "cast('%2' as varchar(50)) V from RDB$DATABASE")
+                                   .arg(c.chip, v);
+        };
+        add("F_SOCKET", c.sockets);
+        add("F_MEMORY", c.memory);
+        add("F_GRAPHICS", c.graphics);
+        add("F_DISK", c.disks);
+        add("F_CPUS", {QString::number(c.processors)});
+    }
+    QStringList tables;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        tables << it.key() + " as (" + it.value().join(" union all ") + ")";
+    return "with " + tables.join(", ") + " ";
+}
+
+void DbToolTest::demoPartsFitTheirBoard_data() {
+    QTest::addColumn<QString>("parts"); // FROM clause: a part in use with its PC p and board h
+    QTest::addColumn<QString>("fits");  // condition the part must meet
+    QTest::addColumn<QString>("shown"); // what a failure shows
+
+    const QString pcs = "SPPCID p left join SPMB b on b.ID_PC = p.ID"
+                        " left join SPMBCHIP h on h.IDMBCHIP = b.IDCHIP";
+    const QString board = " join SPPCID p on p.ID = x.ID_PC"
+                          " left join SPMB b on b.ID_PC = p.ID"
+                          " left join SPMBCHIP h on h.IDMBCHIP = b.IDCHIP";
+    QTest::newRow("every PC has one board, of a known chipset")
+        << pcs
+        << "(select count(*) from SPMB o where o.ID_PC = p.ID) = 1 "
+           "and exists (select 1 from F_CPUS f where f.CHIP = h.MBCHIP)"
+        << "p.IDPC || ' ' || coalesce(b.MODEL, '-') || ' ' || coalesce(h.MBCHIP, '-')";
+    QTest::newRow("processors in the board's socket")
+        << "SPCPU x" + board + " left join SPCPUSOCKET s on s.IDSOC = x.IDSOCKET"
+        << "exists (select 1 from F_SOCKET f where f.CHIP = h.MBCHIP and f.V = s.SOCKET)"
+        << "p.IDPC || ' ' || x.MODEL || ' [' || coalesce(s.SOCKET, '-') || '] on ' || h.MBCHIP";
+    QTest::newRow("no more processors than the board takes")
+        << pcs
+        << "(select count(*) from SPCPU c where c.ID_PC = p.ID) between 1 and "
+           "(select cast(f.V as integer) from F_CPUS f where f.CHIP = h.MBCHIP)"
+        << "p.IDPC || ' ' || (select count(*) from SPCPU c where c.ID_PC = p.ID) || ' on ' || "
+           "h.MBCHIP";
+    QTest::newRow("memory of the board's type")
+        << "SPMEMORY x" + board + " left join SPTYPEMEM t on t.IDMEMTYPE = x.IDTYPEMEM"
+        << "exists (select 1 from F_MEMORY f where f.CHIP = h.MBCHIP and f.V = t.MEMTYPE)"
+        << "p.IDPC || ' ' || x.MODEL || ' ' || coalesce(t.MEMTYPE, '-') || ' on ' || h.MBCHIP";
+    QTest::newRow("video cards in the board's graphics slot")
+        << "SPVIDEO x" + board + " left join SPSLOT s on s.IDSLOT = x.IDSLOT"
+        << "exists (select 1 from F_GRAPHICS f where f.CHIP = h.MBCHIP and f.V = s.SLOT)"
+        << "p.IDPC || ' ' || x.MODEL || ' [' || coalesce(s.SLOT, '-') || '] on ' || h.MBCHIP";
+    QTest::newRow("hard disks on an interface the PC has")
+        << "SPHDISK x" + board + " left join SPINTERFHDD i on i.IDINTERF = x.IDINTERFHDD"
+        << "exists (select 1 from F_DISK f where f.CHIP = h.MBCHIP and f.V = i.INTERF) "
+           "or i.INTERF = 'SCSI' and exists (select 1 from SPSCSI c where c.ID_PC = p.ID)"
+        << "p.IDPC || ' ' || x.MODEL || ' [' || coalesce(i.INTERF, '-') || '] on ' || h.MBCHIP";
+    QTest::newRow("the case's power supply for the board")
+        << "SPKORP x" + board
+        << "x.IDPWR = b.IDPOWER"
+        << "p.IDPC || ' ' || x.MODEL || ' ' || coalesce(x.IDPWR, '-') || ' for ' || "
+           "coalesce(b.IDPOWER, '-')";
+}
+
+void DbToolTest::demoPartsFitTheirBoard() {
+    QFETCH(QString, parts);
+    QFETCH(QString, fits);
+    QFETCH(QString, shown);
+    // Many PCs, so that every board and every part model gets its chance.
+    static std::unique_ptr<testing::DbFixture> large;
+    if (!large) {
+        large = std::make_unique<testing::DbFixture>();
+        DemoOptions options;
+        options.pcs = 400;
+        fillDemo(large->database, options);
+    }
+    db::Database& d = large->database;
+    const QString facts = chipsetTables();
+
+    QVERIFY(select(d, facts + "select count(*) from " + parts).front().front().toInt() > 0);
+    const auto wrong = select(d, facts + "select first 3 " + shown + " from " + parts +
+                                     " where (" + fits + ") is not true");
+    QStringList lines;
+    for (const auto& r : wrong)
+        lines << r.front().toString();
+    QVERIFY2(wrong.isEmpty(), qPrintable(lines.join("; ")));
+}
+
 void DbToolTest::demoRefusesFilledDatabase() {
     const int rows = m_demo->count("ARHIVKPK");
     QVERIFY_THROWS_EXCEPTION(Failure, fillDemo(m_demo->database, DemoOptions{}));
@@ -619,7 +758,17 @@ void DbToolTest::demoThroughTheProgram() {
     QTemporaryDir dir;
     // As ./run does it: create, then demo, which shows the administrator's first password.
     const QString first = dir.filePath("first.fdb");
-    QCOMPARE(pcdb({"create", first}).code, 0);
+    const Run created = pcdb({"create", first});
+    QCOMPARE(created.code, 0);
+    // The hint holds until the demo gives the administrator the password it prints.
+    QVERIFY2(created.out.contains("ADMIN has no password yet"), qPrintable(created.out));
+    QVERIFY2(created.out.contains("pcdb password " + first), qPrintable(created.out));
+    QVERIFY2(created.out.contains("pcdb demo " + first), qPrintable(created.out));
+    {
+        db::Database d;
+        d.connect(first, testing::testParams());
+        QVERIFY(storedHash(d, "ADMIN").isEmpty());
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("PC_DEMO_ADMIN_PASSWORD");
     const Run shown = pcdb({"demo", first, "--pcs", "5"}, {}, env);

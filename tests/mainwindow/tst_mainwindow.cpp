@@ -3,6 +3,7 @@
 
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
+#include "app/SessionState.h"
 #include "db/Database.h"
 #include "mainwindow/AboutInfo.h"
 #include "mainwindow/ArchiveCleanup.h"
@@ -196,9 +197,12 @@ void MainWindowTest::rights_data() {
         << "Вы подключены как \"IVANOV\" с правами пользователя." << "ViwChangePwl";
     QTest::newRow("guest") << 3 << false << false
         << "Вы подключены как \"IVANOV\" с правами гостя." << "";
-    QTest::newRow("nobody") << 0 << false << true << "Вы подключены как \"IVANOV\" с правами "
-                            << "ViwChangePwl";
-    QTest::newRow("unknown level") << 4 << false << true
+    // Behind the first login window: no line of an empty user.
+    QTest::newRow("nobody yet") << 0 << false << true << "" << "ViwChangePwl";
+    // A user whose level is NULL, 0 or unknown in the database.
+    QTest::newRow("other") << int(app::rightsOther) << false << true
+        << "Вы подключены как \"IVANOV\" с правами " << "ViwChangePwl";
+    QTest::newRow("unknown level") << 7 << false << true
         << "Вы подключены как \"IVANOV\" с правами " << "ViwChangePwl";
 }
 
@@ -258,13 +262,16 @@ void MainWindowTest::firstShowLogin() {
     Desk d;
     d.logIn("LEFTOVER", 2);
     int rightsSeen = -1;
+    QString lineSeen = "unseen";
     d.recorder.login = [&] {
         rightsSeen = d.session.CurrentRights;
+        lineSeen = d.main.loginLine();
         return LoginOutcome(outcome);
     };
 
     QCOMPARE(int(d.main.firstShow()), next);
     QCOMPARE(rightsSeen, 0); // nobody is logged in while the first login runs
+    QCOMPARE(lineSeen, QString()); // and the main window behind it names nobody
     QCOMPARE(d.recorder.calls, QStringList{"ViewRegUser"});
 }
 

@@ -151,9 +151,13 @@ void MainWindowViewsTest::firstLoginCancelledEndsProgram() {
     QVERIFY(s.services.windows != &s.windows);
     // Whoever sits at the login window presses "Отменить".
     QTimer cancel;
+    QString lineBehind = "unseen";
     QObject::connect(&cancel, &QTimer::timeout, [&] {
-        if (auto* login = qobject_cast<users::LoginWindow*>(QApplication::activeModalWidget()))
+        if (auto* login = qobject_cast<users::LoginWindow*>(QApplication::activeModalWidget())) {
+            auto* view = static_cast<mainwindow::MainWindowView*>(window.get());
+            lineBehind = view->loginLabel()->text();
             login->cancelButton()->click();
+        }
     });
     cancel.start(20);
 
@@ -161,6 +165,7 @@ void MainWindowViewsTest::firstLoginCancelledEndsProgram() {
 
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(s.session.CurrentRights, 0);
+    QCOMPARE(lineBehind, QString()); // nobody has logged in yet
     window.reset();
     QCOMPARE(s.services.windows, nullptr);
 }
@@ -195,7 +200,7 @@ void MainWindowViewsTest::firstLoginThroughTheDatabase() {
 
 void MainWindowViewsTest::loginWindow() {
     Desk s(0);
-    users::Login login(s.services, {"SUPERADMIN", "123"});
+    users::Login login(s.services, {"SUPERADMIN", app::hashPassword("123")});
     users::LoginWindow window(login);
     window.centre();
     window.show();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -18,18 +19,29 @@ class ServerTest : public QObject {
     QTemporaryDir dir;
     QString password;
     bool started = false;
+    QList<std::pair<QString, QString>> logins; // added by loginPasswords
 
     QString serverName() const {
         return QStringLiteral("localhost:%1/pc.fdb").arg(dir.path());
     }
     ConnectParams params() const { return {"Admin", password, "WIN1251"}; }
-    int tool(const QStringList& args) {
+    // The script with a password, if any, in PC_DB_PASSWORD.
+    int tool(const QStringList& args, const std::optional<QString>& dbPassword = {},
+             const QByteArray& input = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("PC_DB_PASSWORD");
+        if (dbPassword)
+            env.insert("PC_DB_PASSWORD", *dbPassword);
         QProcess p;
+        p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(QStringLiteral(PC_SOURCE_DIR "/tools/fbserver.sh"), args);
+        p.write(input);
+        p.closeWriteChannel();
         p.waitForFinished(60000);
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
+    QString database() const { return dir.path() + "/pc.fdb"; }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -45,7 +57,7 @@ private Q_SLOTS:
         if (rc == 3) QSKIP("another Firebird server already listens on port 3050");
         QCOMPARE(rc, 0);
         started = true;
-        QCOMPARE(tool({"adduser", dir.path(), "ADMIN", password, dir.path() + "/pc.fdb"}), 0);
+        QCOMPARE(tool({"adduser", dir.path(), "ADMIN", database()}, password), 0);
     }
 
     void cleanupTestCase() {
@@ -94,6 +106,46 @@ private Q_SLOTS:
         }
         QVERIFY(clock.elapsed() < 3000);
         t1.commit();
+    }
+
+    // Quotes, blanks and shell signs stay part of the password, from either source.
+    void loginPasswords_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("fromInput"); // else from PC_DB_PASSWORD
+        QTest::newRow("single quote") << "WS1" << "it's" << false;
+        QTest::newRow("quotes and SQL") << "WS2" << "a'b\"c'; drop user WS1; --" << false;
+        QTest::newRow("shell signs") << "WS3" << "$(id) `id` $HOME \\ *" << false;
+        QTest::newRow("standard input") << "WS4" << "x' y\"" << true;
+    }
+
+    void loginPasswords() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, fromInput);
+        const int rc = fromInput ? tool({"adduser", dir.path(), name, database()}, std::nullopt,
+                                        password.toUtf8() + "\n")
+                                 : tool({"adduser", dir.path(), name, database()}, password);
+        QCOMPARE(rc, 0);
+        Database other;
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 other.connect(serverName(), {name, password + "x", "WIN1251"}));
+        // This login and every earlier one work: no text got out of its literal.
+        logins << std::pair{name, password} << std::pair{QString("ADMIN"), this->password};
+        for (const auto& [user, secret] : logins) {
+            Database d;
+            d.connect(serverName(), {user, secret, "WIN1251"});
+        }
+        logins.removeLast();
+    }
+
+    void passwordNeverAnArgument() {
+        // The old form, with the password among the arguments, is refused.
+        QCOMPARE(tool({"adduser", dir.path(), "WS9", "secret", database()}, password), 2);
+        // Without PC_DB_PASSWORD and without input there is no password.
+        QCOMPARE(tool({"adduser", dir.path(), "WS9", database()}), 1);
+        Database d;
+        QVERIFY_THROWS_EXCEPTION(DbError, d.connect(serverName(), {"WS9", "secret", "WIN1251"}));
     }
 
     void wrongPasswordIsRefused() {
