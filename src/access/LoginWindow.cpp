@@ -68,6 +68,8 @@ LoginWindow::LoginWindow(Login& login, QWidget* parent)
     m_password = loginEdit(frame, validator);
     m_password->setObjectName(QStringLiteral("edPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    // Stars, whatever the style would draw otherwise.
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);

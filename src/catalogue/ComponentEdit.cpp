@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Windows.h"
 #include "core/RowEditing.h"
+#include "db/Schema.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -90,6 +91,7 @@ bool ComponentEdit::readRow(int key) {
 }
 
 void ComponentEdit::loadLookups() {
+    if (m_lengths.isEmpty()) m_lengths = db::textColumnLengths(m_tx, m_kind.table);
     m_items.clear();
     for (const Field& f : m_kind.fields) {
         if (f.type != FieldType::Lookup) continue;
@@ -140,6 +142,7 @@ bool ComponentEdit::acceptsText(ValueType type, const QString& text) {
 bool ComponentEdit::setText(const QString& column, const QString& text) {
     const Field* f = m_kind.field(column);
     if (!f || f->type == FieldType::Lookup || !acceptsText(f->value, text)) return false;
+    if (!core::fitsColumn(text, maxLength(column))) return false;
     if (m_values.value(column).toString() == text && m_values.contains(column)) return true;
     markEditing();
     m_values.insert(column, text);

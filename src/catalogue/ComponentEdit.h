@@ -50,6 +50,10 @@ public:
     bool setText(const QString& column, const QString& text);
     static bool acceptsText(ValueType type, const QString& text);
     QStringList suggestions(const QString& column) const;
+    // Characters a text field takes: its column's length in the schema
+    // (0 when unknown). Text beyond it, or text the database's code page
+    // cannot hold, is refused.
+    int maxLength(const QString& column) const { return m_lengths.value(column.toUpper()); }
 
     // Drop-downs: the chosen key (0 for none) and the entries offered.
     int key(const QString& column) const;
@@ -103,6 +107,7 @@ private:
     QHash<QString, QVariant> m_stored; // the row as read, by column
     QHash<QString, QVariant> m_values; // shown values: text for text fields, int key for drop-downs
     QHash<QString, QList<Item>> m_items;
+    QHash<QString, int> m_lengths; // text columns of the kind's table
 };
 
 } // namespace catalogue

@@ -63,6 +63,7 @@ public:
     TextField(const Field& f, ComponentEdit& edit, QWidget* parent)
         : m_column(f.column), m_edit(edit), m_line(new QLineEdit(parent)) {
         if (QValidator* v = validatorFor(f.value, m_line)) m_line->setValidator(v);
+        if (edit.maxLength(f.column) > 0) m_line->setMaxLength(edit.maxLength(f.column));
         bindLineEdit(m_line, m_column, edit);
     }
     QWidget* editor() const override { return m_line; }
@@ -87,6 +88,7 @@ public:
         m_box->addItems(edit.suggestions(f.column));
         m_box->setMaxVisibleItems(12);
         if (QValidator* v = validatorFor(f.value, m_box)) m_box->setValidator(v);
+        if (edit.maxLength(f.column) > 0) m_box->lineEdit()->setMaxLength(edit.maxLength(f.column));
         bindLineEdit(m_box->lineEdit(), m_column, edit);
         QObject::connect(m_box, &QComboBox::activated, m_box,
                          [this](int index) { m_edit.setText(m_column, m_box->itemText(index)); });

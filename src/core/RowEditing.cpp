@@ -2,6 +2,7 @@
 
 #include "app/Services.h"
 #include "app/Windows.h"
+#include "db/Cp1251.h"
 #include "db/Database.h"
 #include "db/UnitOfWork.h"
 
@@ -47,6 +48,10 @@ int writeRow(db::Transaction& tx, const QString& table, const QList<ColumnValue>
     if (!oldKey.isNull()) q.bind(u"pOldKey"_s, oldKey);
     q.exec();
     return q.rowsAffected();
+}
+
+bool fitsColumn(QStringView text, int length) {
+    return (length <= 0 || text.size() <= length) && db::fitsCp1251(text);
 }
 
 std::optional<int> drawKey(db::Transaction& tx, app::Dialogs& dialogs, const QString& procedure) {

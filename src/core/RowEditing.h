@@ -49,6 +49,11 @@ int writeRow(db::Transaction& tx, const QString& table, const QList<ColumnValue>
 // back, is shown, and gives nothing.
 std::optional<int> drawKey(db::Transaction& tx, app::Dialogs& dialogs, const QString& procedure);
 
+// Whether typed or pasted text may go into a text column of this length (0:
+// no limit): the database keeps Windows-1251, so anything else would come
+// back as "?", and a longer value would be refused by the server.
+bool fitsColumn(QStringView text, int length);
+
 // A field that must not be empty on saving, and the warning shown when it is.
 struct Required {
     QString column;

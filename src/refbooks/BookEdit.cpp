@@ -5,6 +5,7 @@
 #include "app/Windows.h"
 #include "core/RowEditing.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,11 +28,22 @@ BookEdit::BookEdit(const app::Services& services, const Book& book, db::Transact
 
 BookEdit::~BookEdit() = default;
 
+void BookEdit::loadLengths() {
+    if (!m_lengths.isEmpty()) return;
+    try {
+        m_lengths = db::textColumnLengths(m_tx, m_book.table);
+    } catch (const db::DbError&) {
+        // The table's own limits stay; the server still refuses what is too long.
+    }
+}
+
 void BookEdit::openNew() {
+    loadLengths();
     beginRow();
 }
 
 bool BookEdit::openChange(int key) {
+    loadLengths();
     bool found = false;
     try {
         found = fetchRow(key);
@@ -119,13 +131,26 @@ QString BookEdit::text(int field) const {
     return m_values.value(f.column).toString();
 }
 
-void BookEdit::setText(int field, const QString& text) {
-    if (field < 0 || field >= fieldCount()) return;
+int BookEdit::maxLength(int field) const {
+    if (field < 0 || field >= fieldCount()) return 0;
     const EditField& f = m_book.fields[field];
-    if (f.type != FieldType::Text) return;
+    const int schema = m_lengths.value(f.column.toUpper());
+    if (f.maxLength > 0 && schema > 0) return std::min(f.maxLength, schema);
+    return std::max(f.maxLength, schema);
+}
+
+bool BookEdit::setText(int field, const QString& text) {
+    if (field < 0 || field >= fieldCount()) return false;
+    const EditField& f = m_book.fields[field];
+    if (f.type != FieldType::Text) return false;
+    // What the database's code page cannot hold is refused rather than
+    // stored as "?"; a longer text is cut, as the edit control does.
+    if (!core::fitsColumn(text, 0)) return false;
     startEditing();
-    m_values.insert(f.column, f.maxLength > 0 ? text.left(f.maxLength) : text);
+    const int length = maxLength(field);
+    m_values.insert(f.column, length > 0 ? text.left(length) : text);
     emit changed();
+    return true;
 }
 
 void BookEdit::startEditing() {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QHash>
 #include <QVariantMap>
 
 namespace app {
@@ -60,8 +61,11 @@ public:
     // What the field shows: the text, or the department's name.
     QString text(int field) const;
     // Typing in a field; starts editing a stored row. Longer text is cut to
-    // the field's length, as the edit control does.
-    void setText(int field, const QString& text);
+    // the field's length, as the edit control does; text with characters the
+    // database's code page cannot hold is refused (false) and nothing changes.
+    bool setText(int field, const QString& text);
+    // Characters the field takes: the book's limit and the column's length.
+    int maxLength(int field) const;
     int focusField() const { return m_focusField; }
 
     bool canSave() const { return m_state != State::Browse; }
@@ -97,6 +101,7 @@ private:
     void requestFocus(int field);
     void finish(int result);
     void startEditing();
+    void loadLengths();
 
     const app::Services& m_services;
     const Book& m_book;
@@ -112,6 +117,7 @@ private:
     QString m_department; // shown name of COD_CEH
     QString m_storedDepartment;
     QList<LookupItem> m_departments;
+    QHash<QString, int> m_lengths; // text columns of the book's table
     QString m_caption;
     int m_focusField = 0;
     int m_result = 0;

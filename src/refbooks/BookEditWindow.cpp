@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -94,10 +95,15 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent) : QDialog(parent
         } else {
             auto* editor = new QLineEdit(group);
             editor->setObjectName(f.column);
-            editor->setMaxLength(f.maxLength > 0 ? f.maxLength : 32767);
-            editor->setMinimumWidth(std::min(f.maxLength > 0 ? f.maxLength : 55, 55) * charWidth);
-            connect(editor, &QLineEdit::textEdited, this,
-                    [this, i](const QString& text) { m_edit.setText(i, text); });
+            const int length = m_edit.maxLength(i);
+            editor->setMaxLength(length > 0 ? length : 32767);
+            editor->setMinimumWidth(std::min(length > 0 ? length : 55, 55) * charWidth);
+            // Text the presenter refuses is put back as it was.
+            connect(editor, &QLineEdit::textEdited, this, [this, i, editor](const QString& text) {
+                if (m_edit.setText(i, text)) return;
+                const QSignalBlocker block(editor);
+                editor->setText(m_edit.text(i));
+            });
             form->addRow(f.label + u':', editor);
             m_editors << editor;
             m_lookups << nullptr;

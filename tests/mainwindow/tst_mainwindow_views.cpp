@@ -214,6 +214,7 @@ void MainWindowViewsTest::loginWindow() {
     QCOMPARE(window.loginField()->text(), QString("superadmin"));
     typeText(window.passwordField(), "1Ё2№3");
     QCOMPARE(window.passwordField()->text(), QString("123"));
+    QCOMPARE(window.passwordField()->displayText(), QString("***")); // stars, whatever the style
     screenshot(&window, "login.png");
 
     QTest::keyClick(window.passwordField(), Qt::Key_Return); // Enter is "Применить"
