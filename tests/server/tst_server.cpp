@@ -1,5 +1,9 @@
-// Two workstations on one shared server: keys and lock conflicts across them.
+// Two workstations on one shared server: keys and lock conflicts across them,
+// logins, and a server that dies under a workstation.
 
+#include "app/RecordingWindows.h"
+#include "app/ScriptedDialogs.h"
+#include "catalogue/ComponentList.h"
 #include "db/Database.h"
 #include "db/Setup.h"
 
@@ -151,6 +155,61 @@ private Q_SLOTS:
     void wrongPasswordIsRefused() {
         Database d;
         QVERIFY_THROWS_EXCEPTION(DbError, d.connect(serverName(), {"Admin", password + "x", "WIN1251"}));
+    }
+
+    // The server dies under a workstation with a list open and a change in
+    // flight: every command says so instead of ending the program, the change
+    // is not half-written, and the program can still be left.
+    void killedServerLeavesNothingHalfWritten() {
+        Database d;
+        d.connect(serverName(), params());
+        app::testing::ScriptedDialogs dialogs;
+        app::Session session{"ADMIN", 2, {}};
+        app::SystemClock clock;
+        app::testing::RecordingWindows windows;
+        app::Services services{.database = &d, .dialogs = &dialogs, .session = &session, .clock = &clock,
+                               .windows = &windows};
+        catalogue::ComponentList list(services, *catalogue::findKind(1));
+        list.open(0, false);
+        {
+            // A change of two tables in flight: the first is written, the
+            // second not yet, when the server goes.
+            Transaction other(d);
+            execute(other, "insert into STATUS (IDSTATE, STATE, FULLSTATE) values (9100, 'X', 'X')");
+            QFile pid(dir.path() + "/server.pid");
+            QVERIFY(pid.open(QIODevice::ReadOnly));
+            QProcess::execute("kill", {"-9", QString::fromLatin1(pid.readAll().trimmed())});
+            // Gone when nothing listens on its port any more.
+            QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute("bash", {"-c", "exec 3<>/dev/tcp/127.0.0.1/3050"}) != 0, 5000);
+            try {
+                execute(other, "insert into SPCPU (ID, IDBG, MODEL, ID_PC) values (9100, 'K1', 'K', 0)");
+                other.commit();
+                QFAIL("a statement went through with the server gone");
+            } catch (const DbError& e) {
+                QCOMPARE(e.kind(), DbError::Kind::LostConnection);
+            }
+        } // the transaction ends here without throwing
+        try {
+            list.setSortOrder(0);
+            list.addNew();
+            list.remove();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        QVERIFY(!dialogs.messages.isEmpty());
+        QVERIFY(!dialogs.messages.first().details.isEmpty()); // the server's own words
+        QCOMPARE(list.statusText(), QString("Нет записей"));
+        list.exit();
+        QVERIFY(list.isFinished());
+        QVERIFY_THROWS_NO_EXCEPTION(d.disconnect());
+
+        // Back up: nothing of the change is there.
+        QCOMPARE(tool({"start", dir.path()}), 0);
+        Database after;
+        after.connect(serverName(), params());
+        Transaction tx(after);
+        QCOMPARE(Query(tx, "select count(*) from STATUS where IDSTATE = 9100").first().value(0).toInt(), 0);
+        QCOMPARE(Query(tx, "select count(*) from SPCPU where ID = 9100").first().value(0).toInt(), 0);
     }
 };
 
