@@ -2,6 +2,7 @@
 #include "Texts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +32,9 @@ private slots:
     void reportMayNotOverwriteInputs();
     void secondRunRefused();
     void cancelStopsRun();
+    void cancelStopsLongRun();
     void progressWindow();
+    void progressRefreshSpaced();
     void editFiles();
     void chooseDataFile();
     void chooseTemplateKeepsChoice();
@@ -359,6 +362,59 @@ void VarnexTest::progressWindow() {
     QCOMPARE(hidden.count(), 1);
     term.begin({}, {}, {});
     QCOMPARE(term.cancelCode(), 0);
+}
+
+void VarnexTest::cancelStopsLongRun() {
+    // Refreshes are rare in a long run; a click must still get through soon.
+    testing::Form f;
+    f.engine.lines = 2'000'000'000; // many seconds, unless cancelled
+    f.varnex.start({u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s});
+    QElapsedTimer clock;
+    qint64 clicked = -1;
+    QTimer::singleShot(50, &f.term, [&] {
+        clicked = clock.elapsed();
+        f.term.cancel();
+    });
+    clock.start();
+    QVERIFY(!f.varnex.newReport());
+    const qint64 stopped = clock.elapsed();
+    QVERIFY(clicked >= 0);
+    QVERIFY2(stopped - clicked < 1000, qPrintable(QString::number(stopped - clicked)));
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.constFirst().startsWith(
+                 u"Создание отчета прервано\n\nCтрока файла данных: "_s),
+             qPrintable(f.dialogs.errors.constFirst()));
+    QVERIFY(!f.term.visible());
+}
+
+void VarnexTest::progressRefreshSpaced() {
+    reportapp::Term term;
+    QSignalSpy line(&term, &reportapp::Term::lineChanged);
+    term.begin(u"d"_s, u"t"_s, u"r"_s);
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 1; n <= 300'000; ++n)
+        term.progress(n);
+    const qint64 spent = clock.elapsed();
+    // One refresh at once, then one per interval at most.
+    const qint64 most = 2 + spent / reportapp::Term::refreshInterval;
+    QVERIFY2(line.count() >= 1 && line.count() <= most,
+             qPrintable(QString::number(line.count()) + u" in "_s + QString::number(spent)));
+    QCOMPARE(term.lineText().section(u' ', -1).toInt() % 10, 0);
+
+    // After an interval the next line that is a multiple of ten is shown, and
+    // what waits in the queue (a click on "&Отмена") is handled then.
+    QTest::qSleep(reportapp::Term::refreshInterval + 5);
+    bool handled = false;
+    QTimer::singleShot(0, &term, [&handled] { handled = true; });
+    const qsizetype before = line.count();
+    term.progress(300'001);
+    QCOMPARE(line.count(), before);
+    QVERIFY(!handled);
+    term.progress(300'010);
+    QCOMPARE(line.count(), before + 1);
+    QCOMPARE(term.lineText(), u"Обрабатывается строка данных № 300010"_s);
+    QVERIFY(handled);
 }
 
 void VarnexTest::editFiles() {

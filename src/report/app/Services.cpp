@@ -23,6 +23,12 @@ QString RecordingDialogs::chooseFile(const FileChoice &choice) {
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
+void StreamDialogs::errorBox(const QString &text) {
+    const QByteArray line = text.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), m_stream);
+    std::fflush(m_stream);
+}
+
 QStringList RecordingDialogs::readLog(const QString &logFile) {
     QFile log(logFile);
     if (!log.open(QIODevice::ReadOnly))

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -64,6 +65,20 @@ public:
 
 private:
     QString m_logFile;
+};
+
+// Dialogs for a run that nobody watches and that has no screen: each error
+// goes to `stream` as text, no file is chosen.
+class StreamDialogs : public Dialogs {
+public:
+    explicit StreamDialogs(std::FILE *stream) : m_stream(stream) {}
+
+    void errorBox(const QString &text) override;
+    void aboutBox() override {}
+    QString chooseFile(const FileChoice &) override { return {}; }
+
+private:
+    std::FILE *m_stream;
 };
 
 } // namespace reportapp

@@ -10,6 +10,7 @@ namespace reportapp {
 void Term::begin(const QString &dataFile, const QString &templateFile, const QString &reportFile) {
     m_cancelCode = 0;
     m_line = 1;
+    m_sinceRefresh.invalidate();
     m_data = shortenedPath(dataFile);
     m_template = shortenedPath(templateFile);
     m_report = shortenedPath(reportFile);
@@ -18,10 +19,14 @@ void Term::begin(const QString &dataFile, const QString &templateFile, const QSt
 }
 
 int Term::progress(int line) {
-    if (line % 10 == 0) {
+    // Drawing the label and handling events cost far more than a line of the
+    // merge; a person sees no difference above a few refreshes a second.
+    if (line % 10 == 0 &&
+        (!m_sinceRefresh.isValid() || m_sinceRefresh.elapsed() >= refreshInterval)) {
         m_line = line;
         emit lineChanged();
         QCoreApplication::processEvents();
+        m_sinceRefresh.start();
     }
     return m_cancelCode;
 }

@@ -4,6 +4,7 @@
 #include "Term.h"
 #include "Texts.h"
 
+#include "platform/Files.h"
 #include "platform/Launcher.h"
 
 #include <QDir>
@@ -39,19 +40,14 @@ bool fileExists(const QString &path) {
     return QFileInfo(path).isFile();
 }
 
-bool sameFile(const QString &a, const QString &b) {
-    const QFileInfo first(a), second(b);
-    const QString canonicalFirst = first.canonicalFilePath();
-    const QString canonicalSecond = second.canonicalFilePath();
-    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
-        return canonicalFirst == canonicalSecond;
-    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
-}
-
 } // namespace
 
 QString defaultDataFile() {
     return QDir::toNativeSeparators(QStringLiteral("DAT/test1dat.txt"));
+}
+
+bool runsUnattended(const QStringList &arguments) {
+    return !trimBlanks(arguments.value(1)).isEmpty() && !trimBlanks(arguments.value(2)).isEmpty();
 }
 
 Varnex::Varnex(const Services &services, Term &term)
@@ -65,7 +61,7 @@ void Varnex::start(const QStringList &arguments) {
     }
     m_template = argument(1);
     m_report = argument(2);
-    m_unattended = !trimBlanks(m_template).isEmpty() && !trimBlanks(m_report).isEmpty();
+    m_unattended = runsUnattended(arguments);
     if (argument(1).size() < 2)
         m_template = derivedName(m_data, pic(), rtf());
     if (argument(2).size() < 2)
@@ -145,7 +141,7 @@ bool Varnex::newReport() {
 
     // The engine empties the report file before it reads the data, and a
     // template is read before the report is created: either would be lost.
-    if (sameFile(m_report, m_data) || sameFile(m_report, m_template)) {
+    if (platform::sameFile(m_report, m_data) || platform::sameFile(m_report, m_template)) {
         m_services.dialogs->errorBox(texts::sameFile());
         emit focusRequested(DataField);
         return false;

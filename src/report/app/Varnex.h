@@ -78,4 +78,8 @@ private:
 // The data file the window starts with, in the platform's separators.
 QString defaultDataFile();
 
+// Whether a program started with these arguments runs the report unattended:
+// they name a template and a report, not only blanks.
+bool runsUnattended(const QStringList &arguments);
+
 } // namespace reportapp

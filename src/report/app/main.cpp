@@ -26,6 +26,13 @@ QString recordingFile(const char *variable) {
     return value.startsWith(prefix) ? value.mid(prefix.size()) : QString();
 }
 
+// Under these platform plugins nothing reaches a screen, so a message box
+// would wait for a click that can never come.
+bool withoutDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == u"offscreen" || platform == u"minimal";
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -44,12 +51,18 @@ int main(int argc, char *argv[]) {
     else
         launcher = std::make_unique<platform::SystemLauncher>();
 
+    const QStringList arguments = reportapp::argumentsFromArgv(argvList);
+    const bool unattended = reportapp::runsUnattended(arguments);
+
     reportapp::WidgetDialogs windowDialogs;
+    reportapp::StreamDialogs errorOutput(stderr);
     std::unique_ptr<reportapp::RecordingDialogs> recordedDialogs;
     reportapp::Dialogs *dialogs = &windowDialogs;
     if (const QString log = recordingFile("REPORT_MESSAGES"); !log.isEmpty()) {
         recordedDialogs = std::make_unique<reportapp::RecordingDialogs>(log);
         dialogs = recordedDialogs.get();
+    } else if (unattended && withoutDisplay()) {
+        dialogs = &errorOutput;
     }
 
     reportapp::Term term;
@@ -57,15 +70,15 @@ int main(int argc, char *argv[]) {
                                 platform::registerProcessFont(font);
                             })},
                            term);
-    reportapp::VarnexWindow window(form);
     reportapp::TermWindow termWindow(term);
-    windowDialogs.setOwner(&window);
 
-    form.start(reportapp::argumentsFromArgv(argvList));
-    // Unattended, the main window is never shown: only the progress window and
+    form.start(arguments);
+    // Unattended, the main window is never built: only the progress window and
     // the messages appear, and the exit status tells the caller the outcome.
     if (form.unattended())
         return form.runUnattended();
+    reportapp::VarnexWindow window(form);
+    windowDialogs.setOwner(&window);
     window.show();
     return app.exec();
 }
