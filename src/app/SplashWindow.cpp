@@ -3,11 +3,15 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -74,12 +78,20 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_progress->setValue(1);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(14);
+    m_cancel = new QPushButton(u"Отменить"_s, this);
+    m_cancel->setAutoDefault(false);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &SplashWindow::cancelRequested);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, kBannerHeight + 12, 18, 16);
     layout->setSpacing(8);
     layout->addWidget(m_status);
-    layout->addWidget(m_progress);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(m_progress, 1);
+    row->addWidget(m_cancel);
+    layout->addLayout(row);
     centre();
 }
 
@@ -112,6 +124,29 @@ void SplashWindow::centre() {
         r.moveCenter(s->availableGeometry().center());
         move(r.topLeft());
     }
+}
+
+bool SplashWindow::waitFor(ConnectTask &task) {
+    QEventLoop loop;
+    // Queued: the task finishes on its own thread.
+    connect(&task, &ConnectTask::finished, &loop, [&loop] { loop.exit(0); });
+    connect(this, &SplashWindow::cancelRequested, &loop, [&loop] { loop.exit(1); });
+    if (task.isFinished())
+        return true;
+    m_cancel->show();
+    activateWindow(); // Esc reaches only the active window
+    m_cancel->setFocus();
+    const bool finished = loop.exec() == 0;
+    m_cancel->hide();
+    return finished;
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && !m_cancel->isHidden()) {
+        emit cancelRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SplashWindow::paintEvent(QPaintEvent *) {

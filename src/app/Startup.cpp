@@ -4,6 +4,11 @@
 #include "Messages.h"
 #include "Services.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace app {
@@ -22,15 +27,48 @@ QString ServerErrorText() {
 }
 
 QStringList connectionLines(const db::ConnectParams &params) {
-    return {u"isc_dpb_user_name="_s % params.user, u"isc_dpb_password="_s % params.password,
-            u"isc_dpb_lc_ctype="_s % params.charset};
+    QStringList lines = {u"isc_dpb_user_name="_s % params.user,
+                         u"isc_dpb_password="_s % params.password,
+                         u"isc_dpb_lc_ctype="_s % params.charset};
+    if (params.connectTimeout > 0)
+        lines << u"isc_dpb_connect_timeout="_s % QString::number(params.connectTimeout);
+    return lines;
+}
+
+ConnectTask::ConnectTask(std::function<void()> work) {
+    m_thread = std::thread([this, work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+        m_finished.store(true, std::memory_order_release);
+        emit finished();
+    });
+}
+
+ConnectTask::~ConnectTask() {
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ConnectTask::result() {
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_error)
+        std::rethrow_exception(m_error);
 }
 
 Startup::Startup(const Settings &settings, Dialogs &dialogs, Connector &connector)
     : m_settings(settings), m_dialogs(dialogs), m_connector(connector) {}
 
 db::ConnectParams Startup::connectParams() const {
-    return {m_settings.dbUser, m_settings.dbPassword, u"WIN1251"_s};
+    db::ConnectParams params;
+    params.user = m_settings.dbUser;
+    params.password = m_settings.dbPassword;
+    params.charset = u"WIN1251"_s;
+    params.connectTimeout = m_settings.dbConnectTimeout;
+    return params;
 }
 
 StartupResult Startup::run(StartupView &view) {
@@ -54,25 +92,58 @@ StartupResult Startup::run(StartupView &view) {
     view.setStatusText(u"Подключение к серверу БД... "_s);
     view.repaintSplash();
 
+    // Whatever goes wrong from reading pc.INI to the attachment means the
+    // same to the user: the server cannot be reached. The details say what
+    // it was, in the server's own words.
+    QString why;
     try {
         return connect(view);
+    } catch (const db::DbError &e) {
+        why = e.message();
+    } catch (const std::exception &e) {
+        why = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        // Whatever goes wrong from reading pc.INI to the attachment means the
-        // same to the user: the server cannot be reached.
+        why = u"Неизвестная ошибка"_s;
     }
-    return fail(view, StartupResult::ServerError);
+    QStringList details;
+    if (!m_databaseName.isEmpty())
+        details << u"База данных: "_s % m_databaseName;
+    details << why.split(u'\n');
+    // The client reports a server that kept silent as a rejected connection.
+    const int timeout = m_settings.dbConnectTimeout;
+    if (!m_settings.dbHost.isEmpty() && timeout > 0 && m_connectMs >= timeout * 900)
+        details << u"Сервер не ответил за %1 с"_s.arg(timeout);
+    return fail(view, StartupResult::ServerError, details);
 }
 
 StartupResult Startup::connect(StartupView &view) {
+    const QString iniFile = iniFileName(u"pc"_s);
     const QString path = ReadIniSetting(u"pc"_s, 2);
     m_databaseName = m_settings.databaseName(path);
-    if (path.isEmpty())
-        return fail(view, StartupResult::PathError);
+    if (path.isEmpty()) {
+        const QString why =
+            QFileInfo(iniFile).isFile()
+                ? u"В файле %1 нет значения Path в разделе [Database]"_s.arg(iniFile)
+                : u"Нет файла %1"_s.arg(iniFile);
+        return fail(view, StartupResult::PathError, {why});
+    }
 
     view.setProgress(70);
     view.repaintSplash();
 
-    m_connector.connect(m_databaseName, connectParams());
+    m_task = std::make_unique<ConnectTask>(
+        [&connector = m_connector, name = m_databaseName, params = connectParams()] {
+            connector.connect(name, params);
+        });
+    m_connectMs = -1;
+    QElapsedTimer clock;
+    clock.start();
+    if (!view.waitForConnection(*m_task)) {
+        view.closeSplash();
+        return StartupResult::Cancelled;
+    }
+    m_connectMs = clock.elapsed();
+    m_task->result();
 
     view.setProgress(100);
     view.repaintSplash();
@@ -81,9 +152,14 @@ StartupResult Startup::connect(StartupView &view) {
     return StartupResult::Running;
 }
 
-StartupResult Startup::fail(StartupView &view, StartupResult result) {
+StartupResult Startup::fail(StartupView &view, StartupResult result, const QStringList &details) {
+    // Written before the window comes up: a start nobody watches still leaves
+    // its reason in the log.
+    for (const QString &line : details)
+        std::fprintf(stderr, "pc: %s\n", qPrintable(line));
+    std::fflush(stderr);
     const QString text = result == StartupResult::PathError ? PathErrorText() : ServerErrorText();
-    m_dialogs.ShowMessageDialog(mkError, message(Msg::Error), text);
+    m_dialogs.ShowMessageDialog(mkError, message(Msg::Error), text, 0, 0, details);
     view.closeSplash();
     return result;
 }

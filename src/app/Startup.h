@@ -1,17 +1,47 @@
 #pragma once
 // The start of pc up to the running main window: splash progress, reading
-// pc.INI, the one database connection and the two ways it can fail. Windows
-// are created by the view; this class decides the order and the texts.
+// pc.INI, the one database connection, the two ways it can fail and the
+// user's way out while the server keeps silent. Windows are created by the
+// view; this class decides the order and the texts.
 
 #include "Settings.h"
 #include "db/Database.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <thread>
 
 namespace app {
 
 class Dialogs;
+
+// Work on a thread of its own: the client's attach call blocks and cannot be
+// interrupted, and meanwhile the splash must still answer the user.
+class ConnectTask final : public QObject {
+    Q_OBJECT
+public:
+    explicit ConnectTask(std::function<void()> work);
+    // Waits for the work, which may use what the task's owner owns.
+    ~ConnectTask() override;
+
+    bool isFinished() const { return m_finished.load(std::memory_order_acquire); }
+    // Waits for the end and throws what the work threw.
+    void result();
+
+signals:
+    void finished(); // emitted on the work's thread
+
+private:
+    std::exception_ptr m_error;
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
+};
 
 QString ApplicationTitle();
 
@@ -31,6 +61,9 @@ public:
     virtual void closeSplash() = 0;
     virtual void createMainWindow() = 0; // created, not shown yet
     virtual void createWaitWindow() = 0;
+    // Lets the user cancel while the task runs; returns once it finished
+    // (true) or the user cancelled (false).
+    virtual bool waitForConnection(ConnectTask &task) = 0;
 };
 
 // The program's single attachment; connect() throws on any failure.
@@ -49,6 +82,10 @@ enum class StartupResult {
     Running,     // connected: show the main window and run the event loop
     PathError,   // pc.INI missing or without a path; message shown
     ServerError, // the connection failed; message shown
+    // The user stopped waiting for the server. The attach call may still be
+    // running: only ending the process stops it (destroying the Startup would
+    // wait for the client's timeout).
+    Cancelled,
 };
 
 class Startup {
@@ -62,12 +99,15 @@ public:
 
 private:
     StartupResult connect(StartupView &view);
-    StartupResult fail(StartupView &view, StartupResult result);
+    // Shows the message; details say why and go to standard error too.
+    StartupResult fail(StartupView &view, StartupResult result, const QStringList &details);
 
     Settings m_settings;
     Dialogs &m_dialogs;
     Connector &m_connector;
     QString m_databaseName;
+    std::unique_ptr<ConnectTask> m_task;
+    qint64 m_connectMs = -1; // how long the attachment took, successful or not
 };
 
 } // namespace app

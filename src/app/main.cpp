@@ -15,12 +15,25 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The database client installs handlers of its own that swallow SIGTERM and
+// SIGINT, which left a session that was asked to end running. Catching them
+// ourselves is no better: the signal may land on one of the client's threads
+// and leave the engine unable to detach. So they get their default action
+// back: the process ends, and the engine rolls back what it left open the
+// next time the database is opened, as after any lost connection.
+void restoreTerminationSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}
 
 class SplashStartup final : public app::StartupView {
 public:
@@ -39,23 +52,19 @@ public:
     void closeSplash() override { m_splash.close(); }
     void createMainWindow() override { m_mainWindow(); }
     void createWaitWindow() override { m_waitWindow(); }
+    bool waitForConnection(app::ConnectTask &task) override {
+        const bool connected = m_splash.waitFor(task);
+        // The attach call installed the client's handlers; an error message
+        // of the start must end on a signal as the main window does.
+        restoreTerminationSignals();
+        return connected;
+    }
 
 private:
     app::SplashWindow &m_splash;
     std::function<void()> m_mainWindow;
     std::function<void()> m_waitWindow;
 };
-
-// The database client installs handlers of its own that swallow SIGTERM and
-// SIGINT, which left a session that was asked to end running. Catching them
-// ourselves is no better: the signal may land on one of the client's threads
-// and leave the engine unable to detach. So they get their default action
-// back: the process ends, and the engine rolls back what it left open the
-// next time the database is opened, as after any lost connection.
-void restoreTerminationSignals() {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
-}
 
 } // namespace
 
@@ -84,8 +93,18 @@ int main(int argc, char *argv[]) {
             splash, [&] { mainWindow = mainwindow::createMainWindow(services, settings); },
             [&] { dialogs.createWaitWindow(mainWindow.get()); });
         app::Startup startup(settings, dialogs, data);
-        if (startup.run(view) != app::StartupResult::Running)
+        switch (startup.run(view)) {
+        case app::StartupResult::Running:
+            break;
+        case app::StartupResult::Cancelled:
+            // The attach call is still running on its thread and cannot be
+            // stopped; destructors would wait for it, or free what it uses.
+            std::fflush(nullptr);
+            std::_Exit(exitCode);
+        case app::StartupResult::PathError:
+        case app::StartupResult::ServerError:
             return exitCode;
+        }
     }
     services.alternate = data.alternate();
     restoreTerminationSignals();

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "db/Database.h"
 #include "support/DbFixture.h"
+#include "support/FixedClock.h"
 
 #include <QtTest>
 
@@ -19,10 +20,9 @@ using users::LoginOutcome;
 
 namespace {
 
-class FixedClock final : public app::Clock {
-public:
-    QDateTime at{QDate(2004, 3, 5), QTime(9, 30, 15)};
-    QDateTime now() const override { return at; }
+// The login's moment, seconds included.
+struct FixedClock : ::testing::FixedClock {
+    FixedClock() { at = QDateTime(QDate(2004, 3, 5), QTime(9, 30, 15)); }
 };
 
 // Hashing is slow on purpose; the tests hash the same few passwords over and over.

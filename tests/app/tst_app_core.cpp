@@ -10,10 +10,13 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 
+#include "StartupFixture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,46 +26,15 @@
 using namespace Qt::Literals::StringLiterals;
 using app::testing::Message;
 using app::testing::ScriptedDialogs;
+using apptest::CapturedStderr;
+using apptest::InFolder;
+using apptest::iniWithPath;
+using apptest::RecordingView;
+using apptest::writeFile;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(data);
-}
-
-// Runs the enclosed code in another current folder.
-class InFolder {
-public:
-    explicit InFolder(const QString &path) : m_saved(QDir::currentPath()) {
-        QVERIFY(QDir::setCurrent(path));
-    }
-    ~InFolder() { QDir::setCurrent(m_saved); }
-
-private:
-    QString m_saved;
-};
-
-QByteArray iniWithPath(const QByteArray &path) {
-    return "[Database]\r\nPath=" + path + "\r\n";
-}
-
-class RecordingView final : public app::StartupView {
-public:
-    explicit RecordingView(QStringList &log) : m_log(log) {}
-    void showSplash() override { m_log << u"show"_s; }
-    void setStatusText(const QString &text) override { m_log << u"status "_s + text; }
-    void setProgress(int percent) override { m_log << u"progress %1"_s.arg(percent); }
-    void repaintSplash() override { m_log << u"repaint"_s; }
-    void closeSplash() override { m_log << u"close"_s; }
-    void createMainWindow() override { m_log << u"main window"_s; }
-    void createWaitWindow() override { m_log << u"wait window"_s; }
-
-private:
-    QStringList &m_log;
-};
-
+// Runs on the start's own thread, as the real attachment does.
 class FakeConnector final : public app::Connector {
 public:
     enum class Failure { None, DbError, StdException, Unknown };
@@ -70,6 +42,10 @@ public:
     explicit FakeConnector(QStringList &log) : m_log(log) {}
     bool connected() const override { return open; }
     void connect(const QString &name, const db::ConnectParams &params) override {
+        // A server that keeps silent until the test lets it answer; a start
+        // that waits for it on its own thread gets the answer late, not never.
+        if (gate)
+            gate->tryAcquire(1, 5'000);
         m_log << u"connect "_s + name;
         received = params;
         switch (failure) {
@@ -92,6 +68,7 @@ public:
     bool open = false;
     Failure failure = Failure::None;
     std::optional<db::ConnectParams> received;
+    QSemaphore *gate = nullptr;
 
 private:
     QStringList &m_log;
@@ -130,6 +107,8 @@ private slots:
     void readIniSettingInDeepFolder();
 
     void settingsFromEnvironment();
+    void connectTimeoutFromEnvironment_data();
+    void connectTimeoutFromEnvironment();
     void databaseName_data();
     void databaseName();
 
@@ -142,6 +121,9 @@ private slots:
     void startupSendsWholeNames();
     void startupClosesLeftOverConnection();
     void startupWithEmbeddedDatabase();
+    void startupPassesConnectTimeout_data();
+    void startupPassesConnectTimeout();
+    void startupCancelledWhileServerSilent();
 
     void sessionDateText_data();
     void sessionDateText();
@@ -273,7 +255,8 @@ void AppCoreTest::readIniSettingInDeepFolder() {
 
 void AppCoreTest::settingsFromEnvironment() {
     const QList<QByteArray> names = {"PC_DB_HOST", "PC_DB_USER", "PC_DB_PASSWORD",
-                                     "PC_BUILTIN_ADMIN_LOGIN", "PC_BUILTIN_ADMIN_PASSWORD"};
+                                     "PC_DB_CONNECT_TIMEOUT", "PC_BUILTIN_ADMIN_LOGIN",
+                                     "PC_BUILTIN_ADMIN_PASSWORD", "PC_BUILTIN_ADMIN_PASSWORD_HASH"};
     QList<std::optional<QByteArray>> saved;
     for (const QByteArray &n : names)
         saved << (qEnvironmentVariableIsSet(n) ? std::optional(qgetenv(n)) : std::nullopt);
@@ -289,18 +272,49 @@ void AppCoreTest::settingsFromEnvironment() {
     QCOMPARE(s.dbHost, built.dbHost);
     QCOMPARE(s.dbUser, built.dbUser);
     QCOMPARE(s.dbPassword, built.dbPassword);
+    QCOMPARE(built.dbConnectTimeout, PC_DB_CONNECT_TIMEOUT_BUILT);
+    QCOMPARE(s.dbConnectTimeout, built.dbConnectTimeout);
 
     qputenv("PC_DB_HOST", "inventory-server");
     qputenv("PC_DB_USER", "ADMIN");
     qputenv("PC_DB_PASSWORD", "п;a\"s s");
-    qputenv("PC_BUILTIN_ADMIN_LOGIN", "");
+    qputenv("PC_BUILTIN_ADMIN_LOGIN", "INTRUDER");
     qputenv("PC_BUILTIN_ADMIN_PASSWORD", "secret");
+    qputenv("PC_BUILTIN_ADMIN_PASSWORD_HASH", "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA");
     s = app::Settings::fromEnvironment();
     QCOMPARE(s.dbHost, u"inventory-server"_s);
     QCOMPARE(s.dbUser, u"ADMIN"_s);
     QCOMPARE(s.dbPassword, u"п;a\"s s"_s);
-    QCOMPARE(s.builtinAdminLogin, QString()); // set but empty still overrides
-    QCOMPARE(s.builtinAdminPassword, u"secret"_s);
+    // The built-in administrator comes from the build alone.
+    QCOMPARE(s.builtinAdminLogin, built.builtinAdminLogin);
+    QCOMPARE(s.builtinAdminPasswordHash, built.builtinAdminPasswordHash);
+}
+
+void AppCoreTest::connectTimeoutFromEnvironment_data() {
+    QTest::addColumn<QByteArray>("value"); // null: not set
+    QTest::addColumn<int>("seconds");      // -1: the build's value
+
+    QTest::newRow("not set") << QByteArray() << -1;
+    QTest::newRow("seconds") << QByteArray("7") << 7;
+    QTest::newRow("blanks around") << QByteArray(" 15 ") << 15;
+    QTest::newRow("zero: the client's default") << QByteArray("0") << 0;
+    QTest::newRow("empty") << QByteArray("") << -1;
+    QTest::newRow("a word") << QByteArray("ten") << -1;
+    QTest::newRow("negative") << QByteArray("-5") << -1;
+    QTest::newRow("with a unit") << QByteArray("10s") << -1;
+}
+
+void AppCoreTest::connectTimeoutFromEnvironment() {
+    QFETCH(QByteArray, value);
+    QFETCH(int, seconds);
+    const char *name = "PC_DB_CONNECT_TIMEOUT";
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    const auto restore = qScopeGuard([&] { saved ? qputenv(name, *saved) : qunsetenv(name); });
+
+    value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    QCOMPARE(app::Settings::fromEnvironment().dbConnectTimeout,
+             seconds < 0 ? app::Settings::built().dbConnectTimeout : seconds);
 }
 
 void AppCoreTest::databaseName_data() {
@@ -338,9 +352,8 @@ void AppCoreTest::startupConnects() {
 
     QCOMPARE(startup.run(view), app::StartupResult::Running);
     const QStringList connecting = {
-        u"progress 70"_s,  u"repaint"_s, u"connect dbserver:/srv/pc.fdb"_s,
-        u"progress 100"_s, u"repaint"_s, u"status Получение данных... "_s,
-        u"close"_s,
+        u"progress 70"_s,  u"repaint"_s, u"connect dbserver:/srv/pc.fdb"_s, u"waited"_s,
+        u"progress 100"_s, u"repaint"_s, u"status Получение данных... "_s,  u"close"_s,
     };
     QCOMPARE(log, kStartSteps + connecting);
     QVERIFY(dialogs.messages.isEmpty());
@@ -352,13 +365,17 @@ void AppCoreTest::startupConnects() {
 
 void AppCoreTest::startupPathError_data() {
     QTest::addColumn<QByteArray>("ini"); // empty: no pc.INI at all
-    QTest::newRow("no pc.INI") << QByteArray();
-    QTest::newRow("no Path key") << QByteArray("[Database]\r\n");
-    QTest::newRow("Path of blanks") << iniWithPath("   ");
+    QTest::addColumn<QString>("why");    // %1: the pc.INI looked at
+    QTest::newRow("no pc.INI") << QByteArray() << u"Нет файла %1"_s;
+    QTest::newRow("no Path key") << QByteArray("[Database]\r\n")
+                                 << u"В файле %1 нет значения Path в разделе [Database]"_s;
+    QTest::newRow("Path of blanks")
+        << iniWithPath("   ") << u"В файле %1 нет значения Path в разделе [Database]"_s;
 }
 
 void AppCoreTest::startupPathError() {
     QFETCH(QByteArray, ini);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     if (!ini.isEmpty())
         writeFile(dir.filePath(u"pc.INI"_s), ini);
@@ -370,22 +387,29 @@ void AppCoreTest::startupPathError() {
     ScriptedDialogs dialogs;
     app::Startup startup(serverSettings(), dialogs, connector);
 
+    CapturedStderr stderrText;
     QCOMPARE(startup.run(view), app::StartupResult::PathError);
+    const QString line = why.arg(QDir(dir.path()).filePath(u"pc.INI"_s));
+    QCOMPARE(stderrText.text(), u"pc: "_s + line + u'\n');
     QCOMPARE(dialogs.messages,
              QList<Message>{
                  Message(1, u"Ошибка"_s, u" Не верно указан путь к базе данных в файле PC.INI"_s)});
+    QCOMPARE(dialogs.last().details, QStringList{line});
     QCOMPARE(log, kStartSteps + QStringList{u"close"_s}); // never tried to connect
 }
 
 void AppCoreTest::startupServerError_data() {
     QTest::addColumn<FakeConnector::Failure>("failure");
-    QTest::newRow("server refuses") << FakeConnector::Failure::DbError;
-    QTest::newRow("client library fails") << FakeConnector::Failure::StdException;
-    QTest::newRow("anything else") << FakeConnector::Failure::Unknown;
+    QTest::addColumn<QString>("why");
+    QTest::newRow("server refuses") << FakeConnector::Failure::DbError << u"unavailable database"_s;
+    QTest::newRow("client library fails")
+        << FakeConnector::Failure::StdException << u"client library missing"_s;
+    QTest::newRow("anything else") << FakeConnector::Failure::Unknown << u"Неизвестная ошибка"_s;
 }
 
 void AppCoreTest::startupServerError() {
     QFETCH(FakeConnector::Failure, failure);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     writeFile(dir.filePath(u"pc.INI"_s), iniWithPath("/srv/pc.fdb"));
     InFolder in(dir.path());
@@ -397,9 +421,12 @@ void AppCoreTest::startupServerError() {
     ScriptedDialogs dialogs;
     app::Startup startup(serverSettings(), dialogs, connector);
 
+    CapturedStderr stderrText;
     QCOMPARE(startup.run(view), app::StartupResult::ServerError);
+    QCOMPARE(stderrText.text(), u"pc: База данных: dbserver:/srv/pc.fdb\npc: "_s + why + u'\n');
     QCOMPARE(dialogs.messages,
              QList<Message>{Message(1, u"Ошибка"_s, u" Не найден сервер баз данных ."_s)});
+    QCOMPARE(dialogs.last().details, (QStringList{u"База данных: dbserver:/srv/pc.fdb"_s, why}));
     QCOMPARE(log.last(), u"close"_s);
     QVERIFY(!log.contains(u"progress 100"_s));
     QVERIFY(!connector.connected());
@@ -496,6 +523,66 @@ void AppCoreTest::startupWithEmbeddedDatabase() {
     QCOMPARE(startup.run(view), app::StartupResult::ServerError);
     QCOMPARE(dialogs.last(), Message(1, u"Ошибка"_s, u" Не найден сервер баз данных ."_s));
     QVERIFY(!data.connected());
+}
+
+void AppCoreTest::startupPassesConnectTimeout_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QStringList>("extraLines");
+    QTest::newRow("client default") << 0 << QStringList();
+    QTest::newRow("ten seconds") << 10 << QStringList{u"isc_dpb_connect_timeout=10"_s};
+}
+
+void AppCoreTest::startupPassesConnectTimeout() {
+    QFETCH(int, seconds);
+    QFETCH(QStringList, extraLines);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"pc.INI"_s), iniWithPath("/srv/pc.fdb"));
+    InFolder in(dir.path());
+
+    QStringList log;
+    RecordingView view(log);
+    FakeConnector connector(log);
+    ScriptedDialogs dialogs;
+    app::Settings settings = serverSettings();
+    settings.dbConnectTimeout = seconds;
+    app::Startup startup(settings, dialogs, connector);
+
+    QCOMPARE(startup.run(view), app::StartupResult::Running);
+    QVERIFY(connector.received);
+    QCOMPARE(connector.received->connectTimeout, seconds);
+    QCOMPARE(app::connectionLines(*connector.received),
+             QStringList({u"isc_dpb_user_name=SYSDBA"_s, u"isc_dpb_password=1"_s,
+                          u"isc_dpb_lc_ctype=WIN1251"_s}) +
+                 extraLines);
+}
+
+void AppCoreTest::startupCancelledWhileServerSilent() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"pc.INI"_s), iniWithPath("/srv/pc.fdb"));
+    InFolder in(dir.path());
+
+    QStringList log;
+    RecordingView view(log);
+    view.cancel = true;
+    FakeConnector connector(log);
+    QSemaphore gate;
+    connector.gate = &gate;
+    ScriptedDialogs dialogs;
+    {
+        app::Startup startup(serverSettings(), dialogs, connector);
+        // Declared after the start: the server answers before the start's
+        // end waits for the attachment, also when a check below fails.
+        const auto answer = qScopeGuard([&] { gate.release(); });
+
+        CapturedStderr stderrText;
+        QCOMPARE(startup.run(view), app::StartupResult::Cancelled);
+        QVERIFY2(view.runningAtCancel, "the splash did not get the user's word while connecting");
+        QVERIFY(dialogs.messages.isEmpty()); // the user chose to stop: nothing to explain
+        QCOMPARE(stderrText.text(), QString());
+    }
+    const QStringList afterStart = {u"progress 70"_s, u"repaint"_s, u"close"_s,
+                                    u"connect dbserver:/srv/pc.fdb"_s};
+    QCOMPARE(log.mid(kStartSteps.size()), afterStart);
 }
 
 // ---- session -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/MessageDialog.h"
 #include "app/SplashWindow.h"
+#include "app/Startup.h"
 #include "app/WaitWindow.h"
 #include "app/WidgetDialogs.h"
 
@@ -9,7 +10,9 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
 
@@ -90,7 +93,12 @@ QString longText(int sentences) {
     return text;
 }
 
+// What the user does while the server is silent.
+enum class WhileConnecting { Nothing, AnsweredAlready, CancelButton, Escape };
+
 } // namespace
+
+Q_DECLARE_METATYPE(WhileConnecting)
 
 class AppViewsTest : public QObject {
     Q_OBJECT
@@ -113,6 +121,8 @@ private slots:
     void waitCentredOnMainWindow();
 
     void splash();
+    void splashWaitsForConnection_data();
+    void splashWaitsForConnection();
     void screenshots();
 };
 
@@ -408,6 +418,65 @@ void AppViewsTest::splash() {
     splash.setStatusText(u"Подключение к серверу БД... "_s);
     QCOMPARE(splash.progress(), 70);
     QCOMPARE(splash.statusText(), u"Подключение к серверу БД... "_s);
+}
+
+void AppViewsTest::splashWaitsForConnection_data() {
+    QTest::addColumn<WhileConnecting>("user");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("server answers") << WhileConnecting::Nothing << true;
+    QTest::newRow("answered before the wait") << WhileConnecting::AnsweredAlready << true;
+    QTest::newRow("cancel button") << WhileConnecting::CancelButton << false;
+    QTest::newRow("Esc") << WhileConnecting::Escape << false;
+}
+
+void AppViewsTest::splashWaitsForConnection() {
+    QFETCH(WhileConnecting, user);
+    QFETCH(bool, connected);
+    app::SplashWindow splash;
+    splash.setStatusText(u"Подключение к серверу БД... "_s);
+    splash.setProgress(70);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QVERIFY(splash.cancelButton()->isHidden()); // nothing to cancel yet
+
+    QSemaphore server; // the attachment ends when the server answers
+    if (user == WhileConnecting::AnsweredAlready)
+        server.release();
+    app::ConnectTask task([&server] { server.acquire(); });
+    // After the task: it answers before the task's end waits for it.
+    const auto answer = qScopeGuard([&] { server.release(); });
+    if (user == WhileConnecting::AnsweredAlready)
+        QTRY_VERIFY(task.isFinished());
+
+    bool offered = false;
+    QTimer::singleShot(50, &splash, [&] {
+        offered = splash.cancelButton()->isVisible();
+        switch (user) {
+        case WhileConnecting::Nothing:
+            server.release();
+            break;
+        case WhileConnecting::AnsweredAlready:
+            break;
+        case WhileConnecting::CancelButton:
+            saveScreenshot(splash, u"splash-connecting.png"_s);
+            splash.cancelButton()->click();
+            break;
+        case WhileConnecting::Escape:
+            // The button has the focus and leaves Esc to the window.
+            QTest::keyClick(splash.cancelButton(), Qt::Key_Escape);
+            break;
+        }
+    });
+    bool hung = false;
+    QTimer::singleShot(10'000, &splash, [&] {
+        hung = true;
+        splash.cancelButton()->click();
+    });
+
+    QCOMPARE(splash.waitFor(task), connected);
+    QVERIFY(!hung);
+    QCOMPARE(offered, user != WhileConnecting::AnsweredAlready);
+    QVERIFY(splash.cancelButton()->isHidden());
 }
 
 void AppViewsTest::screenshots() {

@@ -10,6 +10,7 @@
 #include "catalogue/ComponentList.h"
 #include "catalogue/Kinds.h"
 #include "support/DbFixture.h"
+#include "support/FixedClock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,10 +21,9 @@ namespace catalogue::testing {
 
 using app::testing::Message;
 
-class FixedClock final : public app::Clock {
-public:
-    QDateTime at = QDateTime(QDate(2004, 3, 5), QTime(10, 11, 12, 345));
-    QDateTime now() const override { return at; }
+// Milliseconds included: the archive keeps them.
+struct FixedClock : ::testing::FixedClock {
+    FixedClock() { at = QDateTime(QDate(2004, 3, 5), QTime(10, 11, 12, 345)); }
 };
 
 using FakeWindows = app::testing::RecordingWindows;

@@ -11,6 +11,7 @@
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "support/DbFixture.h"
+#include "support/FixedClock.h"
 
 #include <QtTest>
 
@@ -23,11 +24,7 @@ using users::LoginOutcome;
 
 namespace {
 
-class FixedClock final : public app::Clock {
-public:
-    QDateTime at{QDate(2004, 3, 5), QTime(9, 30)};
-    QDateTime now() const override { return at; }
-};
+using ::testing::FixedClock;
 
 // Windows that only write down how they were opened.
 struct Recorder {

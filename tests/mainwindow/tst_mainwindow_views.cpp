@@ -12,6 +12,7 @@
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainWindowView.h"
 #include "support/DbFixture.h"
+#include "support/FixedClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +29,7 @@ using users::LoginOutcome;
 
 namespace {
 
-class FixedClock final : public app::Clock {
-public:
-    QDateTime now() const override { return {QDate(2004, 3, 5), QTime(9, 30)}; }
-};
+using ::testing::FixedClock;
 
 void screenshot(QWidget* window, const QString& name) {
     QTest::qWait(20); // pending layout changes first
