@@ -1,7 +1,7 @@
 // The message, wait and splash windows. Screenshots go to <build>/screenshots.
 
 #include "app/MessageDialog.h"
-#include "app/SplashWindow.h"
+#include "program/SplashWindow.h"
 #include "app/Startup.h"
 #include "app/WaitWindow.h"
 #include "app/WidgetDialogs.h"

@@ -1,12 +1,13 @@
 // pc: the inventory client. Shows the splash, connects to the database named
 // in pc.INI of the current folder and runs the main window.
 
-#include "DataModule.h"
-#include "Services.h"
-#include "Settings.h"
 #include "SplashWindow.h"
-#include "Startup.h"
-#include "WidgetDialogs.h"
+
+#include "app/DataModule.h"
+#include "app/Services.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/WidgetDialogs.h"
 
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainWindowView.h"

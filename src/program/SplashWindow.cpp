@@ -1,6 +1,6 @@
 #include "SplashWindow.h"
 
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QEventLoop>
