@@ -1,0 +1,422 @@
+#include "CompositionEdit.h"
+
+#include "app/Messages.h"
+#include "core/Failure.h"
+#include "core/RowEditing.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "db/UnitOfWork.h"
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pcreg {
+
+namespace {
+
+QString attention() { return app::message(app::Msg::Attention); }
+
+const QString formingCaption = u"Формирование компьютера"_s;
+const QString editingCaption = u"Редактирование комплектации"_s;
+
+core::SaveErrors saveErrors() {
+    const app::Message saveError{app::mkError, app::message(app::Msg::Error), app::message(app::Msg::SaveError)};
+    return {.duplicate = saveError,
+            .foreignKey = {app::mkWarning, attention(), u"Нельзя изменять номер ПК."_s},
+            .other = saveError,
+            .primary = app::Message{app::mkWarning, attention(), u"ПК с таким номером уже введен."_s},
+            .noErrorObject = saveError};
+}
+
+} // namespace
+
+CompositionEdit::CompositionEdit(const app::Services& services, db::Transaction& tx, QObject* parent)
+    : QObject(parent), m_services(services), m_tx(tx) {}
+
+CompositionEdit::~CompositionEdit() = default;
+
+bool CompositionEdit::attempt(const std::function<void()>& command) {
+    return core::attempt(m_tx, *m_services.dialogs, command);
+}
+
+int CompositionEdit::openNew(const Show& show) {
+    m_new = true;
+    m_caption = formingCaption;
+    m_pcId = 0;
+    clearFields();
+    // The type list is read and the transaction let go at once: nothing is
+    // held open while the user picks components.
+    if (!attempt([this] {
+            loadTypes();
+            m_tx.commit();
+        }))
+        return resultMissing;
+    beginInsert();
+    if (show) show(*this);
+    return m_result;
+}
+
+int CompositionEdit::openExisting(int pcId, const Show& show) {
+    emit busy(true);
+    m_pcId = pcId;
+    bool found = false;
+    const bool read = attempt([&] {
+        found = readPcRow(pcId);
+        if (found) loadTypes();
+    });
+    if (read && !found) {
+        m_tx.rollbackQuietly();
+        m_services.dialogs->ShowMessageDialog(app::mkError, u"Ошибка программы"_s,
+                                              u"Невозможно изменить данную запись."_s);
+    }
+    if (!read || !found) {
+        emit busy(false);
+        return resultMissing;
+    }
+    m_new = false;
+    m_caption = editingCaption;
+    m_services.dialogs->BeginWait(u"      Ведётся приём данных от сервера..."_s);
+    const bool loaded = attempt([this] {
+        loadComponents();
+        m_tx.commit();
+    });
+    m_services.dialogs->EndWait();
+    emit busy(false);
+    if (!loaded) return resultMissing;
+    m_state = RowState::Browse;
+    m_backupTaken = false;
+    if (show) show(*this);
+    return m_result;
+}
+
+bool CompositionEdit::readPcRow(int pcId) {
+    db::Query q(m_tx, u"SELECT ID,IDPC,IDPCTYPE FROM SPPCID WHERE ID=:ID"_s);
+    q.bind(u"ID"_s, pcId);
+    const db::Row row = q.first();
+    q.close();
+    if (row.isEmpty()) return false;
+    m_storedNumber = m_number = row.text(u"IDPC");
+    m_storedType = m_type = row.isNull(u"IDPCTYPE") ? 0 : row.integer(u"IDPCTYPE");
+    return true;
+}
+
+void CompositionEdit::loadTypes() {
+    if (m_numberLength == 0) m_numberLength = db::textColumnLengths(m_tx, u"SPPCID"_s).value(u"IDPC"_s);
+    db::Query q(m_tx, u"SELECT IDTYPE,NAMETYPE FROM SPPCTYPE ORDER BY NAMETYPE"_s);
+    q.exec();
+    QList<PcType> types;
+    while (q.next()) types.append({q.row().integer(u"IDTYPE"), q.row().text(u"NAMETYPE")});
+    q.close();
+    m_types = types;
+}
+
+void CompositionEdit::loadComponents() {
+    clearFields();
+    for (const CompositionKind& kind : compositionKinds()) {
+        Field& f = m_fields[size_t(kind.field - 1)];
+        db::Query q(m_tx, u"SELECT ID,IDBG FROM "_s + kind.table() + u" WHERE ID_PC=:PC ORDER BY ID"_s);
+        q.bind(u"PC"_s, m_pcId);
+        q.exec();
+        while (q.next()) {
+            const app::TSelect s{q.row().integer(u"ID"), q.row().text(u"IDBG")};
+            f.current.append(s);
+            f.text += s.IDBG + u';';
+        }
+        q.close();
+    }
+    emit changed();
+}
+
+void CompositionEdit::clearFields() {
+    for (Field& f : m_fields) f = Field{};
+}
+
+void CompositionEdit::beginInsert() {
+    m_number.clear();
+    m_type = 0;
+    m_storedNumber.clear();
+    m_storedType = 0;
+    m_state = RowState::Insert;
+    m_backupTaken = false;
+    emit changed();
+}
+
+// The first change since opening, the last save or the last cancel keeps
+// what Cancel brings back; later changes do not move it.
+void CompositionEdit::enterEdit() {
+    if (!m_backupTaken) {
+        m_backup.number = m_number;
+        m_backup.type = m_type;
+        m_backup.fields = m_fields;
+        m_backupTaken = true;
+    }
+    if (m_state == RowState::Browse) m_state = RowState::Edit;
+}
+
+void CompositionEdit::restoreBackup() {
+    if (!m_backupTaken) return;
+    m_number = m_backup.number;
+    m_type = m_backup.type;
+    m_fields = m_backup.fields;
+}
+
+void CompositionEdit::setNumber(const QString& number) {
+    if (number == m_number || !core::fitsColumn(number, m_numberLength)) {
+        emit changed(); // a refused text goes back to what is kept
+        return;
+    }
+    enterEdit();
+    m_number = number;
+    emit changed();
+}
+
+void CompositionEdit::setPcType(int key) {
+    if (key == m_type) return;
+    enterEdit();
+    m_type = key;
+    emit changed();
+}
+
+QString CompositionEdit::pcTypeName() const {
+    for (const PcType& t : m_types)
+        if (t.key == m_type) return t.name;
+    return {};
+}
+
+QString CompositionEdit::fieldText(int field) const {
+    return fieldIndexOk(field) ? m_fields[size_t(field - 1)].text : QString();
+}
+
+app::TArraySelect CompositionEdit::current(int field) const {
+    return fieldIndexOk(field) ? m_fields[size_t(field - 1)].current : app::TArraySelect();
+}
+
+QList<int> CompositionEdit::removed(int field) const {
+    return fieldIndexOk(field) ? m_fields[size_t(field - 1)].removed : QList<int>();
+}
+
+void CompositionEdit::add(int field) {
+    const CompositionKind* kind = compositionField(field);
+    if (!kind || !m_services.windows || m_closed) return;
+    const app::TSelect chosen = m_services.windows->ViewSprS(0, true, kind->componentKind);
+    if (chosen.ID == 0) return;
+    Field& f = m_fields[size_t(field - 1)];
+    if (kind->oneOnly && !f.current.isEmpty()) {
+        m_services.dialogs->ShowMessageDialog(app::mkInformation, attention(),
+                                              app::message(app::Msg::DeviceDetermined));
+        return;
+    }
+    enterEdit();
+    if (app::ListHasItem(f.text, chosen.IDBG)) {
+        m_services.dialogs->ShowMessageDialog(app::mkWarning, app::message(app::Msg::NumbersMatch),
+                                              u"Не следует указывать два раза один номер ! "_s);
+        emit changed();
+        return;
+    }
+    f.current.append(chosen);
+    f.text += chosen.IDBG + u';';
+    emit changed();
+}
+
+void CompositionEdit::takeOutLast(int field) {
+    if (!fieldIndexOk(field) || m_closed) return;
+    Field& f = m_fields[size_t(field - 1)];
+    if (f.current.isEmpty()) {
+        m_services.dialogs->ShowMessageDialog(app::mkInformation, attention(), u"Нет данных для удаления."_s);
+        return;
+    }
+    enterEdit();
+    const int id = f.current.last().ID;
+    if (!f.removed.contains(id)) f.removed.append(id);
+    f.text = app::DropLastListItem(f.text);
+    f.current.removeLast();
+    emit changed();
+}
+
+void CompositionEdit::empty(int field) {
+    if (!fieldIndexOk(field) || m_closed) return;
+    Field& f = m_fields[size_t(field - 1)];
+    enterEdit();
+    // Emptied components are taken out as much as those taken out one by
+    // one: the archive must say where they went.
+    for (const app::TSelect& s : f.current)
+        if (!f.removed.contains(s.ID)) f.removed.append(s.ID);
+    f.current.clear();
+    f.text.clear();
+    emit changed();
+}
+
+void CompositionEdit::chooseType() {
+    if (!m_services.windows || m_closed) return;
+    // The book commits its own changes; nothing of this editor is pending in
+    // the transaction, so ending it loses nothing and lets new types be seen.
+    attempt([this] { m_tx.commit(); });
+    const int chosen = m_services.windows->ViewSpr(m_type, true, 6);
+    attempt([this] {
+        loadTypes();
+        m_tx.commit();
+    });
+    if (chosen != 0) setPcType(chosen);
+    else emit changed();
+}
+
+void CompositionEdit::save() {
+    if (m_state == RowState::Insert) {
+        // Drawn before the checks, as for every new row: a refused save has
+        // used its key up.
+        const std::optional<int> key = core::drawKey(m_tx, *m_services.dialogs, u"PR_GET_IDPC"_s);
+        if (!key) return;
+        m_pcId = *key;
+    }
+    if (m_state == RowState::Browse) return;
+
+    if (m_number.trimmed().isEmpty()) {
+        app::showWarning(*m_services.dialogs, u"  Укажите номер формируемого ПК"_s);
+        emit focusRequested(Focus::Number);
+        return;
+    }
+    if (m_type == 0) {
+        app::showWarning(*m_services.dialogs, u"  Укажите тип формируемого ПК"_s);
+        emit focusRequested(Focus::Type);
+        return;
+    }
+
+    emit busy(true);
+    m_services.dialogs->BeginWait(u"   Ведётся сохранение данных..."_s);
+    bool waitShown = true;
+    const bool ok = writeAll(waitShown);
+    if (waitShown) m_services.dialogs->EndWait();
+    emit busy(false);
+
+    if (!ok) {
+        // A new PC's key is given up; the next save draws another.
+        if (m_state == RowState::Insert) m_pcId = 0;
+        emit changed();
+        return;
+    }
+    m_new = false;
+    m_state = RowState::Browse;
+    m_backupTaken = false;
+    m_storedNumber = m_number;
+    m_storedType = m_type;
+    // What was taken out is in the archive now.
+    for (Field& f : m_fields) f.removed.clear();
+    emit changed();
+}
+
+// Everything of one save in one unit of work: the links, the PC row and the
+// archive are written together or not at all.
+bool CompositionEdit::writeAll(bool& waitShown) {
+    try {
+        db::UnitOfWork work(m_tx);
+        db::callProcedure(m_tx, u"PR_CLEARUP_PC"_s, {m_pcId});
+        for (const CompositionKind& kind : compositionKinds()) {
+            const Field& f = m_fields[size_t(kind.field - 1)];
+            if (f.current.isEmpty()) continue;
+            db::Query link(m_tx, u"UPDATE "_s + kind.table() + u" SET ID_PC=:PC WHERE ID=:ID"_s);
+            for (const app::TSelect& s : f.current) {
+                link.bind(u"PC"_s, m_pcId);
+                link.bind(u"ID"_s, s.ID);
+                link.exec();
+            }
+        }
+        const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number},
+                                           {u"IDPCTYPE"_s, m_type}};
+        const bool inserting = m_state == RowState::Insert;
+        const int written = core::writeRow(m_tx, u"SPPCID"_s, row, u"ID"_s, inserting ? QVariant() : QVariant(m_pcId));
+        // A PC deleted meanwhile must not get links and history of a PC that is gone.
+        if (written != 1) throw db::DbError(u"SPPCID row %1 not found"_s.arg(m_pcId));
+
+        CompositionSave save{.pcId = m_pcId, .number = m_number, .pcType = m_type, .isNew = inserting};
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            for (const app::TSelect& s : m_fields[i].current) save.current[i].append(s.ID);
+            save.removed[i] = m_fields[i].removed;
+        }
+        writeCompositionArchive(m_services, m_tx, save);
+        work.commit();
+        return true;
+    } catch (const HeaderFailed&) {
+        // Reported by the writer, which has ended the wait message too.
+        m_tx.rollbackQuietly();
+        waitShown = false;
+    } catch (const db::DbError& e) {
+        m_tx.rollbackQuietly();
+        m_services.dialogs->EndWait();
+        waitShown = false;
+        core::report(*m_services.dialogs, e, saveErrors().forError(e));
+    } catch (const std::exception&) {
+        m_tx.rollbackQuietly();
+        m_services.dialogs->EndWait();
+        waitShown = false;
+        app::show(*m_services.dialogs, saveErrors().other);
+    }
+    return false;
+}
+
+void CompositionEdit::cancel() {
+    if (!isEditing()) return;
+    m_caption = u"Комплектация"_s;
+    if (m_state == RowState::Insert) {
+        m_new = false;
+        m_state = RowState::Browse;
+        m_result = resultCancel;
+        close();
+        return;
+    }
+    restoreBackup();
+    for (Field& f : m_fields) f.removed.clear();
+    m_state = RowState::Browse;
+    m_backupTaken = false;
+    emit changed();
+}
+
+void CompositionEdit::create() {
+    if (isEditing() || m_closed) return;
+    m_caption = formingCaption;
+    m_new = true;
+    m_pcId = 0;
+    clearFields();
+    attempt([this] {
+        loadTypes();
+        m_tx.commit();
+    });
+    beginInsert();
+    emit focusRequested(Focus::Number);
+}
+
+void CompositionEdit::exit() {
+    if (isEditing()) {
+        // The question carries the dialog's own caption.
+        const int answer =
+            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
+        if (answer == app::mrYes) {
+            save();
+            // A save that did not go through keeps the window and what was chosen.
+            if (isEditing()) return;
+        } else {
+            cancel();
+        }
+    }
+    m_result = resultOk;
+    close();
+}
+
+void CompositionEdit::escape() {
+    if (isEditing()) cancel();
+    else exit();
+}
+
+bool CompositionEdit::requestClose() {
+    if (!m_closed) exit();
+    return m_closed;
+}
+
+void CompositionEdit::close() {
+    if (m_closed) return;
+    m_closed = true;
+    emit changed();
+    emit finished();
+}
+
+} // namespace pcreg

@@ -1,0 +1,148 @@
+#pragma once
+// The composition editor of a PC, without its widgets: the PC's number and
+// type and its components in 26 kind fields, picked from the component lists
+// and taken out with keys. Nothing reaches the database before Save, which
+// writes the links, the PC row and the PC archive as one unit.
+
+#include "Composition.h"
+#include "CompositionArchive.h"
+
+#include "app/Services.h"
+#include "app/Windows.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+
+namespace db {
+class Transaction;
+}
+
+namespace pcreg {
+
+class CompositionEdit : public QObject {
+    Q_OBJECT
+public:
+    // Shows the editor modally; returns when it has closed.
+    using Show = std::function<void(CompositionEdit&)>;
+
+    enum Result { resultMissing = -1, resultOk = 1, resultCancel = 2 };
+    enum class RowState { Browse, Edit, Insert };
+    enum class Focus { Number, Type };
+    Q_ENUM(Focus)
+
+    struct PcType {
+        int key = 0;
+        QString name;
+    };
+
+    // The editor works in tx and commits it on every successful save; the
+    // caller closes its own queries on tx before opening the editor.
+    CompositionEdit(const app::Services& services, db::Transaction& tx, QObject* parent = nullptr);
+    ~CompositionEdit() override;
+
+    // Forming a new PC: resultOk when left with Exit, resultCancel when the
+    // new row was cancelled. Afterwards pcId() is the saved PC (0 if none).
+    int openNew(const Show& show);
+    // Changing an existing PC's composition: resultMissing, without showing
+    // anything, when the PC does not exist (the message has been shown).
+    int openExisting(int pcId, const Show& show);
+
+    int pcId() const { return m_pcId; }
+    bool isNew() const { return m_new; }
+    QString caption() const { return m_caption; }
+    RowState state() const { return m_state; }
+    bool isEditing() const { return m_state != RowState::Browse; }
+    bool isFinished() const { return m_closed; }
+
+    // The PC row.
+    QString number() const { return m_number; }
+    void setNumber(const QString& number);
+    int pcType() const { return m_type; }           // 0: none chosen
+    void setPcType(int key);                        // from the drop-down
+    QString pcTypeName() const;
+    QList<PcType> pcTypes() const { return m_types; }
+    int numberMaxLength() const { return m_numberLength; }
+
+    // The 26 kind fields, 1..26 as in compositionKinds().
+    QString fieldText(int field) const;
+    app::TArraySelect current(int field) const;
+    QList<int> removed(int field) const;
+
+    // Per field: the button, Backspace/Delete, the space bar.
+    void add(int field);
+    void takeOutLast(int field);
+    void empty(int field);
+    // The button beside the type field.
+    void chooseType();
+
+    // Commands.
+    bool canSave() const { return isEditing(); }
+    bool canCancel() const { return isEditing(); }
+    bool canCreate() const { return !isEditing(); }
+    bool canExit() const { return !isEditing(); }
+    void save();
+    void cancel();
+    void create();
+    void exit();
+    void escape();       // Esc: Cancel while inserting or editing, Exit otherwise
+    bool requestClose(); // the window is being closed by other means: runs Exit
+
+signals:
+    void changed(); // values, caption or command state changed
+    void focusRequested(pcreg::CompositionEdit::Focus where);
+    void busy(bool on); // the busy cursor
+    void finished();
+
+private:
+    struct Field {
+        QString text;
+        app::TArraySelect current;
+        QList<int> removed;
+    };
+    struct Backup {
+        QString number;
+        int type = 0;
+        std::array<Field, compositionKindCount> fields;
+    };
+
+    bool readPcRow(int pcId);
+    void loadTypes();
+    void loadComponents();
+    void beginInsert();
+    void enterEdit();
+    void restoreBackup();
+    void clearFields();
+    bool fieldIndexOk(int field) const { return field >= 1 && field <= compositionKindCount; }
+    bool writeAll(bool& waitShown);
+    void close();
+    bool attempt(const std::function<void()>& command);
+
+    const app::Services& m_services;
+    db::Transaction& m_tx;
+
+    QString m_caption;
+    bool m_new = false;
+    bool m_closed = false;
+    int m_result = resultOk;
+    RowState m_state = RowState::Browse;
+    int m_pcId = 0;
+
+    // The PC row as shown, and as stored (for Cancel of an existing PC).
+    QString m_number;
+    int m_type = 0;
+    QString m_storedNumber;
+    int m_storedType = 0;
+    int m_numberLength = 0;
+    QList<PcType> m_types;
+
+    std::array<Field, compositionKindCount> m_fields;
+    Backup m_backup;
+    bool m_backupTaken = false;
+};
+
+} // namespace pcreg

@@ -1,0 +1,209 @@
+#include "CompositionEditWindow.h"
+
+#include "app/ToolBarIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pcreg {
+
+KindFieldEditor::KindFieldEditor(CompositionEdit& edit, int field, QWidget* parent)
+    : QLineEdit(parent), m_edit(edit), m_field(field) {
+    setReadOnly(true);
+    setObjectName(u"field%1"_s.arg(field));
+}
+
+void KindFieldEditor::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: m_edit.takeOutLast(m_field); return;
+    case Qt::Key_Space: m_edit.empty(m_field); return;
+    default: QLineEdit::keyPressEvent(event);
+    }
+}
+
+namespace {
+
+QToolButton* chooserButton(const QString& hint, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setText(u"…"_s);
+    b->setIcon(app::toolBarIcon(app::ToolBarIcon::ChooseFromBook));
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* parent) : QDialog(parent), m_edit(edit) {
+    setObjectName(u"TfmEdSpKPK"_s);
+    auto* layout = new QVBoxLayout(this);
+
+    auto action = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key,
+                         void (CompositionEdit::*command)()) {
+        auto* a = new QAction(app::toolBarIcon(icon), text, this);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, command] { (m_edit.*command)(); });
+        addAction(a);
+        return a;
+    };
+    m_save = action(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(u"Ctrl+S"_s), &CompositionEdit::save);
+    m_cancel = action(u"Отменить"_s, app::ToolBarIcon::Cancel, {}, &CompositionEdit::cancel);
+    m_create = action(u"Создать"_s, app::ToolBarIcon::Create, QKeySequence(u"Ctrl+N"_s), &CompositionEdit::create);
+    m_exit = action(u"Выход"_s, app::ToolBarIcon::Exit, {}, &CompositionEdit::exit);
+
+    auto* menu = new QMenuBar(this);
+    QMenu* editMenu = menu->addMenu(u"&Правка"_s);
+    editMenu->addAction(m_save);
+    editMenu->addAction(m_cancel);
+    app::addMenuBarCommand(menu, m_exit);
+    layout->setMenuBar(menu);
+
+    auto* tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tools->setIconSize(QSize(24, 24));
+    tools->addActions({m_save, m_cancel, m_create, m_exit});
+    layout->addWidget(tools);
+
+    // The PC row.
+    auto* pcRow = new QGridLayout;
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(u"number"_s);
+    m_type = new QComboBox(this);
+    m_type->setObjectName(u"type"_s);
+    m_typeButton = chooserButton(u"Справочник типов компьютера"_s, this);
+    pcRow->addWidget(new QLabel(u"Номер ПК.............."_s, this), 0, 0);
+    pcRow->addWidget(m_number, 0, 1);
+    pcRow->addWidget(new QLabel(u"Тип компьютера......."_s, this), 1, 0);
+    pcRow->addWidget(m_type, 1, 1);
+    pcRow->addWidget(m_typeButton, 1, 2);
+    pcRow->setColumnStretch(1, 1);
+    layout->addLayout(pcRow);
+    connect(m_number, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_edit.setNumber(text);
+        if (m_edit.number() != text) {
+            const QSignalBlocker block(m_number);
+            m_number->setText(m_edit.number());
+        }
+    });
+    connect(m_type, &QComboBox::activated, this,
+            [this](int index) { m_edit.setPcType(m_type->itemData(index).toInt()); });
+    connect(m_typeButton, &QToolButton::clicked, this, [this] { m_edit.chooseType(); });
+
+    auto* strip = new QLabel(u"Выбрать серийный номер устройства"_s, this);
+    strip->setAlignment(Qt::AlignCenter);
+    strip->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(strip);
+
+    // The case's contents on the left, attached devices on the right.
+    auto* panels = new QHBoxLayout;
+    auto* inner = new QGroupBox(this);
+    auto* attached = new QGroupBox(this);
+    auto* innerGrid = new QGridLayout(inner);
+    auto* attachedGrid = new QGridLayout(attached);
+    innerGrid->setColumnStretch(1, 1);
+    attachedGrid->setColumnStretch(1, 1);
+    int innerRow = 0, attachedRow = 0;
+    for (const CompositionKind& kind : compositionKinds()) {
+        QGroupBox* box = kind.attached ? attached : inner;
+        QGridLayout* grid = kind.attached ? attachedGrid : innerGrid;
+        int& row = kind.attached ? attachedRow : innerRow;
+        auto* editor = new KindFieldEditor(edit, kind.field, box);
+        editor->setMinimumWidth(180);
+        auto* button = chooserButton(kind.hint, box);
+        const int field = kind.field;
+        connect(button, &QToolButton::clicked, this, [this, field] { m_edit.add(field); });
+        grid->addWidget(new QLabel(kind.label, box), row, 0);
+        grid->addWidget(editor, row, 1);
+        grid->addWidget(button, row, 2);
+        ++row;
+        m_fields.push_back(editor);
+        m_buttons.push_back(button);
+    }
+    attachedGrid->setRowStretch(attachedRow, 1);
+    panels->addWidget(inner, 3);
+    panels->addWidget(attached, 2);
+    layout->addLayout(panels);
+
+    connect(&edit, &CompositionEdit::changed, this, &CompositionEditWindow::refresh);
+    connect(&edit, &CompositionEdit::focusRequested, this, [this](CompositionEdit::Focus where) {
+        if (where == CompositionEdit::Focus::Number) m_number->setFocus();
+        else m_type->setFocus();
+    });
+    connect(&edit, &CompositionEdit::finished, this, &QDialog::accept);
+    refresh();
+    m_number->setFocus();
+}
+
+CompositionEditWindow::~CompositionEditWindow() = default;
+
+KindFieldEditor* CompositionEditWindow::fieldEditor(int field) const {
+    return field >= 1 && field <= int(m_fields.size()) ? m_fields[size_t(field - 1)] : nullptr;
+}
+
+QToolButton* CompositionEditWindow::fieldButton(int field) const {
+    return field >= 1 && field <= int(m_buttons.size()) ? m_buttons[size_t(field - 1)] : nullptr;
+}
+
+void CompositionEditWindow::refresh() {
+    setWindowTitle(m_edit.caption());
+    if (m_number->text() != m_edit.number()) {
+        const QSignalBlocker block(m_number);
+        m_number->setText(m_edit.number());
+    }
+    m_number->setMaxLength(m_edit.numberMaxLength() > 0 ? m_edit.numberMaxLength() : 32767);
+    {
+        const QSignalBlocker block(m_type);
+        m_type->clear();
+        for (const CompositionEdit::PcType& t : m_edit.pcTypes()) m_type->addItem(t.name, t.key);
+        m_type->setCurrentIndex(m_type->findData(m_edit.pcType()));
+    }
+    for (KindFieldEditor* f : m_fields) f->setText(m_edit.fieldText(f->field()));
+    m_save->setEnabled(m_edit.canSave());
+    m_cancel->setEnabled(m_edit.canCancel());
+    m_create->setEnabled(m_edit.canCreate());
+    m_exit->setEnabled(m_edit.canExit());
+}
+
+void CompositionEditWindow::reject() {
+    m_edit.escape();
+    if (m_edit.isFinished()) QDialog::accept();
+}
+
+// The close box and the like leave through Exit, with its question.
+void CompositionEditWindow::closeEvent(QCloseEvent* event) {
+    if (m_edit.isFinished() || m_edit.requestClose()) event->accept();
+    else event->ignore();
+}
+
+int runCompositionEditor(const app::Services& services, db::Transaction& tx, int pcId, int* savedPcId,
+                         QWidget* parent) {
+    CompositionEdit edit(services, tx);
+    QObject::connect(&edit, &CompositionEdit::busy, &edit, [](bool on) {
+        if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    });
+    const CompositionEdit::Show show = [parent](CompositionEdit& e) {
+        CompositionEditWindow window(e, parent);
+        window.exec();
+    };
+    const int result = pcId == 0 ? edit.openNew(show) : edit.openExisting(pcId, show);
+    if (savedPcId) *savedPcId = edit.pcId();
+    return result;
+}
+
+} // namespace pcreg
