@@ -198,7 +198,7 @@ bool ComponentEdit::isEmpty(const QString& column) const {
 QVariant ComponentEdit::dbValue(const Field& field) const {
     if (field.type == FieldType::Lookup) {
         const int k = key(field.column);
-        return k == 0 ? QVariant() : QVariant(k);
+        return k == 0 && !field.zeroForNone ? QVariant() : QVariant(k);
     }
     const QString t = text(field.column);
     switch (field.value) {
@@ -249,10 +249,21 @@ void ComponentEdit::save() {
     QList<core::ColumnValue> values{{u"ID"_s, id}};
     for (const Field& f : m_kind.fields) values.append({f.column, dbValue(f)});
     if (m_kind.goesIntoPc()) values.append({u"ID_PC"_s, m_new ? QVariant(0) : m_rowIdPc});
-    QList<core::SaveStep> steps{{[&] {
+    QList<core::SaveStep> steps;
+    bool hasPlace = true;
+    if (m_kind.housing) {
+        // Counted now, in the unit that writes the row; the housing row is
+        // touched first, so two workstations cannot fill its last place at once.
+        steps.append({[this, id, &hasPlace] {
+            hasPlace = housingHasPlace(id);
+            return true;
+        }});
+        steps.append({[&hasPlace] { return hasPlace; }, m_kind.housing->full});
+    }
+    steps.append({[&] {
         core::writeRow(m_tx, m_kind.table, values, u"ID"_s, m_new ? QVariant() : QVariant(m_rowId));
         return true;
-    }}};
+    }});
     if (m_kind.archiveCode != 0) {
         steps.append({[&] {
                           const ArchiveEntry entry{
@@ -280,6 +291,27 @@ void ComponentEdit::save() {
         }
     });
     emit changed();
+}
+
+bool ComponentEdit::housingHasPlace(int id) {
+    const Housing& h = *m_kind.housing;
+    const int box = key(h.column);
+    const QVariant stored = m_stored.value(h.column.toUpper());
+    // Only a module put into another housing takes a place.
+    if (box == 0 || (!m_new && !stored.isNull() && stored.toInt() == box)) return true;
+    db::Query lock(m_tx, u"update "_s + h.table + u" set "_s + h.places + u" = "_s + h.places + u" where ID = :box"_s);
+    lock.bind(u"box"_s, box);
+    lock.exec();
+    db::Query places(m_tx, u"select "_s + h.places + u" from "_s + h.table + u" where ID = :box"_s);
+    places.bind(u"box"_s, box);
+    const QVariant capacity = places.first().value(0);
+    // A housing that is gone or has no capacity given limits nothing.
+    if (capacity.isNull()) return true;
+    db::Query used(m_tx, u"select count(*) from "_s + m_kind.table + u" where "_s + h.column +
+                             u" = :box and ID <> :id"_s);
+    used.bind(u"box"_s, box);
+    used.bind(u"id"_s, id);
+    return used.first().value(0).toInt() < capacity.toInt();
 }
 
 void ComponentEdit::cancel() {

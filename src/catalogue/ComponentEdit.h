@@ -88,6 +88,9 @@ private:
     bool isEmpty(const QString& column) const;
     QVariant dbValue(const Field& field) const;
     QVariant infoValue(const QString& column) const;
+    // The housing chosen for the row has a free place (network modules);
+    // throws db::DbError.
+    bool housingHasPlace(int id);
     void show(const app::Message& m);
     bool attempt(const std::function<void()>& command);
     void close();

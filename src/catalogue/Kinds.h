@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace catalogue {
@@ -43,6 +44,7 @@ struct Field {
     ValueType value = ValueType::Text;
     QStringList suggestions;
     Lookup lookup; // FieldType::Lookup only
+    bool zeroForNone = false; // Lookup: left empty, the row stores 0 rather than NULL
 };
 
 // Save refuses the row while this field is empty.
@@ -65,6 +67,14 @@ struct InfoPart {
 };
 
 using core::SaveErrors;
+
+// The housing a network module sits in, which has a fixed number of places.
+struct Housing {
+    QString column;    // column of the kind's table holding the housing's ID, 0 for none
+    QString table;     // the housing table
+    QString places;    // its column of module places
+    app::Message full; // a housing chosen without a free place
+};
 
 // When Delete refuses a component that sits in a PC.
 enum class DeleteInPc {
@@ -118,6 +128,9 @@ struct ComponentKind {
     // of a deleted one (empty: the same).
     QList<InfoPart> modelInfo;
     QList<InfoPart> modelInfoDeletion;
+
+    // Network modules: the housing a row is put into must have a free place.
+    std::optional<Housing> housing{};
 
     // Kinds whose windows are built by this catalogue (27 and 28 carry data only).
     bool hasWindows() const { return code >= 1 && code <= 26; }

@@ -25,6 +25,9 @@ RequiredCheck deviceState() { return {u"IDSTATUS"_s, u"Введите состо
 // Kinds 27 and 28: network modules in housings instead of PCs.
 ComponentKind networkModule(int code, const QString& caption, const QString& name, const QString& table,
                             const QString& procedure, const QString& boxTable, const Lookup& box) {
+    // A module in no housing stores 0, which the statistics count as not in use.
+    Field housing = lookup(u"IDBOX"_s, u"Номер  корпуса"_s, box);
+    housing.zeroForNone = true;
     return {
         .code = code,
         .caption = caption,
@@ -58,7 +61,7 @@ ComponentKind networkModule(int code, const QString& caption, const QString& nam
                    suggestions(u"NPORT"_s, u"Количество портов"_s, ValueType::Integer,
                                {u"2"_s, u"4"_s, u"6"_s, u"8"_s, u"10"_s, u"12"_s, u"24"_s}),
                    lookup(u"IDSPEED"_s, u"Скорость передачи данных"_s, netSpeed()), stateField(),
-                   lookup(u"IDBOX"_s, u"Номер  корпуса"_s, box)},
+                   housing},
         .required = {numberCheck(), modelCheck(modelMessageWithBlank()),
                      {u"NPORT"_s, u"Введите количество портов."_s},
                      {u"IDSPEED"_s, u"Введите скорость передачи данных."_s},
@@ -67,6 +70,10 @@ ComponentKind networkModule(int code, const QString& caption, const QString& nam
         .errors = processorErrors(u"Элимент с таким номером уже введен."_s, u"Нельзя изменять номер процессора."_s),
         .edit = standardEdit(),
         .modelInfo = {},
+        .housing = Housing{.column = u"IDBOX"_s,
+                           .table = boxTable,
+                           .places = u"NMODUL"_s,
+                           .full = message(app::mkWarning, attention(), u"В корпусе все модули установленны"_s)},
     };
 }
 

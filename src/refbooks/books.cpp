@@ -66,6 +66,25 @@ QList<Book> makeBooks() {
         };
     };
 
+    // Books 20 and 21, the housings of network modules.
+    const QList<GridColumn> housingColumns{{u"IDBGBOX"_s, u"Номер"_s, 20},
+                                           {u"NMODUL"_s, u"Кол. модулей"_s, 12},
+                                           {u"NMOUNTED"_s, u"Установлено"_s, 12},
+                                           {u"PRIMECH"_s, u"Примечание"_s, 55}};
+    auto housingFields = [](const QString& placesLabel) {
+        return QList<EditField>{
+            {.column = u"IDBGBOX"_s,
+             .label = u"Номер"_s,
+             .requiredText = u"Введите номер."_s,
+             .requiredKind = mkWarning},
+            {.column = u"NMODUL"_s,
+             .label = placesLabel,
+             .requiredText = u"Введите возможное количество модулей в корпусе."_s,
+             .requiredKind = mkWarning},
+            {.column = u"PRIMECH"_s, .label = u"Примечание"_s, .maxLength = kDescriptionLength},
+        };
+    };
+
     return {
         {
             .code = 1,
@@ -527,26 +546,46 @@ QList<Book> makeBooks() {
         },
         {
             .code = 20,
+            .windowName = u"TfmSpSwitchBox"_s,
+            .editWindowName = u"TfmEdSpSwitchBox"_s,
             .caption = u"Корпус модулей концентратора"_s,
             .table = u"SPSWITCHBOX"_s,
             .key = u"ID"_s,
             .procedure = u"PR_GET_IDSPSWITCHBOX"_s,
-            .columns = {{u"IDBGBOX"_s, u"Номер"_s, 20},
-                        {u"NMODUL"_s, u"Кол. модулей"_s, 12},
-                        {u"PRIMECH"_s, u"Примечание"_s, 55}},
+            .columns = housingColumns,
+            // With the modules that sit in each housing, counted in the same
+            // snapshot as the rows.
+            .select = u"Select B.ID, B.IDBGBOX, B.NMODUL, B.PRIMECH, (Select Count(D.IDBG) from SPSWITCH D "
+                      u"where D.IDBOX = B.ID) as NMOUNTED from SPSWITCHBOX B"_s,
             .listKey = u"ID"_s,
+            .searchColumn = u"IDBGBOX"_s,
+            .fields = housingFields(u"Количество модулей"_s),
+            .rowGone = rowGone,
+            .duplicateValue = duplicateId,
+            .foreignKeyOnSave = foreignKey,
+            .deleteError = deleteError,
             .hasWindows = false,
         },
         {
             .code = 21,
+            .windowName = u"TfmSpNMConvertorBox"_s,
+            .editWindowName = u"TfmEdSpNMConvertorBox"_s,
             .caption = u"Корпус модулей медиаконвертора"_s,
             .table = u"SPNMCONVERTORBOX"_s,
             .key = u"ID"_s,
             .procedure = u"PR_GET_IDSPNMCONVERTORBOX"_s,
-            .columns = {{u"IDBGBOX"_s, u"Номер"_s, 20},
-                        {u"NMODUL"_s, u"Кол. модулей"_s, 12},
-                        {u"PRIMECH"_s, u"Примечание"_s, 55}},
+            .columns = housingColumns,
+            // With the modules that sit in each housing, counted in the same
+            // snapshot as the rows.
+            .select = u"Select B.ID, B.IDBGBOX, B.NMODUL, B.PRIMECH, (Select Count(D.IDBG) from SPNMCONVERTOR D "
+                      u"where D.IDBOX = B.ID) as NMOUNTED from SPNMCONVERTORBOX B"_s,
             .listKey = u"ID"_s,
+            .searchColumn = u"IDBGBOX"_s,
+            .fields = housingFields(u"Кол. модулей"_s),
+            .rowGone = rowGone,
+            .duplicateValue = duplicateId,
+            .foreignKeyOnSave = foreignKey,
+            .deleteError = deleteError,
             .hasWindows = false,
         },
     };

@@ -69,8 +69,8 @@ struct Book {
     std::optional<Message> deleteForeignKey{}; // a row still referenced (book 2)
     Message deleteError{};
 
-    // Books 20 and 21 belong to the network equipment windows; they are
-    // listed here so that every ReferenceKind has its row.
+    // Books 20 and 21 (the housings) have a list window of the network
+    // equipment; their editor is the books' own, built from this row.
     bool hasWindows = true;
 };
 

@@ -1,0 +1,180 @@
+// The statistics windows without widgets: the counts by model, by state, in
+// use, not in use and in all, for a component list and a network list.
+
+#include "StatisticsFixture.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace statistics_test;
+using reporting::Statistics;
+using reporting::StatisticsKind;
+using reporting::StatisticsSource;
+using Bar = Statistics::Bar;
+
+namespace {
+
+const QVariant kNone;         // NULL
+const QVariant kInNothing(0); // no PC, no housing
+const QVariant kPlaced(1);    // in a PC or a housing of its own
+
+QList<Bar> sorted(QList<Bar> bars) {
+    std::sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.label < b.label; });
+    return bars;
+}
+
+StatisticsSource source(int kind) {
+    StatisticsSource s;
+    reporting::statisticsSource(kind, s);
+    return s;
+}
+
+} // namespace
+
+namespace QTest {
+template <> char* toString(const Bar& bar) {
+    return qstrdup(qPrintable(QString("%1: %2").arg(bar.label).arg(bar.count)));
+}
+} // namespace QTest
+
+class StatisticsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void usage_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariantList>("places");
+        QTest::addColumn<QList<int>>("expected"); // in use, not in use, in all
+        // Components count "in use" by PC (ID_PC is never NULL in the schema).
+        QTest::newRow("mice all in use") << 11 << QVariantList{kPlaced, kPlaced} << QList<int>{2, 0, 2};
+        QTest::newRow("mice as many in use as not") << 11 << QVariantList{kPlaced, kInNothing}
+                                                    << QList<int>{1, 1, 2};
+        // Network modules count by housing; a NULL housing is in neither
+        // count, and the total is the sum shown.
+        QTest::newRow("hubs all in housings") << 27 << QVariantList{kPlaced, kPlaced} << QList<int>{2, 0, 2};
+        QTest::newRow("converters with a NULL place") << 28 << QVariantList{kPlaced, kInNothing, kNone}
+                                                      << QList<int>{1, 1, 2};
+        QTest::newRow("empty table") << 28 << QVariantList{} << QList<int>{0, 0, 0};
+    }
+    void usage() {
+        QFETCH(int, kind);
+        QFETCH(QVariantList, places);
+        QFETCH(QList<int>, expected);
+        StatisticsFixture f;
+        for (const QVariant& place : places) f.add(kind, "Model", 1, place);
+        const StatisticsSource s = source(kind);
+        Statistics statistics(f.services, s.kind);
+        QVERIFY(statistics.fill(s.table, s.caption));
+        QCOMPARE(QList<int>({statistics.inUse(), statistics.notInUse(), statistics.total()}), expected);
+    }
+
+    void byModelAndByState_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("processors") << 1;
+        QTest::newRow("media converters") << 28;
+    }
+    void byModelAndByState() {
+        QFETCH(int, kind);
+        StatisticsFixture f;
+        f.add(kind, "Celeron", 1, kPlaced);
+        f.add(kind, "Celeron", 1, kInNothing);
+        f.add(kind, "Celeron", 2, kInNothing);
+        f.add(kind, "Duron", kNone, kInNothing);
+        f.add(kind, "Athlon", 1, kPlaced);
+        f.add(kind, "Athlon", kNone, kPlaced);
+        const StatisticsSource s = source(kind);
+        Statistics statistics(f.services, s.kind);
+        QVERIFY(statistics.fill(s.table, s.caption));
+
+        QCOMPARE(sorted(statistics.modelCounts()), QList<Bar>({{"Athlon", 2}, {"Celeron", 3}, {"Duron", 1}}));
+        // The items without a state make a row with an empty state and their
+        // number in it.
+        QCOMPARE(sorted(statistics.stateCounts()), QList<Bar>({{"", 2}, {"Исправен", 3}, {"Неисправен", 1}}));
+
+        const app::RowSetModel* models = statistics.models();
+        QCOMPARE(models->rowCount(), 3);
+        QCOMPARE(models->headerData(0, Qt::Horizontal).toString(), QString("Модель"));
+        QCOMPARE(models->headerData(1, Qt::Horizontal).toString(), QString("Кол."));
+        QCOMPARE(statistics.states()->headerData(0, Qt::Horizontal).toString(), QString("Состояние"));
+        QCOMPARE(statistics.states()->rowCount(), 3);
+    }
+
+    // Every list hands its own table; the component lists count by PC, the
+    // two network lists by housing, and every table can be counted.
+    void everyListHasItsWindow() {
+        StatisticsFixture f;
+        StatisticsSource s;
+        QVERIFY(!reporting::statisticsSource(0, s));
+        QVERIFY(!reporting::statisticsSource(29, s));
+        for (int kind = 1; kind <= 28; ++kind) {
+            const catalogue::ComponentKind& k = *catalogue::findKind(kind);
+            QVERIFY(reporting::statisticsSource(kind, s));
+            QCOMPARE(s.table.toUpper(), k.table.toUpper());
+            QCOMPARE(s.caption, k.caption);
+            QCOMPARE(reporting::windowName(s.kind), QString(kind >= 27 ? "TfmNetStc" : "TfmStc"));
+            f.add(kind, "Model", 1, kPlaced);
+            Statistics statistics(f.services, s.kind);
+            QVERIFY2(statistics.fill(s.table, s.caption), qPrintable(s.table));
+            QCOMPARE(statistics.total(), 1);
+            QCOMPARE(statistics.inUse(), 1);
+        }
+        QCOMPARE(source(2).table, QString("SPMb"));
+        QCOMPARE(source(27).table, QString("SPSwitch"));
+        QCOMPARE(source(28).table, QString("SPNMConvertor"));
+        QCOMPARE(f.dialogs.messages, QList<Message>());
+    }
+
+    // The counts are a snapshot taken when the window opens: a shared
+    // transaction left active is committed first, so rows stored since
+    // count; hiding the window rolls it back.
+    void countsWhatIsStoredWhenItOpens() {
+        StatisticsFixture f;
+        f.add(24, "LaserJet", 1, kPlaced);
+        f.alternate.start();
+        QCOMPARE(db::Query(f.alternate, "select count(*) from SPPRINTER").first().value(0).toInt(), 1);
+        f.add(24, "LaserJet", 1, kInNothing);
+
+        Statistics statistics(f.services, StatisticsKind::Components);
+        QVERIFY(statistics.fill("SPPrinter", "Принтер"));
+        QCOMPARE(statistics.caption(), QString("Статистика: Принтер"));
+        QCOMPARE(statistics.total(), 2);
+        QCOMPARE(statistics.modelCounts(), QList<Bar>({{"LaserJet", 2}}));
+        statistics.close();
+        QVERIFY(!f.alternate.active());
+        QCOMPARE(statistics.models()->rowCount(), 0);
+    }
+
+    void failedQueryTellsTheTable() {
+        StatisticsFixture f;
+        Statistics statistics(f.services, StatisticsKind::Network);
+        QVERIFY(!statistics.fill("SPNOSUCH", "Концентратор"));
+        QCOMPARE(f.dialogs.messages, QList<Message>({Message(1, "Ошибка", "Ошибка при доступе к таблице SPNOSUCH")}));
+        QVERIFY(!f.alternate.active());
+        QCOMPARE(statistics.models()->rowCount(), 0);
+        QCOMPARE(statistics.total(), 0);
+    }
+
+    void chartBars_data() {
+        QTest::addColumn<QList<Bar>>("counts");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<Bar>>("bars");
+        const QList<Bar> counts{{"A", 1}, {"B", 5}, {"", 2}, {"D", 5}, {"E", 1}};
+        QTest::newRow("largest first, ties as listed") << counts << 10
+                                                       << QList<Bar>{{"B", 5}, {"D", 5}, {"(не указано)", 2},
+                                                                     {"A", 1}, {"E", 1}};
+        QTest::newRow("the rest summed up") << counts << 3
+                                            << QList<Bar>{{"B", 5}, {"D", 5}, {"Остальные", 4}};
+        QTest::newRow("exactly the limit") << counts << 5
+                                           << QList<Bar>{{"B", 5}, {"D", 5}, {"(не указано)", 2}, {"A", 1}, {"E", 1}};
+        QTest::newRow("nothing counted") << QList<Bar>{} << 3 << QList<Bar>{};
+    }
+    void chartBars() {
+        QFETCH(QList<Bar>, counts);
+        QFETCH(int, limit);
+        QFETCH(QList<Bar>, bars);
+        QCOMPARE(Statistics::chartBars(counts, limit), bars);
+    }
+};
+
+QTEST_GUILESS_MAIN(StatisticsTest)
+#include "tst_statistics.moc"
