@@ -250,6 +250,9 @@ CREATE TABLE ARHIVPK1 (
   CONSTRAINT PK_ARHIVPK1 PRIMARY KEY (ID)
 );
 CREATE INDEX IX_ARHIVPK1_IDFIRST ON ARHIVPK1 (IDFIRST);
+-- The formed PCs (action 4) in the order of their numbers: the list's first
+-- screen walks this index instead of sorting every formation first.
+CREATE INDEX IX_ARHIVPK1_ACTION_SID ON ARHIVPK1 (IDACTION, SID, ID);
 
 -- Location saved with a location-change header (same ID as the header).
 -- The archive clean-up removes headers and leaves these rows, so no foreign key.

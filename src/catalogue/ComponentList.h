@@ -25,7 +25,7 @@ public:
     // How the view shows an editor modally; without one, editors open and
     // close at once (nothing is written).
     void setEditorRunner(ComponentEdit::Show runner) { m_runEditor = std::move(runner); }
-    // Printing of the list; none yet.
+    // Printing of this list alone; without it the program's print command runs.
     void setPrintHook(std::function<void()> hook) { m_print = std::move(hook); }
 
     // OpenList: remembers the key and the mode and shows the list. The view
@@ -72,5 +72,11 @@ private:
     int m_total = -1; // -1: not counted yet
     app::TSelect m_chosen;
 };
+
+// How every component list prints. The program sets it once at start:
+// printing through the report generator lives in a part of it that builds
+// on the catalogue.
+using PrintCommand = std::function<void(const app::Services& services, ComponentList& list)>;
+void setPrintCommand(PrintCommand command);
 
 } // namespace catalogue

@@ -7,6 +7,7 @@
 #include "app/SessionState.h"
 #include "app/Startup.h"
 #include "db/Database.h"
+#include "reporting/ReportSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,7 +42,12 @@ MainWindow::MainWindow(app::Services& services, EntryPoints& windows)
 Next MainWindow::firstShow() {
     m_services.session->SessionDateText = app::SessionDateText(m_services.clock->today());
     m_services.session->CurrentRights = app::rightsNobody;
-    return registration();
+    const Next next = registration();
+    // The report header settings, once per run; a missing file is told and
+    // the window stays usable.
+    if (next == Next::Stay)
+        reporting::ReadReportSettings(*m_services.dialogs, u"PCReport"_s);
+    return next;
 }
 
 Next MainWindow::registration() {
@@ -84,7 +90,7 @@ Next MainWindow::run(Command command, int code) {
         break;
     case Command::Exit:
         return exit();
-    case Command::ReportSettings: // its window does not exist yet
+    case Command::ReportSettings: // a window of the view
     case Command::Help:
     case Command::About:
     case Command::ComponentsMenu:

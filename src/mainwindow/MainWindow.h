@@ -40,6 +40,7 @@ public:
     QString dateText() const;  // LabelData
     bool administratorEnabled() const;
     bool changePasswordEnabled() const;
+    app::Services& services() const { return m_services; }
 
 private:
     app::Services& m_services;

@@ -9,6 +9,7 @@
 #include "app/Services.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "reporting/ReportSettingsWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -237,6 +238,9 @@ void MainWindowView::runCommand(Command command, int code) {
         box.exec();
         return;
     }
+    case Command::ReportSettings:
+        reporting::runReportSettingsWindow(*m_presenter.services().dialogs, this);
+        return;
     default:
         break;
     }

@@ -6,6 +6,8 @@
 #include "catalogue/ComponentList.h"
 #include "db/Database.h"
 #include "db/Setup.h"
+#include "pcreg/CompositionEdit.h"
+#include "pcreg/PcDataEdit.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,6 +19,37 @@
 #include <thread>
 
 using namespace db;
+
+// A workstation of the PC windows: its own attachment, trAlternate and
+// dialogs; its component lists hand out the components a test has queued.
+struct Workstation {
+    struct Picking final : app::Windows {
+        QList<app::TSelect> picks;
+        app::TSelect ViewSprS(int, bool, int) override { return picks.isEmpty() ? app::TSelect{} : picks.takeFirst(); }
+        int ViewSpr(int, bool, int) override { return 0; }
+        int ViewSprPC(int) override { return 0; }
+        void ViewRegUser() override {}
+        void ViwChangePwl() override {}
+        void ViwRegAdmin() override {}
+        void ViewCurentPC() override {}
+        void ViwInfoReg() override {}
+        void OpenHistory(int, int) override {}
+        void OpenStatistics(int) override {}
+    };
+    Workstation(const QString& server, const ConnectParams& params) {
+        database.connect(server, params);
+        alternate = std::make_unique<Transaction>(database);
+        services = {.database = &database, .dialogs = &dialogs, .session = &session, .clock = &clock,
+                    .windows = &windows, .alternate = alternate.get()};
+    }
+    Database database;
+    app::testing::ScriptedDialogs dialogs;
+    app::Session session{"ADMIN", 2, {}};
+    app::SystemClock clock;
+    Picking windows;
+    std::unique_ptr<Transaction> alternate;
+    app::Services services;
+};
 
 class ServerTest : public QObject {
     Q_OBJECT
@@ -110,6 +143,89 @@ private Q_SLOTS:
         }
         QVERIFY(clock.elapsed() < 3000);
         t1.commit();
+    }
+
+    // The PC windows of two workstations: a component one has put into a PC
+    // cannot be picked by the other, and a save that meets a row the other
+    // holds fails at once and leaves nothing behind.
+    void pcWindowsOnTwoWorkstations() {
+        Workstation a(serverName(), params()), b(serverName(), params());
+        {
+            Transaction tx(a.database);
+            for (const char* sql : {"insert into SPCEH (ID, NAME) values (9201, 'ЦЕХ-С')",
+                                    "insert into SPOTDEL (ID, COD_CEH, NAME) values (9201, 9201, 'УЧ-С')",
+                                    "insert into SPBUILDING (ID, NAMEBL) values (9201, 'К-С')",
+                                    "insert into SPPCID (ID, IDPC, IDPCTYPE) values (9201, 'С-1', 1)",
+                                    "insert into SPPCID (ID, IDPC, IDPCTYPE) values (9202, 'С-2', 1)",
+                                    "insert into SPPC (ID, IDCEH, IDUCH, IDBUILDING, ROOM) values (9201, 9201, 9201, 9201, '1')",
+                                    "insert into SPCPU (ID, IDBG, MODEL, IDSTATUS, ID_PC, FRC) values (9201, 'С-CPU1', 'Celeron', 1, 0, 1200)",
+                                    "insert into SPCPU (ID, IDBG, MODEL, IDSTATUS, ID_PC, FRC) values (9202, 'С-CPU2', 'Celeron', 1, 0, 1200)"})
+                execute(tx, QString::fromUtf8(sql));
+            tx.commit();
+        }
+        auto scalar = [&](const QString& sql) {
+            Transaction tx(a.database, TxMode::ReadCommittedRecVersionNoWait);
+            Query q(tx, sql);
+            return q.first().value(0);
+        };
+        const app::testing::Message saveError(app::mkError, "Ошибка", "Ошибка сохранения");
+
+        // A puts the first processor into С-1; B's processor list refuses it.
+        {
+            Transaction tx(a.database, TxMode::ReadCommittedRecVersionNoWait);
+            pcreg::CompositionEdit edit(a.services, tx);
+            QCOMPARE(edit.openExisting(9201, {}), int(pcreg::CompositionEdit::resultOk));
+            a.windows.picks = {{9201, "С-CPU1"}};
+            edit.add(1);
+            edit.save();
+            QVERIFY2(a.dialogs.messages.isEmpty(), qPrintable(a.dialogs.last().text));
+        }
+        QCOMPARE(scalar("select ID_PC from SPCPU where ID = 9201").toInt(), 9201);
+        {
+            catalogue::ComponentList list(b.services, *catalogue::findKind(1));
+            list.open(0, true);
+            QVERIFY(list.rows().locate(u"ID", 9201) >= 0);
+            list.select();
+            QCOMPARE(b.dialogs.last(), app::testing::Message(app::mkWarning, "Внимание!", "Комплектующее включено в ПК  "));
+            QVERIFY(!list.isFinished());
+            QCOMPARE(list.chosen(), app::TSelect{});
+        }
+        b.dialogs.clear();
+
+        // A holds С-1's location; B's location save fails at once.
+        Transaction holder(a.database, TxMode::ConcurrencyNoWait);
+        execute(holder, "update SPPC set ROOM = '2' where ID = 9201");
+        QElapsedTimer clock;
+        {
+            Transaction listTx(b.database, TxMode::ConcurrencyNoWait);
+            pcreg::PcDataEdit edit(b.services, listTx);
+            edit.open(9201, {});
+            edit.setRoom("3");
+            clock.start();
+            edit.save();
+            QVERIFY(clock.elapsed() < 3000);
+            QCOMPARE(b.dialogs.messages, QList<app::testing::Message>{saveError});
+        }
+        // B's composition save meets the second processor, which A is changing.
+        execute(holder, "update SPCPU set MODEL = 'Duron' where ID = 9202");
+        b.dialogs.clear();
+        {
+            Transaction tx(b.database, TxMode::ReadCommittedRecVersionNoWait);
+            pcreg::CompositionEdit edit(b.services, tx);
+            QCOMPARE(edit.openExisting(9202, {}), int(pcreg::CompositionEdit::resultOk));
+            b.windows.picks = {{9202, "С-CPU2"}};
+            edit.add(1);
+            clock.start();
+            edit.save();
+            QVERIFY(clock.elapsed() < 3000);
+            QCOMPARE(b.dialogs.messages, QList<app::testing::Message>{saveError});
+        }
+        holder.rollback();
+        QVERIFY(!b.alternate->active());
+        QCOMPARE(scalar("select ROOM from SPPC where ID = 9201").toString(), QString("1"));
+        QCOMPARE(scalar("select count(*) from ARHIVPK1 where IDFIRST = 9202 or IDACTION = 7").toInt(), 0);
+        QCOMPARE(scalar("select count(*) from ARHIVPK2").toInt(), 0);
+        QCOMPARE(scalar("select ID_PC from SPCPU where ID = 9202").toInt(), 0);
     }
 
     // Quotes, blanks and shell signs stay part of the password, from either source.

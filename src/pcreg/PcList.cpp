@@ -1,0 +1,449 @@
+#include "PcList.h"
+
+#include "CompositionArchive.h"
+#include "PcDataEdit.h"
+
+#include "app/Messages.h"
+#include "app/SessionState.h"
+#include "app/Windows.h"
+#include "db/UnitOfWork.h"
+
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pcreg {
+
+namespace {
+
+// The location and the five main parts come from left outer joins, so a PC
+// without a location or without a part is listed all the same; a PC with two
+// memory modules is listed twice, once per combination of joined parts.
+const QString kListSelect = uR"(SELECT SPPCID.ID, SPPCID.IDPC, SPPCID.IDPCTYPE, SPPCTYPE.NAMETYPE,
+  SPCEH.NAME AS CEH, SPOTDEL.NAME AS UCH, SPBUILDING.NAMEBL, SPPC.ROOM, SPPC.PRIMECH,
+  SPCPU.MODEL AS CPU_MODEL, SPCPU.FRC AS CPU_FRC, SPMB.MODEL AS MB_MODEL,
+  SPMEMORY.MODEL AS MEM_MODEL, SPMEMORY.SIZEMEM AS MEM_SIZE,
+  SPVIDEO.MODEL AS VIDEO_MODEL, SPVIDEO.SIZEMEM AS VIDEO_SIZE, SPMONITOR.MODEL AS MONITOR_MODEL
+FROM SPPCID
+  LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID
+  LEFT OUTER JOIN SPPCTYPE ON SPPCTYPE.IDTYPE = SPPCID.IDPCTYPE
+  LEFT OUTER JOIN SPCEH ON SPCEH.ID = SPPC.IDCEH
+  LEFT OUTER JOIN SPOTDEL ON SPOTDEL.ID = SPPC.IDUCH
+  LEFT OUTER JOIN SPBUILDING ON SPBUILDING.ID = SPPC.IDBUILDING
+  LEFT OUTER JOIN SPCPU ON SPCPU.ID_PC = SPPCID.ID
+  LEFT OUTER JOIN SPMB ON SPMB.ID_PC = SPPCID.ID
+  LEFT OUTER JOIN SPMEMORY ON SPMEMORY.ID_PC = SPPCID.ID
+  LEFT OUTER JOIN SPVIDEO ON SPVIDEO.ID_PC = SPPCID.ID
+  LEFT OUTER JOIN SPMONITOR ON SPMONITOR.ID_PC = SPPCID.ID)"_s;
+
+// The column each filter mode compares, in the query and in the current row.
+struct FilterColumn {
+    QString condition;
+    QString rowColumn;
+};
+const FilterColumn kFilterColumns[] = {
+    {},
+    {u"SPCEH.NAME = :NAME"_s, u"CEH"_s},
+    {u"SPOTDEL.NAME = :NAME"_s, u"UCH"_s},
+    {u"SPBUILDING.NAMEBL = :NAME"_s, u"NAMEBL"_s},
+};
+
+core::ListSetup listSetup() {
+    return {
+        .tx = db::TxMode::ConcurrencyNoWait,
+        .columns = {{u"IDPC"_s, u"Номер ПК"_s},
+                    {u"NAMETYPE"_s, u"Тип"_s},
+                    {u"CEH"_s, u"Цех (отдел)"_s},
+                    {u"UCH"_s, u"Участок (группа)"_s},
+                    {u"NAMEBL"_s, u"Корпус"_s},
+                    {u"ROOM"_s, u"Помещение "_s},
+                    {u"PRIMECH"_s, u"Примечание"_s}},
+        // Rows of equal names keep the order of their numbers.
+        .orders = {{u"Номер компьютера"_s, u"ORDER BY SPPCID.IDPC"_s, u"IDPC"_s},
+                   {u"Цех"_s, u"ORDER BY SPCEH.NAME, SPPCID.IDPC"_s, u"CEH"_s},
+                   {u"Участок"_s, u"ORDER BY SPOTDEL.NAME, SPPCID.IDPC"_s, u"UCH"_s},
+                   {u"Корпус"_s, u"ORDER BY SPBUILDING.NAMEBL, SPPCID.IDPC"_s, u"NAMEBL"_s},
+                   {u"Помещение"_s, u"ORDER BY SPPC.ROOM, SPPCID.IDPC"_s, u"ROOM"_s}},
+        .keyColumn = u"ID"_s,
+        .extraSearchCharacters = u"№"_s,
+        // The refusal of this window has a text of its own.
+        .checksRights = false,
+    };
+}
+
+const QList<app::GridColumn> kSnapshotColumns = {
+    {u"ELEMENT"_s, u"Наименование"_s},
+    {u"SID"_s, u"Идентификационный номер"_s},
+    {u"MODELINFO"_s, u"Информация о модели"_s},
+    {u"STATE"_s, u"Состояние"_s},
+};
+
+// Rows read per turn of the event loop: a few milliseconds, so that the
+// window answers keys while the list comes in.
+constexpr int kIdlePage = 500;
+
+app::Message deleteFailed() {
+    // The fourth letter of the second word is a Latin "a", as the users know it.
+    return {app::mkError, app::message(app::Msg::Error), u"Ошибка уд"_s + QChar(u'a') + u"ления"_s};
+}
+
+QString joined(const QVariant& model, const QVariant& number) {
+    const QString m = model.toString();
+    if (number.isNull()) return m;
+    return m + u", "_s + number.toString();
+}
+
+} // namespace
+
+PcList::PcList(const app::Services& services, QObject* parent)
+    : core::ListPresenter(services, listSetup(), parent),
+      m_compositionTx(*services.database, db::TxMode::ReadCommittedRecVersionNoWait),
+      m_inner(std::make_unique<db::RowSet>(transaction())),
+      m_attached(std::make_unique<db::RowSet>(transaction())),
+      m_innerModel(std::make_unique<app::RowSetModel>(*m_inner, kSnapshotColumns)),
+      m_attachedModel(std::make_unique<app::RowSetModel>(*m_attached, kSnapshotColumns)) {
+    setOrder(0);
+}
+
+PcList::~PcList() {
+    m_inner->close();
+    m_attached->close();
+}
+
+QString PcList::caption() const { return u"Перечень компьютеров"_s; }
+
+// ---------------------------------------------------------------- the query
+
+QString PcList::buildSql(bool ordered) const {
+    QString sql = kListSelect;
+    if (m_filter.mode != filterAll) {
+        sql += m_filter.name.isEmpty() ? u"\nWHERE SPPC.ID IS NULL"_s
+                                       : u"\nWHERE "_s + kFilterColumns[m_filter.mode].condition;
+    }
+    // A filtered list keeps the order of the sort box, so that the box and
+    // the incremental search still tell the truth.
+    const int order = sortOrder();
+    if (ordered && order >= 0 && order < setup().orders.size()) sql += u'\n' + setup().orders[order].orderBy;
+    return sql;
+}
+
+void PcList::openList(int locateKey) {
+    m_tabsVisible = false;
+    db::RowSet& r = rows();
+    r.setSql(buildSql());
+    if (m_filter.mode != filterAll && !m_filter.name.isEmpty()) r.bind(u"NAME"_s, m_filter.name);
+    r.open();
+    if (locateKey != 0) r.locate(setup().keyColumn, locateKey);
+    m_tabsVisible = r.fetchedCount() > 0;
+    model()->reload();
+    emit rowsReset();
+    emit currentChanged(r.current());
+    emit stateChanged();
+    emit commandsChanged();
+    scheduleFetch();
+}
+
+// Closing the list ends its read: what opens next sees the present database.
+void PcList::closeList() {
+    closeRows();
+    endTransaction();
+    emit commandsChanged();
+}
+
+// The rows come in while the window waits for the user, a page at a time:
+// counting them on the server costs as much as reading them, and once they
+// are all here a search never has to wait for the server.
+int PcList::rowCount() { return rows().isOpen() ? rows().fetchedCount() : 0; }
+
+void PcList::scheduleFetch() {
+    if (m_fetchScheduled || !rows().isOpen() || rows().allFetched()) return;
+    m_fetchScheduled = true;
+    QTimer::singleShot(0, this, &PcList::fetchOn);
+}
+
+void PcList::fetchOn() {
+    m_fetchScheduled = false;
+    if (!rows().isOpen() || rows().allFetched()) return;
+    guard([this] { rows().fetchMore(kIdlePage); });
+    // The status line's count grows with the rows.
+    emit stateChanged();
+    scheduleFetch();
+}
+
+bool PcList::hasRows() const { return rows().isOpen() && rows().fetchedCount() > 0; }
+
+QStringList PcList::filterItems() const {
+    if (!hasRows()) return {u"все записи"_s};
+    return {u"все записи"_s, u"по цеху"_s, u"по участку"_s, u"по корпусу"_s};
+}
+
+PcList::Parts PcList::currentParts() const {
+    const db::Row* r = rows().currentRow();
+    if (!r) return {};
+    return {joined(r->value(u"CPU_MODEL"), r->value(u"CPU_FRC")), r->text(u"MB_MODEL"),
+            joined(r->value(u"MEM_MODEL"), r->value(u"MEM_SIZE")),
+            joined(r->value(u"VIDEO_MODEL"), r->value(u"VIDEO_SIZE")), r->text(u"MONITOR_MODEL")};
+}
+
+// ---------------------------------------------------------------- showing
+
+void PcList::open(int rights) {
+    m_rights = rights;
+    startOver();
+    closeSnapshots();
+    m_tab = tabList;
+    setOrder(0);
+    m_filter = {};
+    closeList();
+    guard([this] { openList(0); });
+    emit tabChanged(m_tab);
+    emit commandsChanged();
+    emit focusGrid();
+}
+
+void PcList::hide() {
+    closeSnapshots();
+    closeRows();
+    rollback();
+    m_compositionTx.rollbackQuietly();
+}
+
+// ---------------------------------------------------------------- rights
+
+bool PcList::refused() {
+    if (m_rights != app::rightsGuest) return false;
+    app::showWarning(*m_services.dialogs, u"Вы не имеете прав для выполнения этого действия."_s);
+    return true;
+}
+
+// ---------------------------------------------------------------- sort, filter
+
+void PcList::setSortOrder(int index) {
+    if (index < 0 || index >= setup().orders.size() || !canSearchAndSort()) return;
+    clearSearch();
+    setOrder(index);
+    emit stateChanged();
+    if (rows().isOpen() && rows().fetchedCount() == 0) return;
+    if (rows().isOpen()) remember(currentKey());
+    closeList();
+    m_filter = {};
+    guard([this] { openList(rememberedKey()); });
+    clearSearch();
+    emit focusGrid();
+}
+
+void PcList::setFilterMode(int mode) {
+    if (!canFilter() || mode < filterAll || mode >= filterItems().size()) return;
+    m_filterMode = mode;
+    emit commandsChanged();
+    applyFilter();
+}
+
+void PcList::applyFilter() {
+    if (!canFilter()) return;
+    Filter filter{m_filterMode, {}};
+    const db::Row* row = rows().currentRow();
+    if (filter.mode != filterAll && row) filter.name = row->text(kFilterColumns[filter.mode].rowColumn);
+    const int key = filter.mode == filterAll ? currentKey() : 0;
+    closeList();
+    clearSearch();
+    m_filter = filter;
+    guard([&] { openList(key); },
+          app::Message{app::mkError, app::message(app::Msg::Error), u"Не могу использовать \"ФИЛЬТР\""_s});
+    emit commandsChanged();
+    emit focusGrid();
+}
+
+// ---------------------------------------------------------------- tabs
+
+bool PcList::tabVisible(int tab) const {
+    if (tab == tabList) return true;
+    return (tab == tabInner || tab == tabAttached) && m_tabsVisible;
+}
+
+QString PcList::tabTitle(int tab) const {
+    switch (tab) {
+    case tabList: return u"Перечень компьютеров"_s;
+    case tabInner: return u"Перечень  комплектующих в компьютере"_s;
+    case tabAttached: return u"Подключемые устройства"_s;
+    }
+    return {};
+}
+
+db::RowSet* PcList::snapshot(int tab) const {
+    if (tab == tabInner) return m_inner.get();
+    if (tab == tabAttached) return m_attached.get();
+    return nullptr;
+}
+
+app::RowSetModel* PcList::snapshotModel(int tab) const {
+    if (tab == tabInner) return m_innerModel.get();
+    if (tab == tabAttached) return m_attachedModel.get();
+    return nullptr;
+}
+
+int PcList::snapshotRow(int tab) const {
+    const db::RowSet* r = snapshot(tab);
+    return r ? r->current() : -1;
+}
+
+void PcList::setSnapshotRow(int tab, int row) {
+    if (db::RowSet* r = snapshot(tab)) r->setCurrent(row);
+}
+
+void PcList::closeSnapshots() {
+    m_inner->close();
+    m_attached->close();
+    m_innerModel->reload();
+    m_attachedModel->reload();
+}
+
+void PcList::openSnapshot(int tab) {
+    db::RowSet* r = snapshot(tab);
+    try {
+        r->setSql(currentSnapshotSql(tab == tabInner ? SnapshotPart::Inner : SnapshotPart::Attached));
+        r->bind(u"PC"_s, rememberedKey());
+        r->open();
+        r->fetchAll(); // a few rows; nothing keeps a cursor open on the list's transaction
+    } catch (const db::DbError& e) {
+        r->close();
+        rollback();
+        report(e, app::Message{app::mkError, app::message(app::Msg::Error), u"Ошибка при открытии архива."_s});
+    }
+    snapshotModel(tab)->reload();
+}
+
+void PcList::showTab(int tab) {
+    if (tab == m_tab || !tabVisible(tab)) return;
+    emit busy(true);
+    if (m_tab == tabList) {
+        if (rows().currentRow()) remember(currentKey());
+        clearSearch();
+        closeList();
+    }
+    closeSnapshots();
+    m_tab = tab;
+    if (tab == tabList) {
+        if (!rows().isOpen()) guard([this] { openList(rememberedKey()); });
+        if (rows().currentRow()) remember(currentKey());
+    } else {
+        openSnapshot(tab);
+    }
+    emit tabChanged(m_tab);
+    emit commandsChanged();
+    emit stateChanged();
+    emit busy(false);
+}
+
+void PcList::tabLeft() { showTab(m_tab == tabAttached ? tabInner : tabList); }
+
+void PcList::tabRight() {
+    if (m_tab == tabList && tabVisible(tabInner)) showTab(tabInner);
+    else if (m_tab != tabList && tabVisible(tabAttached)) showTab(tabAttached);
+}
+
+void PcList::openComponent() {
+    const db::RowSet* r = snapshot(m_tab);
+    const db::Row* row = r ? r->currentRow() : nullptr;
+    if (!row || !m_services.windows) return;
+    // The list opens at its first row whatever the key; its result is not used.
+    m_services.windows->ViewSprS(row->integer(u"IDOLD"), false, row->integer(u"NUM_PROC"));
+}
+
+// ---------------------------------------------------------------- commands
+
+void PcList::rebuildDefault() {
+    setOrder(0);
+    m_filter = {};
+    clearSearch();
+    guard([this] { openList(rememberedKey()); });
+    emit tabChanged(m_tab);
+    emit focusGrid();
+}
+
+void PcList::runComposition(bool newPc) {
+    {
+        CompositionEdit edit(m_services, m_compositionTx);
+        const int result = newPc ? edit.openNew(m_runComposition) : edit.openExisting(rememberedKey(), m_runComposition);
+        if (result == CompositionEdit::resultOk && edit.pcId() > 0) remember(edit.pcId());
+    }
+    m_compositionTx.rollbackQuietly();
+}
+
+void PcList::addNew() {
+    if (refused() || !canAdd()) return;
+    if (rows().currentRow()) remember(currentKey());
+    closeList();
+    runComposition(true);
+    rebuildDefault();
+}
+
+void PcList::editLocation() {
+    if (refused() || !canUseCurrent() || !rows().currentRow()) return;
+    remember(currentKey());
+    closeList();
+    {
+        PcDataEdit edit(m_services, transaction());
+        edit.open(rememberedKey(), m_runLocation);
+    }
+    rebuildDefault();
+}
+
+void PcList::editComposition() {
+    if (refused() || !canUseCurrent() || !rows().currentRow()) return;
+    remember(currentKey());
+    closeList();
+    runComposition(false);
+    if (!rows().isOpen()) guard([this] { openList(rememberedKey()); });
+    emit tabChanged(m_tab);
+    emit focusGrid();
+}
+
+void PcList::remove() { end(pcDisbanded); }
+
+void PcList::writeOff() { end(pcWrittenOff); }
+
+// Deleting the PC row, releasing its components and archiving its end are
+// one unit: a failure anywhere leaves the PC as it was.
+void PcList::end(int action) {
+    if (refused() || !canUseCurrent() || !rows().currentRow()) return;
+    const QString question = action == pcDisbanded ? app::message(app::Msg::ConfirmDeleteAndDisbandPc)
+                                                   : u"Вы действительно хотите удалить запись и списать ПК?"_s;
+    if (!app::confirm(*m_services.dialogs, question)) return;
+
+    emit busy(true);
+    const db::Row row = *rows().currentRow();
+    const PcHeader header{.pcId = row.integer(u"ID"),
+                          .number = row.text(u"IDPC"),
+                          .pcType = row.value(u"IDPCTYPE"),
+                          .action = action};
+    closeList();
+    db::Transaction& tx = transaction();
+    try {
+        db::UnitOfWork work(tx);
+        db::Query del(tx, u"DELETE FROM SPPCID WHERE ID = :ID"_s);
+        del.bind(u"ID"_s, header.pcId);
+        del.exec();
+        db::callProcedure(tx, action == pcDisbanded ? u"PR_CLEARUP_PC"_s : u"PR_DEL_PC"_s, {header.pcId});
+        writePcEnd(m_services, tx, header);
+        work.commit();
+    } catch (const db::DbError& e) {
+        report(e, deleteFailed());
+    } catch (const std::exception&) {
+        app::show(*m_services.dialogs, deleteFailed());
+    }
+    clearSearch();
+    guard([this] { openList(0); });
+    emit tabChanged(m_tab);
+    emit busy(false);
+}
+
+void PcList::printCheck() {
+    if (hasRows()) return;
+    m_services.dialogs->ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention),
+                                          u"Нет данных для печати ."_s);
+}
+
+void PcList::exit() { finish(resultExit); }
+
+} // namespace pcreg

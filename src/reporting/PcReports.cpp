@@ -1,0 +1,383 @@
+#include "PcReports.h"
+
+#include "app/Messages.h"
+#include "app/Services.h"
+#include "db/Database.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace reporting {
+
+namespace {
+
+// What the five reports differ in.
+struct Shape {
+    QString docName;
+    QString notesPrefix;
+    QString title;
+    QString templateName;
+    QString wait;             // the wait window's text; empty: none
+    QString checkedProgram;   // empty: the report-program setting
+    QString programInMessage; // empty: the report-program setting
+    QString missingEnding;
+};
+
+QString waitText(int blanks) {
+    return u"      Формирование отчёта может занять"_s + QString(blanks, u' ') +
+           u"несколько минут !"_s;
+}
+
+Shape shape(PcReport report) {
+    const QString program = u"Report.exe"_s;
+    switch (report) {
+    case PcReport::Card:
+        return {u"Отчёт по ПК и комплектующим: Компьютер № "_s, u"Выборка комплектующих за "_s,
+                u"Компьютер и комплектующие"_s, u"pcpic.rtf"_s, {}, {}, {}, u" !"_s};
+    case PcReport::Selection:
+        return {u"Отчёт: Перечень выбранных компьютеров и комплектующих"_s,
+                u"Выборка комплектующих на "_s, u"Перечень компьютеров и комплектующих"_s,
+                u"allpcpic.rtf"_s, waitText(27), {}, {}, u"  !"_s};
+    case PcReport::Placement:
+        return {u"Отчёт: Размещение компьютеров"_s, u"Выборка за "_s, u"Размещение компьютеров"_s,
+                u"perpcpic.rtf"_s, {}, program, program, u" !"_s};
+    case PcReport::FullList:
+        return {u"Отчёт: Перечень компьютеров и комплектующих"_s, u"Выборка комплектующих за "_s,
+                u"Перечень компьютеров и комплектующих"_s, u"allpcpic.rtf"_s, waitText(24), {},
+                program, u" !"_s};
+    case PcReport::ShortList:
+        break;
+    }
+    // The "c" before "кратким" is a Latin letter.
+    return {u"Отчёт: Перечень компьютеров и комплектующих"_s, u"Выборка комплектующих за "_s,
+            u"Перечень компьютеров c кратким описанием комплектующих"_s, u"allpcpic.rtf"_s,
+            waitText(27), {}, program, u" !"_s};
+}
+
+QString pcQuery(PcReport report, const PcFilter &filter, bool *bindsValue) {
+    const bool shortList = report == PcReport::ShortList;
+    QStringList sql{
+        u"select SPPCID.ID,IDPC,Nametype,"_s,
+        shortList ? u"SPCEH.Name as CEH,SPOtdel.Name as UCH,NameBl,ROOM"_s
+                  : u"SPCEH.Name as CEH,SPOtdel.Name as UCH,NameBl,ROOM,"_s,
+        shortList ? u"from SPPCID"_s : u"PRIMECH from SPPCID"_s,
+        u"LEFT OUTER JOIN SPPC on  SPPCID.ID=SPPC.ID"_s,
+        u"LEFT OUTER JOIN SPPCType on  IDPCType=IDType"_s,
+        u"LEFT OUTER JOIN SPCEH on spPC.IDCEH=SPCEH.ID"_s,
+        u"LEFT OUTER JOIN SPOtdel on spPC.IDUCH=SPOtdel.ID"_s,
+        u"LEFT OUTER JOIN SPBuilding on  spPC.IDBuilding=SPBuilding.ID"_s,
+    };
+    *bindsValue = false;
+    if (report == PcReport::Card) {
+        sql << u"where SPPCID.id=:pcode"_s;
+    } else if (report == PcReport::Selection && filter.mode != PcFilter::All) {
+        static const QString columns[] = {u"SpCEH.Name"_s, u"SPOtdel.Name"_s, u"NameBl"_s};
+        const int i = std::clamp(filter.mode, 1, 3) - 1;
+        // A filter taken from a PC without that name selects the PCs without one.
+        if (filter.value.isEmpty()) {
+            sql << u"Where "_s + columns[i] + u" is null"_s;
+        } else {
+            sql << u"Where "_s + columns[i] + u"=:pCode"_s;
+            *bindsValue = true;
+        }
+    }
+    sql << u"Order by IDPC"_s;
+    return sql.join(u'\n');
+}
+
+// The current snapshot of a PC: the composition rows under its newest
+// header of action 4 or 5. The header is found once, so the rows come by
+// their index.
+QString snapshotQuery(const QString &elements) {
+    return u"select ELEMENT, ARHIVKPK.SID, MODELINFO from ARHIVKPK\n"
+           "LEFT OUTER JOIN SPELEMENT on CODE=SPELEMENT.ID\n"
+           "where IDARHIVPK=(select max(ID) from ARHIVPK1 where IDFIRST=:pCode "
+           "and (IDACTION=4 or IDACTION=5))\n"
+           "and "_s +
+           elements + u"\norder by ELEMENT, ARHIVKPK.ID"_s;
+}
+
+// The current snapshots of every PC at once: a report on thousands of PCs
+// would otherwise wait for two queries per PC.
+QString allSnapshotsQuery(bool shortList) {
+    return u"select D.IDFIRST, SPELEMENT.ID, ELEMENT, ARHIVKPK.SID, MODELINFO from\n"
+           "(select IDFIRST, max(ID) as HID from ARHIVPK1 where IDACTION=4 or IDACTION=5 "
+           "group by IDFIRST) D\n"
+           "join ARHIVKPK on IDARHIVPK=D.HID\n"
+           "join SPELEMENT on CODE=SPELEMENT.ID\n"_s +
+           (shortList ? u"where SPELEMENT.ID in (3,100,104,107)\norder by D.IDFIRST, ARHIVKPK.ID"_s
+                      : u"order by D.IDFIRST, ELEMENT, ARHIVKPK.ID"_s);
+}
+
+struct Item {
+    QString element;
+    QString sid;
+    QString modelInfo;
+};
+
+// A PC's components: the parts inside its case and the attached devices.
+// The short list keeps all of its few elements in parts.
+struct Composition {
+    QList<Item> parts;
+    QList<Item> devices;
+};
+
+struct PcRow {
+    int id = 0;
+    QString values[7]; // idpc, nametype, ceh, uch, namebl, room, primech
+};
+
+const QString kPcTags[7] = {u"idpc"_s,   u"nametype"_s, u"ceh"_s,    u"uch"_s,
+                            u"namebl"_s, u"room"_s,     u"primech"_s};
+
+class Run {
+public:
+    Run(const ReportContext &context, db::Transaction &tx, PcReport report)
+        : m_context(context), m_tx(tx), m_report(report), m_shape(shape(report)) {}
+
+    bool operator()(int rememberedPc, const PcFilter &filter);
+
+private:
+    void error() {
+        app::showError(*m_context.dialogs, u"Ошибка !!!"_s);
+    }
+    void header(const QString &docName, const std::optional<QString> &tema);
+    void pcLine(const PcRow &pc, int count);
+    Composition card(int pc);
+    QHash<int, Composition> compositions(const QSet<int> &pcs);
+    void items(const QList<Item> &list, int level);
+    void noComponents(const PcRow &pc);
+
+    const ReportContext &m_context;
+    db::Transaction &m_tx;
+    PcReport m_report;
+    Shape m_shape;
+    DataFile m_file;
+};
+
+void Run::header(const QString &docName, const std::optional<QString> &tema) {
+    if (m_report != PcReport::Placement) {
+        writeHeader(m_file, m_context,
+                    {docName, m_shape.notesPrefix + m_context.session->SessionDateText,
+                     m_shape.title, tema});
+        return;
+    }
+    const ReportSettings &s = *m_context.settings;
+    m_file.comment(u"Замечание");
+    m_file.header(u"DocName", docName);
+    m_file.header(u"DocTheme", ReportTheme());
+    m_file.header(u"DocAuthor", m_context.session->CurrentUserName);
+    m_file.header(u"DocNotes", QString(m_shape.notesPrefix + m_context.session->SessionDateText));
+    m_file.comment(u"Шапка");
+    m_file.header(u"firmname", s.firmName);
+    m_file.header(u"otdel", s.otdel);
+    m_file.header(u"boss", s.boss);
+    m_file.header(u"tel", s.tel);
+    m_file.comment(u"Заголовок");
+    m_file.header(u"zagolovok", m_shape.title);
+    m_file.header(u"nawdata", m_context.session->SessionDateText);
+}
+
+void Run::pcLine(const PcRow &pc, int count) {
+    m_file.beginLine(1);
+    for (int i = 0; i < count; ++i)
+        m_file.field(kPcTags[i], pc.values[i]);
+    m_file.endLine();
+}
+
+Composition Run::card(int pc) {
+    Composition c;
+    const auto read = [&](const QString &elements, QList<Item> &into) {
+        db::Query query(m_tx, snapshotQuery(elements));
+        query.bind(u"pCode"_s, pc);
+        query.exec();
+        while (query.next()) {
+            const db::Row &row = query.row();
+            into.append({printText(row.value(0), PrintFormat::Text),
+                         printText(row.value(1), PrintFormat::Text),
+                         printText(row.value(2), PrintFormat::Text)});
+        }
+    };
+    read(u"SPELEMENT.ID<100"_s, c.parts);
+    read(u"SPELEMENT.ID>=100"_s, c.devices);
+    return c;
+}
+
+QHash<int, Composition> Run::compositions(const QSet<int> &pcs) {
+    const bool shortList = m_report == PcReport::ShortList;
+    QHash<int, Composition> all;
+    db::Query query(m_tx, allSnapshotsQuery(shortList));
+    query.exec();
+    while (query.next()) {
+        const db::Row &row = query.row();
+        const int pc = row.value(0).toInt();
+        if (!pcs.contains(pc))
+            continue;
+        Composition &c = all[pc];
+        (shortList || row.value(1).toInt() < 100 ? c.parts : c.devices)
+            .append({printText(row.value(2), PrintFormat::Text),
+                     printText(row.value(3), PrintFormat::Text),
+                     printText(row.value(4), PrintFormat::Text)});
+    }
+    return all;
+}
+
+void Run::items(const QList<Item> &list, int level) {
+    for (const Item &item : list) {
+        m_file.beginLine(level);
+        m_file.field(u"element", item.element);
+        m_file.field(u"sid", item.sid);
+        m_file.field(u"modelinfo", item.modelInfo);
+        m_file.endLine();
+    }
+}
+
+void Run::noComponents(const PcRow &pc) {
+    const QString text = m_report == PcReport::FullList
+                             ? u"У компьютера с № "_s + pc.values[0] + u"нет данных о комплектующих !"_s
+                             : u"Нет данных о комплектующих !"_s;
+    app::showWarning(*m_context.dialogs, text);
+}
+
+bool Run::operator()(int rememberedPc, const PcFilter &filter) {
+    app::Dialogs &dialogs = *m_context.dialogs;
+    const bool waits = !m_shape.wait.isEmpty();
+    if (waits)
+        dialogs.BeginWait(m_shape.wait);
+    const auto endWait = [&] {
+        if (waits)
+            dialogs.EndWait();
+    };
+
+    QList<PcRow> pcs;
+    try {
+        bool bindsValue = false;
+        db::Query query(m_tx, pcQuery(m_report, filter, &bindsValue));
+        if (m_report == PcReport::Card)
+            query.bind(u"pcode"_s, rememberedPc);
+        else if (bindsValue)
+            query.bind(u"pCode"_s, filter.value);
+        query.exec();
+        const int columns = m_report == PcReport::ShortList ? 6 : 7;
+        while (query.next()) {
+            const db::Row &row = query.row();
+            PcRow pc;
+            pc.id = row.value(0).toInt();
+            for (int i = 0; i < columns; ++i)
+                pc.values[i] = printText(row.value(i + 1), PrintFormat::Text);
+            pcs.append(pc);
+        }
+    } catch (const db::DbError &) {
+        pcs.clear();
+    }
+    if (pcs.isEmpty()) {
+        error();
+        endWait();
+        return false;
+    }
+
+    const QString checked =
+        m_shape.checkedProgram.isEmpty() ? m_context.settings->prnProgram : m_shape.checkedProgram;
+    if (!m_context.hasProgram(checked)) {
+        const QString named = m_shape.programInMessage.isEmpty() ? m_context.settings->prnProgram
+                                                                 : m_shape.programInMessage;
+        app::showError(dialogs,
+                       programMissingText(m_context.reportFolder(), named, m_shape.missingEnding));
+        endWait();
+        return false;
+    }
+
+    try {
+        if (m_report == PcReport::Card) {
+            const PcRow &pc = pcs.first();
+            header(m_shape.docName + pc.values[0], pc.values[0]);
+            m_file.emptyLine();
+            for (int i = 0; i < 6; ++i)
+                m_file.header(kPcTags[i], pc.values[i]);
+            const Composition c = card(rememberedPc);
+            if (c.parts.isEmpty())
+                noComponents(pc);
+            items(c.parts, 1);
+            m_file.comment(u"Переферия");
+            items(c.devices, 1);
+        } else {
+            QHash<int, Composition> all;
+            if (m_report != PcReport::Placement) {
+                QSet<int> ids;
+                for (const PcRow &pc : std::as_const(pcs))
+                    ids.insert(pc.id);
+                all = compositions(ids);
+            }
+            header(m_shape.docName, std::nullopt);
+            m_file.emptyLine();
+            for (const PcRow &pc : std::as_const(pcs)) {
+                if (m_report == PcReport::Placement) {
+                    pcLine(pc, 7);
+                    continue;
+                }
+                pcLine(pc, 6);
+                const Composition c = all.value(pc.id);
+                if (c.parts.isEmpty())
+                    noComponents(pc);
+                items(c.parts, 2);
+                if (m_report == PcReport::FullList)
+                    m_file.comment(u"Переферия");
+                items(c.devices, 2);
+            }
+        }
+    } catch (const db::DbError &) {
+        error();
+        endWait();
+        return false;
+    }
+
+    QString failure;
+    const bool saved = m_file.save(m_context.reportFolder() + ReportDataFileName(), &failure);
+    endWait();
+    if (!saved) {
+        app::showError(dialogs, failure);
+        return false;
+    }
+    return startReportGenerator(m_context, m_shape.templateName);
+}
+
+} // namespace
+
+const QList<PcReportMenuItem> &pcReportMenu() {
+    static const QList<PcReportMenuItem> items = {
+        {u"mmPKKPK"_s, u"Выбранный компьютер и комплектующие"_s,
+         u"Печать ваыбранного компьютера с данными о расположении и характеристикой"_s,
+         u"pcpic.rtf"_s, PcReport::Card},
+        {u"mmtekpc"_s, u"Выбранные компьютеры и комплектующие"_s, {}, u"allpcpic.rtf"_s,
+         PcReport::Selection},
+        {u"mmPerPK"_s, u"Размещение компьютеров"_s,
+         u"Печать всех компьютеров с данными о расположении"_s, u"perpcpic.rtf"_s,
+         PcReport::Placement},
+        {u"mmPerPKKPK"_s, u"Перечень всех компьютеров и комплектующих"_s,
+         u"Печать всех ПК с данными о расположении и характеристикой"_s, u"allpcpic.rtf"_s,
+         PcReport::FullList},
+        {u"mmKrPerPK"_s, u"Краткий перечень всех компьютеров"_s,
+         u"Перечень всех компьютеров с кратким освещением комплектующих"_s, u"allpcpic.rtf"_s,
+         PcReport::ShortList},
+    };
+    return items;
+}
+
+bool printPcReport(const ReportContext &context, db::Transaction &tx, PcReport report,
+                   int rememberedPc, const PcFilter &filter) {
+    return Run(context, tx, report)(rememberedPc, filter);
+}
+
+bool printPcReport(const app::Services &services, db::Transaction &tx, PcReport report,
+                   int rememberedPc, const PcFilter &filter) {
+    return printPcReport(ReportContext::of(services), tx, report, rememberedPc, filter);
+}
+
+} // namespace reporting

@@ -1,0 +1,165 @@
+#include "ReportSettings.h"
+
+#include "app/IniFile.h"
+#include "app/Messages.h"
+#include "app/Services.h"
+#include "db/Cp1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace reporting {
+
+namespace {
+
+const QString kSection = u"Report"_s;
+
+// Installation values of this enterprise.
+const QString kOrganisation = u"Торвес"_s;
+const QString kDepartment = u"ОИТ"_s;
+const QString kDepartmentMissing = u"Грелт"_s;
+const QString kHead = u"Сергеев А.В."_s;
+const QString kTelephone = u"22-45-17"_s;
+
+bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Files written on the Windows workstations are Windows-1251; ours may also
+// be UTF-8 (the demo's is).
+QString decode(const QByteArray &data) {
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(data.sliced(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(data);
+    return utf8.hasError() ? db::fromCp1251(data) : text;
+}
+
+// "[Name]" gives Name; anything else an empty text.
+QString sectionName(QStringView line) {
+    line = line.trimmed();
+    if (!line.startsWith(u'['))
+        return {};
+    const auto close = line.indexOf(u']');
+    return line.sliced(1, (close < 0 ? line.size() : close) - 1).trimmed().toString();
+}
+
+bool isKeyLine(QStringView line, QStringView key) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.front() == u';')
+        return false;
+    const auto eq = line.indexOf(u'=');
+    return eq > 0 && sameName(line.first(eq).trimmed(), key);
+}
+
+// Sets key=value in the section as the profile functions of Windows do: in
+// place when the key is there, otherwise at the end of the section, which is
+// added at the end of the file when it is missing.
+void setValue(QStringList &lines, const QString &section, const QString &key,
+              const QString &value) {
+    const QString line = key + u'=' + value;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (sameName(sectionName(lines[i]), section)) {
+            start = i;
+            break;
+        }
+    }
+    if (start < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(u'[' + section + u']');
+        lines.append(line);
+        return;
+    }
+    qsizetype lastEntry = start;
+    for (qsizetype i = start + 1; i < lines.size() && !lines[i].trimmed().startsWith(u'['); ++i) {
+        if (isKeyLine(lines[i], key)) {
+            lines[i] = line;
+            return;
+        }
+        if (!lines[i].trimmed().isEmpty())
+            lastEntry = i;
+    }
+    lines.insert(lastEntry + 1, line);
+}
+
+} // namespace
+
+ReportSettings ReportSettings::initial() {
+    return {kOrganisation, kDepartment, kHead, kTelephone, standardReportProgram(),
+            standardReportFile()};
+}
+
+ReportSettings &sessionReportSettings() {
+    static ReportSettings settings = ReportSettings::initial();
+    return settings;
+}
+
+QString ReportDataFileName() { return u"temp.txt"_s; }
+QString ReportTheme() { return u"Учёт персональных компьютеров предприятия"_s; }
+QString standardReportProgram() { return u"Report.exe"_s; }
+QString standardReportFile() { return u"PrnInfo.rtf"_s; }
+
+QString reportSettingsPath(const QString &folder, const QString &baseName) {
+    return app::findFileIgnoringCase(folder, baseName + u".INI"_s);
+}
+
+bool ReadReportSettings(app::Dialogs &dialogs, const QString &baseName, ReportSettings &settings,
+                        const QString &folder) {
+    const QString path = reportSettingsPath(folder, baseName);
+    if (!QFileInfo(path).isFile()) {
+        app::showError(dialogs, u"Не найден файл "_s +
+                                    QDir::toNativeSeparators(folder + u'/' + baseName + u".INI"_s));
+        return false;
+    }
+    const app::IniFile ini(path);
+    settings.firmName = ini.readString(kSection, u"FirmName", kOrganisation);
+    settings.otdel = ini.readString(kSection, u"Otdel", kDepartmentMissing);
+    settings.boss = ini.readString(kSection, u"Boss", kHead);
+    settings.tel = ini.readString(kSection, u"tel", u"тел: "_s + kTelephone);
+    settings.prnProgram = ini.readString(kSection, u"PrnProgram", standardReportProgram());
+    settings.prnReport = ini.readString(kSection, u"PrnReport", standardReportFile());
+    return true;
+}
+
+bool ReadReportSettings(app::Dialogs &dialogs, const QString &baseName) {
+    return ReadReportSettings(dialogs, baseName, sessionReportSettings(), QDir::currentPath());
+}
+
+bool WriteReportSettings(const QString &baseName, const ReportSettings &settings,
+                         const QString &folder, QString *error) {
+    const QString path = reportSettingsPath(folder, baseName);
+    QStringList lines;
+    {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly)) {
+            QString text = decode(old.readAll());
+            text.remove(u'\r');
+            lines = text.split(u'\n');
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+        }
+    }
+    setValue(lines, kSection, u"FirmName"_s, settings.firmName);
+    setValue(lines, kSection, u"Otdel"_s, settings.otdel);
+    setValue(lines, kSection, u"Boss"_s, settings.boss);
+    setValue(lines, kSection, u"Tel"_s, settings.tel);
+    setValue(lines, kSection, u"PrnProgram"_s, standardReportProgram());
+    setValue(lines, kSection, u"PrnReport"_s, standardReportFile());
+
+    // Written whole or not at all: a failed save keeps the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(db::toCp1251(QString(lines.join(u"\r\n"_s) + u"\r\n"_s))) < 0 || !file.commit()) {
+        if (error)
+            *error = QDir::toNativeSeparators(path) + u": "_s + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace reporting
