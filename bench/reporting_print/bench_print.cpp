@@ -56,7 +56,9 @@ struct QuietDialogs final : app::Dialogs {
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"),
                                QStringLiteral("WIN1251")};
 
-double msSince(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double msSince(const QElapsedTimer &t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -69,7 +71,8 @@ double runReport(const platform::RecordingLauncher::Call &call, const QString &f
     process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("REPORT_LAUNCHER"), QStringLiteral("record:") + folder + u"/opened.log");
+    env.insert(QStringLiteral("REPORT_LAUNCHER"),
+               QStringLiteral("record:") + folder + u"/opened.log");
     process.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
@@ -120,8 +123,10 @@ struct Bench {
         services.launcher = &launcher;
         QDir().mkpath(folder + u"/Report");
         QFile::remove(folder + u"/Report/Report");
-        QFile::link(QCoreApplication::applicationDirPath() + u"/Report", folder + u"/Report/Report");
-        for (const QString &name : QDir(QStringLiteral(PC_TEMPLATES_DIR)).entryList({QStringLiteral("*.rtf")})) {
+        QFile::link(QCoreApplication::applicationDirPath() + u"/Report",
+                    folder + u"/Report/Report");
+        for (const QString &name :
+             QDir(QStringLiteral(PC_TEMPLATES_DIR)).entryList({QStringLiteral("*.rtf")})) {
             QFile::remove(folder + u"/Report/" + name);
             QFile::copy(QStringLiteral(PC_TEMPLATES_DIR "/") + name, folder + u"/Report/" + name);
         }
@@ -170,7 +175,9 @@ struct Bench {
                     double(last.dataBytes) / 1e6, double(last.reportBytes) / 1e6, runs);
         auto line = [](const char *name, double ms, double limit) {
             std::printf("  %-34s %9.0f ms  %s\n", name, ms,
-                        limit <= 0 ? "" : ms < limit ? "(within limit)" : "(OVER LIMIT)");
+                        limit <= 0   ? ""
+                        : ms < limit ? "(within limit)"
+                                     : "(OVER LIMIT)");
         };
         line("print command to data file", median(c), commandLimit);
         line("Report merge, whole process", median(m), mergeLimit);
@@ -268,19 +275,21 @@ int main(int argc, char *argv[]) {
         db::Transaction tx(bench.database);
         return db::Query(tx, QStringLiteral("select count(*) from SPCPU")).first().value(0).toInt();
     }();
-    bench.figures(qPrintable(QStringLiteral("processor list, %1 rows").arg(rows)), runs,
-                  [&] { processors.open(1, false); },
-                  [&] { return reporting::printComponentList(bench.services, processors); },
-                  isqlList, 0, 0, 0);
+    bench.figures(
+        qPrintable(QStringLiteral("processor list, %1 rows").arg(rows)), runs,
+        [&] { processors.open(1, false); },
+        [&] { return reporting::printComponentList(bench.services, processors); }, isqlList, 0, 0,
+        0);
 
     db::Transaction tx(bench.database);
-    const int pcs = db::Query(tx, QStringLiteral("select count(*) from SPPCID")).first().value(0).toInt();
-    bench.figures(qPrintable(QStringLiteral("full PC list with components, %1 PCs").arg(pcs)), runs,
-                  {}, [&] {
-                      return reporting::printPcReport(bench.services, tx,
-                                                      reporting::PcReport::FullList, 0);
-                  },
-                  isqlPcs, 3000, 1000, 5000);
+    const int pcs =
+        db::Query(tx, QStringLiteral("select count(*) from SPPCID")).first().value(0).toInt();
+    bench.figures(
+        qPrintable(QStringLiteral("full PC list with components, %1 PCs").arg(pcs)), runs, {},
+        [&] {
+            return reporting::printPcReport(bench.services, tx, reporting::PcReport::FullList, 0);
+        },
+        isqlPcs, 3000, 1000, 5000);
     if (bench.dialogs.messages > 0)
         std::printf("(%d messages were answered)\n", bench.dialogs.messages);
     return 0;

@@ -13,19 +13,29 @@ void DataFile::header(QStringView name, QStringView value) {
     m_text += u"|0:"_s + name + u':' + value + u"\r\n"_s;
 }
 
-void DataFile::comment(QStringView text) { m_text += u'#' + text + u"\r\n"_s; }
+void DataFile::comment(QStringView text) {
+    m_text += u'#' + text + u"\r\n"_s;
+}
 
-void DataFile::emptyLine() { m_text += u"\r\n"_s; }
+void DataFile::emptyLine() {
+    m_text += u"\r\n"_s;
+}
 
-void DataFile::beginLine(int level) { m_prefix = u'|' + QString::number(level) + u':'; }
+void DataFile::beginLine(int level) {
+    m_prefix = u'|' + QString::number(level) + u':';
+}
 
 void DataFile::field(QStringView name, QStringView value) {
     m_text += m_prefix + name + u':' + value;
 }
 
-void DataFile::endLine() { m_text += u"\r\n"_s; }
+void DataFile::endLine() {
+    m_text += u"\r\n"_s;
+}
 
-QByteArray DataFile::bytes() const { return db::toCp1251(m_text); }
+QByteArray DataFile::bytes() const {
+    return db::toCp1251(m_text);
+}
 
 bool DataFile::save(const QString &path, QString *error) const {
     QFile file(path);

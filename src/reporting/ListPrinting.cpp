@@ -36,7 +36,9 @@ private:
     const std::function<void(bool)> &m_notify;
 };
 
-bool hasRows(db::RowSet *rows) { return rows && rows->isOpen() && rows->ensure(0); }
+bool hasRows(db::RowSet *rows) {
+    return rows && rows->isOpen() && rows->ensure(0);
+}
 
 void writeRows(DataFile &file, const PrintDefinition &definition, db::RowSet &rows) {
     rows.fetchAll();

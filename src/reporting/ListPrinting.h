@@ -84,8 +84,8 @@ bool startReportGenerator(const ReportContext &context, const QString &templateN
 
 // A list as its window shows it.
 struct ShownList {
-    QString caption;              // the window's caption
-    db::RowSet *rows = nullptr;   // in the order shown; closed or none: no rows
+    QString caption;            // the window's caption
+    db::RowSet *rows = nullptr; // in the order shown; closed or none: no rows
     // Called with true before the rows are walked and with false after
     // (the window keeps its grid still and gives it the focus back).
     std::function<void(bool printing)> printing = {};

@@ -39,26 +39,53 @@ Shape shape(PcReport report) {
     const QString program = u"Report.exe"_s;
     switch (report) {
     case PcReport::Card:
-        return {u"Отчёт по ПК и комплектующим: Компьютер № "_s, u"Выборка комплектующих за "_s,
-                u"Компьютер и комплектующие"_s, u"pcpic.rtf"_s, {}, {}, {}, u" !"_s};
+        return {u"Отчёт по ПК и комплектующим: Компьютер № "_s,
+                u"Выборка комплектующих за "_s,
+                u"Компьютер и комплектующие"_s,
+                u"pcpic.rtf"_s,
+                {},
+                {},
+                {},
+                u" !"_s};
     case PcReport::Selection:
         return {u"Отчёт: Перечень выбранных компьютеров и комплектующих"_s,
-                u"Выборка комплектующих на "_s, u"Перечень компьютеров и комплектующих"_s,
-                u"allpcpic.rtf"_s, waitText(27), {}, {}, u"  !"_s};
+                u"Выборка комплектующих на "_s,
+                u"Перечень компьютеров и комплектующих"_s,
+                u"allpcpic.rtf"_s,
+                waitText(27),
+                {},
+                {},
+                u"  !"_s};
     case PcReport::Placement:
-        return {u"Отчёт: Размещение компьютеров"_s, u"Выборка за "_s, u"Размещение компьютеров"_s,
-                u"perpcpic.rtf"_s, {}, program, program, u" !"_s};
+        return {u"Отчёт: Размещение компьютеров"_s,
+                u"Выборка за "_s,
+                u"Размещение компьютеров"_s,
+                u"perpcpic.rtf"_s,
+                {},
+                program,
+                program,
+                u" !"_s};
     case PcReport::FullList:
-        return {u"Отчёт: Перечень компьютеров и комплектующих"_s, u"Выборка комплектующих за "_s,
-                u"Перечень компьютеров и комплектующих"_s, u"allpcpic.rtf"_s, waitText(24), {},
-                program, u" !"_s};
+        return {u"Отчёт: Перечень компьютеров и комплектующих"_s,
+                u"Выборка комплектующих за "_s,
+                u"Перечень компьютеров и комплектующих"_s,
+                u"allpcpic.rtf"_s,
+                waitText(24),
+                {},
+                program,
+                u" !"_s};
     case PcReport::ShortList:
         break;
     }
     // The "c" before "кратким" is a Latin letter.
-    return {u"Отчёт: Перечень компьютеров и комплектующих"_s, u"Выборка комплектующих за "_s,
-            u"Перечень компьютеров c кратким описанием комплектующих"_s, u"allpcpic.rtf"_s,
-            waitText(27), {}, program, u" !"_s};
+    return {u"Отчёт: Перечень компьютеров и комплектующих"_s,
+            u"Выборка комплектующих за "_s,
+            u"Перечень компьютеров c кратким описанием комплектующих"_s,
+            u"allpcpic.rtf"_s,
+            waitText(27),
+            {},
+            program,
+            u" !"_s};
 }
 
 QString pcQuery(PcReport report, const PcFilter &filter, bool *bindsValue) {
@@ -145,9 +172,7 @@ public:
     bool operator()(int rememberedPc, const PcFilter &filter);
 
 private:
-    void error() {
-        app::showError(*m_context.dialogs, u"Ошибка !!!"_s);
-    }
+    void error() { app::showError(*m_context.dialogs, u"Ошибка !!!"_s); }
     void header(const QString &docName, const std::optional<QString> &tema);
     void pcLine(const PcRow &pc, int count);
     Composition card(int pc);
@@ -240,9 +265,9 @@ void Run::items(const QList<Item> &list, int level) {
 }
 
 void Run::noComponents(const PcRow &pc) {
-    const QString text = m_report == PcReport::FullList
-                             ? u"У компьютера с № "_s + pc.values[0] + u"нет данных о комплектующих !"_s
-                             : u"Нет данных о комплектующих !"_s;
+    const QString text = m_report == PcReport::FullList ? u"У компьютера с № "_s + pc.values[0] +
+                                                              u"нет данных о комплектующих !"_s
+                                                        : u"Нет данных о комплектующих !"_s;
     app::showWarning(*m_context.dialogs, text);
 }
 
@@ -355,7 +380,10 @@ const QList<PcReportMenuItem> &pcReportMenu() {
         {u"mmPKKPK"_s, u"Выбранный компьютер и комплектующие"_s,
          u"Печать ваыбранного компьютера с данными о расположении и характеристикой"_s,
          u"pcpic.rtf"_s, PcReport::Card},
-        {u"mmtekpc"_s, u"Выбранные компьютеры и комплектующие"_s, {}, u"allpcpic.rtf"_s,
+        {u"mmtekpc"_s,
+         u"Выбранные компьютеры и комплектующие"_s,
+         {},
+         u"allpcpic.rtf"_s,
          PcReport::Selection},
         {u"mmPerPK"_s, u"Размещение компьютеров"_s,
          u"Печать всех компьютеров с данными о расположении"_s, u"perpcpic.rtf"_s,

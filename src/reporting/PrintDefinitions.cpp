@@ -11,7 +11,9 @@ namespace reporting {
 
 namespace {
 
-PrintColumn text(const QString &tag, const QString &column) { return {tag, column}; }
+PrintColumn text(const QString &tag, const QString &column) {
+    return {tag, column};
+}
 PrintColumn integer(const QString &tag, const QString &column) {
     return {tag, column, PrintFormat::Integer};
 }
@@ -109,7 +111,8 @@ QList<PrintDefinition> build() {
         {u"TfmUsConnect"_s,
          u"usconpic.rtf"_s,
          connections,
-         {text(u"namegr"_s, u"namegr"_s), text(u"auth_rec"_s, u"auth_rec"_s),
+         {text(u"namegr"_s, u"namegr"_s),
+          text(u"auth_rec"_s, u"auth_rec"_s),
           {u"date_aut"_s, u"date_aut"_s, PrintFormat::DateTime}},
          true},
     };

@@ -26,7 +26,9 @@ const QString kDepartmentMissing = u"Грелт"_s;
 const QString kHead = u"Сергеев А.В."_s;
 const QString kTelephone = u"22-45-17"_s;
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Files written on the Windows workstations are Windows-1251; ours may also
 // be UTF-8 (the demo's is).
@@ -90,8 +92,8 @@ void setValue(QStringList &lines, const QString &section, const QString &key,
 } // namespace
 
 ReportSettings ReportSettings::initial() {
-    return {kOrganisation, kDepartment, kHead, kTelephone, standardReportProgram(),
-            standardReportFile()};
+    return {kOrganisation,           kDepartment,         kHead, kTelephone,
+            standardReportProgram(), standardReportFile()};
 }
 
 ReportSettings &sessionReportSettings() {
@@ -99,10 +101,18 @@ ReportSettings &sessionReportSettings() {
     return settings;
 }
 
-QString ReportDataFileName() { return u"temp.txt"_s; }
-QString ReportTheme() { return u"Учёт персональных компьютеров предприятия"_s; }
-QString standardReportProgram() { return u"Report.exe"_s; }
-QString standardReportFile() { return u"PrnInfo.rtf"_s; }
+QString ReportDataFileName() {
+    return u"temp.txt"_s;
+}
+QString ReportTheme() {
+    return u"Учёт персональных компьютеров предприятия"_s;
+}
+QString standardReportProgram() {
+    return u"Report.exe"_s;
+}
+QString standardReportFile() {
+    return u"PrnInfo.rtf"_s;
+}
 
 QString reportSettingsPath(const QString &folder, const QString &baseName) {
     return app::findFileIgnoringCase(folder, baseName + u".INI"_s);
@@ -154,7 +164,8 @@ bool WriteReportSettings(const QString &baseName, const ReportSettings &settings
     // Written whole or not at all: a failed save keeps the old file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(db::toCp1251(QString(lines.join(u"\r\n"_s) + u"\r\n"_s))) < 0 || !file.commit()) {
+        file.write(db::toCp1251(QString(lines.join(u"\r\n"_s) + u"\r\n"_s))) < 0 ||
+        !file.commit()) {
         if (error)
             *error = QDir::toNativeSeparators(path) + u": "_s + file.errorString();
         return false;

@@ -16,7 +16,9 @@ const QList<ReportSettingsEditor::FieldInfo> &ReportSettingsEditor::fields() {
     return list;
 }
 
-QString ReportSettingsEditor::caption() { return u"Настройка шапки отчёта"_s; }
+QString ReportSettingsEditor::caption() {
+    return u"Настройка шапки отчёта"_s;
+}
 
 ReportSettingsEditor::ReportSettingsEditor(app::Dialogs &dialogs, ReportSettings &settings,
                                            QString folder, QString baseName)

@@ -67,7 +67,8 @@ struct Desk {
         : windows([this, rights] {
               mainwindow::WindowOpeners o;
               o.login = [this, rights] {
-                  session.CurrentUserName = "IVANOV";
+                  // The demo's logins, each with the rights the README gives him.
+                  session.CurrentUserName = rights == 1 ? "ADMIN" : rights == 3 ? "GUEST" : "IVANOV";
                   session.CurrentRights = rights;
                   return LoginOutcome::LoggedIn;
               };
@@ -111,7 +112,7 @@ void MainWindowViewsTest::mainWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QTRY_COMPARE(firstShow.count(), 1);
 
-    QCOMPARE(view.loginLabel()->text(), QString("Вы подключены как \"IVANOV\" с правами администратора."));
+    QCOMPARE(view.loginLabel()->text(), QString("Вы подключены как \"ADMIN\" с правами администратора."));
     QCOMPARE(view.dateLabel()->text(), QString("5 Марта 2004г."));
     QVERIFY(view.administratorMenu()->menuAction()->isEnabled());
 

@@ -82,9 +82,9 @@ public:
 };
 
 inline reporting::ReportSettings testSettings() {
-    return {QStringLiteral("ЗАО Торвес"), QStringLiteral("ОИТ"), QStringLiteral("Сергеев А.В."),
-            QStringLiteral("тел: 22-45-17"), QStringLiteral("Report.exe"),
-            QStringLiteral("PrnInfo.rtf")};
+    return {QStringLiteral("ЗАО Торвес"),   QStringLiteral("ОИТ"),
+            QStringLiteral("Сергеев А.В."), QStringLiteral("тел: 22-45-17"),
+            QStringLiteral("Report.exe"),   QStringLiteral("PrnInfo.rtf")};
 }
 
 // Services as the program has them, with the run's report settings set to
@@ -124,7 +124,8 @@ struct PrintFixture {
     }
     // The one start of the generator, as the launcher was asked for it.
     platform::RecordingLauncher::Call start(const QString &templateName) const {
-        return {QStringLiteral("start"), folder.report() + QStringLiteral("Report.exe"),
+        return {QStringLiteral("start"),
+                folder.report() + QStringLiteral("Report.exe"),
                 {folder.dataFile(), folder.report() + templateName, QStringLiteral("PrnInfo.rtf")}};
     }
 };

@@ -100,11 +100,13 @@ void PrintTest::componentDataFile_data() {
     QTest::newRow("line break and field prefix inside values")
         << 1
         << QStringList{"insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values "
-                       "(1, 'C-1', 'Celeron' || ascii_char(13) || ascii_char(10) || 'Mobile', 500, 2, 0)",
+                       "(1, 'C-1', 'Celeron' || ascii_char(13) || ascii_char(10) || 'Mobile', 500, "
+                       "2, 0)",
                        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values "
                        "(2, 'C-2', 'P4 |1:fake:x', null, null, 0)"}
         << -1 << "cpupic.rtf" << componentHeader("Процессор")
-        << QStringList{"|1:idbg:C-1|1:model:Celeron\r\nMobile|1:frc:500|1:socket:|1:state:Неисправен|1:idpc:",
+        << QStringList{"|1:idbg:C-1|1:model:Celeron\r\nMobile|1:frc:500|1:socket:|1:state:"
+                       "Неисправен|1:idpc:",
                        "|1:idbg:C-2|1:model:P4 |1:fake:x|1:frc:|1:socket:|1:state:|1:idpc:"};
     QTest::newRow("speakers: decimal power with the workstation's comma")
         << 22
@@ -115,18 +117,21 @@ void PrintTest::componentDataFile_data() {
                        "insert into SPSPEAKER (ID, IDBG, MODEL, POWER, TYPES, IDSTATUS) "
                        "values (3, 'S-3', 'Tesla', null, 'Пассивные', 1)"}
         << -1 << "speakpic.rtf" << componentHeader("Звуковые колонки")
-        << QStringList{"|1:idbg:S-1|1:model:Genius|1:power:2,5|1:types:Активные|1:state:Исправен|1:idpc:",
-                       "|1:idbg:S-2|1:model:Sven|1:power:40|1:types:|1:state:Исправен|1:idpc:",
-                       "|1:idbg:S-3|1:model:Tesla|1:power:|1:types:Пассивные|1:state:Исправен|1:idpc:"};
+        << QStringList{
+               "|1:idbg:S-1|1:model:Genius|1:power:2,5|1:types:Активные|1:state:Исправен|1:idpc:",
+               "|1:idbg:S-2|1:model:Sven|1:power:40|1:types:|1:state:Исправен|1:idpc:",
+               "|1:idbg:S-3|1:model:Tesla|1:power:|1:types:Пассивные|1:state:Исправен|1:idpc:"};
     QTest::newRow("hard disks: a numeric column as text")
         << 7
         << QStringList{"insert into SPHDISK (ID, IDBG, MODEL, SIZEH, IDINTERFHDD, IDSTATUS) "
                        "values (1, 'H-1', 'Seagate', 40.50, null, 1)"}
         << -1 << "HDiskpic.rtf" << componentHeader("Жесткий диск")
-        << QStringList{"|1:idbg:H-1|1:model:Seagate|1:sizeh:40,5|1:interf:|1:state:Исправен|1:idpc:"};
+        << QStringList{
+               "|1:idbg:H-1|1:model:Seagate|1:sizeh:40,5|1:interf:|1:state:Исправен|1:idpc:"};
     QTest::newRow("video cards: integer and two references")
         << 4
-        << QStringList{"insert into SPVIDEO (ID, IDBG, MODEL, SIZEMEM, IDTYPEMEM, IDSLOT, IDSTATUS) "
+        << QStringList{"insert into SPVIDEO (ID, IDBG, MODEL, SIZEMEM, IDTYPEMEM, IDSLOT, "
+                       "IDSTATUS) "
                        "values (1, 'V-1', 'Riva TNT', 16, 2, 2, 3)"}
         << -1 << "videopic.rtf" << componentHeader("Видео карта")
         << QStringList{"|1:idbg:V-1|1:model:Riva TNT|1:sizem:16|1:typem:SDRAM|1:slot:PCI"
@@ -142,8 +147,9 @@ void PrintTest::componentDataFile_data() {
         << listHeader("Отчёт по концентраторам: Концентратор",
                       "Выборка концентраторов за 5 Марта 2004г.", "Перечень концентраторов",
                       "Концентратор")
-        << QStringList{"|1:idbg:M-1|1:model:3Com|1:nport:24|1:speed:100|1:state:Исправен|1:idbgbox:K-5",
-                       "|1:idbg:M-2|1:model:D-Link|1:nport:|1:speed:|1:state:Исправен|1:idbgbox:"};
+        << QStringList{
+               "|1:idbg:M-1|1:model:3Com|1:nport:24|1:speed:100|1:state:Исправен|1:idbgbox:K-5",
+               "|1:idbg:M-2|1:model:D-Link|1:nport:|1:speed:|1:state:Исправен|1:idbgbox:"};
     // The header alone, and the generator is started all the same.
     QTest::newRow("empty list") << 1 << QStringList{} << -1 << "cpupic.rtf"
                                 << componentHeader("Процессор") << QStringList{};
@@ -205,7 +211,8 @@ void PrintTest::usersAndConnections_data() {
         << "TfmRegAdmin" << usersSql
         << QStringList{"insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA, FULLNAME, DESCRIPTION) "
                        "values (7, 'PETROV', 3, 'secret', 'Петров П.П.', null)"}
-        << "Администрирование" << "regadmpic.rtf"
+        << "Администрирование"
+        << "regadmpic.rtf"
         << listHeader("Отчёт по пользователям: Администрирование",
                       "Перечень пользователей сервера на 5 Марта 2004г.", "Пользователи сервера",
                       "Администрирование")
@@ -217,7 +224,8 @@ void PrintTest::usersAndConnections_data() {
         << QStringList{"insert into GR_AUT (AUTH_REC, DATE_AUT, ID_GR) "
                        "values ('PETROV', '2004-03-05 09:08:07', 3)",
                        "insert into GR_AUT (AUTH_REC, DATE_AUT, ID_GR) values ('ADMIN', null, 1)"}
-        << "Архив подключений" << "usconpic.rtf"
+        << "Архив подключений"
+        << "usconpic.rtf"
         << listHeader("Отчёт по подключениям к серверу: Архив подключений",
                       "Выборка подключений к серверу за 5 Марта 2004г.",
                       "Перечень подключений к серверу", "Архив подключений")
@@ -270,23 +278,24 @@ void PrintTest::emptyUsersOrConnectionsRefused() {
     QVERIFY(!reporting::printList(f.context(), *reporting::printDefinition(window),
                                   {"Список", &list.rows}));
 
-    QCOMPARE(f.dialogs.messages,
-             QList<Message>{Message(app::mkInformation, "Внимание!", "Нет данных для вывода на печать")});
+    QCOMPARE(f.dialogs.messages, QList<Message>{Message(app::mkInformation, "Внимание!",
+                                                        "Нет данных для вывода на печать")});
     QVERIFY(!QFile::exists(f.folder.dataFile()));
     QVERIFY(f.launcher.calls().isEmpty());
 }
 
 void PrintTest::failures_data() {
-    QTest::addColumn<QString>("program");     // in the Report folder; empty: none
+    QTest::addColumn<QString>("program"); // in the Report folder; empty: none
     QTest::addColumn<bool>("withTemplate");
     QTest::addColumn<bool>("startSucceeds");
-    QTest::addColumn<QString>("message");     // %1: the Report folder; empty: none
-    QTest::addColumn<bool>("written");        // a new data file
-    QTest::addColumn<bool>("asked"); // the launcher was asked to start it
+    QTest::addColumn<QString>("message"); // %1: the Report folder; empty: none
+    QTest::addColumn<bool>("written");    // a new data file
+    QTest::addColumn<bool>("asked");      // the launcher was asked to start it
 
     // The old data file stays as it was.
     QTest::newRow("report program missing")
-        << "" << true << true << "В каталоге %1 не найденна программа Report.exe !" << false << false;
+        << "" << true << true << "В каталоге %1 не найденна программа Report.exe !" << false
+        << false;
     // The new data file is left in the Report folder.
     QTest::newRow("template missing")
         << "Report" << false << true << "Не найден шаблот отчёта %1cpupic.rtf" << true << false;
@@ -321,8 +330,8 @@ void PrintTest::failures() {
     const QList<Message> expected =
         text.isEmpty() ? QList<Message>{} : QList<Message>{Message(app::mkError, "Ошибка", text)};
     QCOMPARE(f.dialogs.messages, expected);
-    QCOMPARE(f.folder.data(),
-             written ? withHeader(componentHeader("Процессор"), {athlon, pentium}) : QByteArray("old"));
+    QCOMPARE(f.folder.data(), written ? withHeader(componentHeader("Процессор"), {athlon, pentium})
+                                      : QByteArray("old"));
     QCOMPARE(f.launcher.calls().size(), asked ? 1 : 0);
 }
 
@@ -331,7 +340,8 @@ void PrintTest::failures() {
 void PrintTest::currentRowStays() {
     PrintFixture f;
     for (int i = 1; i <= 5; ++i)
-        f.exec(QString("insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS) values (%1, 'C-%1', 'M%1', %1, 1)")
+        f.exec(QString("insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS) values (%1, 'C-%1', "
+                       "'M%1', %1, 1)")
                    .arg(i));
     f.folder.addProgram();
     f.folder.addTemplate("cpupic.rtf");

@@ -22,7 +22,8 @@ void PrintLoginTest::readAfterLogin_data() {
     QTest::addColumn<bool>("withFile");
     QTest::addColumn<QString>("boss");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("logged in") << int(LoginOutcome::LoggedIn) << true << "Лебедев Л.Л." << QStringList{};
+    QTest::newRow("logged in") << int(LoginOutcome::LoggedIn) << true << "Лебедев Л.Л."
+                               << QStringList{};
     QTest::newRow("logged in, no file: told, values kept")
         << int(LoginOutcome::LoggedIn) << false << "Сергеев А.В."
         << QStringList{"Не найден файл %1/PCReport.INI"};

@@ -22,12 +22,14 @@ using namespace printing::testing;
 
 namespace {
 
-QString reportProgram() { return QCoreApplication::applicationDirPath() + "/Report"; }
+QString reportProgram() {
+    return QCoreApplication::applicationDirPath() + "/Report";
+}
 
 // The templates of the PC reports and the fields of their data lines.
 const QStringList pcTags = {"idpc", "nametype", "ceh", "uch", "namebl", "room"};
 const QStringList componentTags = {"element", "sid", "modelinfo"};
-const QStringList headerFields = {"DocName", "DocTheme", "DocAuthor", "DocNotes", "firmname",
+const QStringList headerFields = {"DocName", "DocTheme", "DocAuthor", "DocNotes",  "firmname",
                                   "otdel",   "boss",     "tel",       "zagolovok", "nawdata"};
 
 struct Expected {
@@ -72,9 +74,11 @@ std::map<QString, Expected> templateCases() {
         for (const reporting::PrintColumn &c : d.columns)
             tags << c.tag;
         Expected e;
-        e.data = headerData(d.heading.title, "Список") << fields(1, tags, "A") << fields(1, tags, "B");
+        e.data = headerData(d.heading.title, "Список")
+                 << fields(1, tags, "A") << fields(1, tags, "B");
         e.lines = headerBlock(d.heading.title, "Список")
-                  << cells(int(tags.size()), "A") << cells(int(tags.size()), "B") << "Страница 1 из 1";
+                  << cells(int(tags.size()), "A") << cells(int(tags.size()), "B")
+                  << "Страница 1 из 1";
         cases[d.templateName] = e;
     }
     Expected card;
@@ -83,9 +87,12 @@ std::map<QString, Expected> templateCases() {
         card.data << "|0:" + tag + ":" + tag.toUpper();
     card.data << fields(1, componentTags, "A") << "#Переферия" << fields(1, componentTags, "B");
     card.lines = headerBlock("Компьютер и комплектующие", {})
-                 << "Компьютер № IDPC" << "Тип NAMETYPE" << "Цех (отдел) CEH"
-                 << "Участок (группа) UCH" << "Корпус NAMEBL" << "Помещение ROOM" << cells(3, "A")
-                 << cells(3, "B");
+                 << "Компьютер № IDPC"
+                 << "Тип NAMETYPE"
+                 << "Цех (отдел) CEH"
+                 << "Участок (группа) UCH"
+                 << "Корпус NAMEBL"
+                 << "Помещение ROOM" << cells(3, "A") << cells(3, "B");
     cases["pcpic.rtf"] = card;
 
     Expected all;
@@ -130,7 +137,8 @@ ReportRun runReport(const QString &folder, const QString &program, const QString
     if (!process.waitForFinished(60000))
         return run;
     run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(readFile(folder + "/messages.log")).split('\n', Qt::SkipEmptyParts);
+    run.errors =
+        QString::fromUtf8(readFile(folder + "/messages.log")).split('\n', Qt::SkipEmptyParts);
     run.handedOn = platform::RecordingLauncher::readLog(folder + "/launcher.log");
     return run;
 }
@@ -157,11 +165,13 @@ std::map<QString, QStringList> pdfText(const QString &folder, const QStringList 
     std::map<QString, QStringList> texts;
     const QString soffice = QStandardPaths::findExecutable("soffice");
     QProcess office;
-    office.start(soffice, QStringList{"-env:UserInstallation=" +
-                                          QUrl::fromLocalFile(folder + "/profile").toString(QUrl::FullyEncoded),
-                                      "--headless", "--norestore", "--convert-to", "pdf",
-                                      "--outdir", folder + "/pdf"} +
-                              documents);
+    office.start(
+        soffice,
+        QStringList{"-env:UserInstallation=" +
+                        QUrl::fromLocalFile(folder + "/profile").toString(QUrl::FullyEncoded),
+                    "--headless", "--norestore", "--convert-to", "pdf", "--outdir",
+                    folder + "/pdf"} +
+            documents);
     if (!office.waitForFinished(240000)) {
         *failure = "soffice did not finish";
         return texts;
@@ -222,8 +232,8 @@ void PrintOfficeTest::templatesHoldTheirFields_data() {
         QStringList tags;
         for (const reporting::PrintColumn &c : d.columns)
             tags << c.tag;
-        QTest::newRow(qPrintable(d.templateName)) << d.templateName << tags << QStringList{}
-                                                  << QStringList{"tema"};
+        QTest::newRow(qPrintable(d.templateName))
+            << d.templateName << tags << QStringList{} << QStringList{"tema"};
     }
     QTest::newRow("pcpic.rtf") << "pcpic.rtf" << componentTags << QStringList{} << pcTags;
     QTest::newRow("allpcpic.rtf") << "allpcpic.rtf" << pcTags << componentTags << QStringList{};
@@ -299,11 +309,11 @@ void PrintOfficeTest::componentListThroughReport() {
     const auto texts = pdfText(f.folder.path(), {report}, &failure);
     QVERIFY2(texts.count(report), qPrintable(failure));
     const QString missing = missingInOrder(
-        texts.at(report), {"ЗАО Торвес", "ОИТ", "Начальник: Сергеев А.В.", "тел: 22-45-17",
-                           "Перечень комплектующих", "Процессор", "по состоянию на 5 Марта 2004г.",
-                           "Номер Модель Частота, МГц Подключение Состояние Номер ПК",
-                           "ЦП-2 Athlon 1200 На складе", "ЦП-1 Pentium {III} 800 Исправен ПК-017",
-                           "Страница 1 из 1"});
+        texts.at(report),
+        {"ЗАО Торвес", "ОИТ", "Начальник: Сергеев А.В.", "тел: 22-45-17", "Перечень комплектующих",
+         "Процессор", "по состоянию на 5 Марта 2004г.",
+         "Номер Модель Частота, МГц Подключение Состояние Номер ПК", "ЦП-2 Athlon 1200 На складе",
+         "ЦП-1 Pentium {III} 800 Исправен ПК-017", "Страница 1 из 1"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
@@ -332,8 +342,8 @@ void PrintOfficeTest::everyTemplateOpens() {
             const QString data = folder + "/" + name + ".txt";
             writeFile(data, dataBytes(expected.data));
             const QString out = folder + "/" + QFileInfo(name).completeBaseName() + "rep.rtf";
-            const ReportRun run = runReport(folder, reportProgram(),
-                                            {data, templatesFolder() + "/" + name, out});
+            const ReportRun run =
+                runReport(folder, reportProgram(), {data, templatesFolder() + "/" + name, out});
             if (run.exitCode == 0 && run.errors.isEmpty())
                 reports << out;
         }

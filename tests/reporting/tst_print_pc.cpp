@@ -26,19 +26,25 @@ const QStringList threePcs = {
     "insert into SPPCID (ID, IDPC, IDPCTYPE) values (1, 'PC-001', 1)",
     "insert into SPPCID (ID, IDPC, IDPCTYPE) values (70000, 'PC-002', 2)",
     "insert into SPPCID (ID, IDPC, IDPCTYPE) values (3, 'PC-003', null)",
-    "insert into SPPC (ID, IDCEH, IDUCH, IDBUILDING, ROOM, PRIMECH) values (1, 1, 1, 1, '101', 'У окна')",
+    "insert into SPPC (ID, IDCEH, IDUCH, IDBUILDING, ROOM, PRIMECH) values (1, 1, 1, 1, '101', 'У "
+    "окна')",
     "insert into SPPC (ID, IDCEH) values (70000, 2)",
     "insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION) values (5, 1, 'PC-001', 4)",
     "insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION) values (10, 1, 'PC-001', 5)",
     "insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION) values (11, 70000, 'PC-002', 4)",
     "insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION) values (12, 70000, 'PC-002', 7)",
     "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (1, 5, 3, 'OLD', 'Old CPU')",
-    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (2, 10, 3, 'CPU-1', 'Pentium III 800Мгц [Slot 1]')",
-    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (3, 10, 107, 'PR-1', 'HP LaserJet')",
-    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (4, 10, 4, 'MEM-1', 'DIMM 128')",
+    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (2, 10, 3, 'CPU-1', "
+    "'Pentium III 800Мгц [Slot 1]')",
+    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (3, 10, 107, 'PR-1', 'HP "
+    "LaserJet')",
+    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (4, 10, 4, 'MEM-1', 'DIMM "
+    "128')",
     "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (5, 10, 100, 'MON-1', null)",
-    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (6, 11, 3, 'CPU-2', 'Celeron')",
-    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (7, 11, 101, 'KB-2', 'Genius')",
+    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (6, 11, 3, 'CPU-2', "
+    "'Celeron')",
+    "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (7, 11, 101, 'KB-2', "
+    "'Genius')",
 };
 
 QStringList header(const QString &docName, const QString &notes, const QString &title) {
@@ -49,7 +55,8 @@ QStringList header(const QString &docName, const QString &notes, const QString &
 
 QString pc1(int level = 1) {
     return QString("|%1:idpc:PC-001|%1:nametype:Рабочая станция|%1:ceh:Бухгалтерия"
-                   "|%1:uch:Расчётная группа|%1:namebl:Корпус А|%1:room:101").arg(level);
+                   "|%1:uch:Расчётная группа|%1:namebl:Корпус А|%1:room:101")
+        .arg(level);
 }
 const QString pc2 = "|1:idpc:PC-002|1:nametype:Сервер|1:ceh:Склад|1:uch:|1:namebl:|1:room:";
 const QString pc3 = "|1:idpc:PC-003|1:nametype:|1:ceh:|1:uch:|1:namebl:|1:room:";
@@ -71,7 +78,9 @@ const QString waitSelection =
 const QString waitFull =
     "      Формирование отчёта может занять                        несколько минут !";
 
-Message warning(const QString &text) { return Message(app::mkWarning, "Внимание!", text); }
+Message warning(const QString &text) {
+    return Message(app::mkWarning, "Внимание!", text);
+}
 
 } // namespace
 
@@ -101,36 +110,49 @@ void PrintPcTest::dataFile_data() {
                                         "Компьютер и комплектующие", "PC-001");
     QTest::newRow("card: location, parts, devices of the newest snapshot")
         << int(PcReport::Card) << 1 << 0 << ""
-        << card + QStringList{"|0:idpc:PC-001", "|0:nametype:Рабочая станция", "|0:ceh:Бухгалтерия",
-                              "|0:uch:Расчётная группа", "|0:namebl:Корпус А", "|0:room:101"}
-                + pc1Parts(1) + QStringList{"#Переферия"} + pc1Devices(1)
-        << QList<Message>{} << "" << "pcpic.rtf";
+        << card + QStringList{"|0:idpc:PC-001",     "|0:nametype:Рабочая станция",
+                              "|0:ceh:Бухгалтерия", "|0:uch:Расчётная группа",
+                              "|0:namebl:Корпус А", "|0:room:101"} +
+               pc1Parts(1) + QStringList{"#Переферия"} + pc1Devices(1)
+        << QList<Message>{} << ""
+        << "pcpic.rtf";
     // A location change after the snapshot does not hide it.
     QTest::newRow("card: ID above 65535")
         << int(PcReport::Card) << 70000 << 0 << ""
         << listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-002",
-                      "Выборка комплектующих за 5 Марта 2004г.", "Компьютер и комплектующие", "PC-002")
-               + QStringList{"|0:idpc:PC-002", "|0:nametype:Сервер", "|0:ceh:Склад", "|0:uch:",
-                             "|0:namebl:", "|0:room:", item(1, "Процессор", "CPU-2", "Celeron"),
-                             "#Переферия", item(1, "Клавиатура", "KB-2", "Genius")}
-        << QList<Message>{} << "" << "pcpic.rtf";
+                      "Выборка комплектующих за 5 Марта 2004г.", "Компьютер и комплектующие",
+                      "PC-002") +
+               QStringList{"|0:idpc:PC-002",
+                           "|0:nametype:Сервер",
+                           "|0:ceh:Склад",
+                           "|0:uch:",
+                           "|0:namebl:",
+                           "|0:room:",
+                           item(1, "Процессор", "CPU-2", "Celeron"),
+                           "#Переферия",
+                           item(1, "Клавиатура", "KB-2", "Genius")}
+        << QList<Message>{} << ""
+        << "pcpic.rtf";
     QTest::newRow("card: no location, no snapshot")
         << int(PcReport::Card) << 3 << 0 << ""
         << listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-003",
-                      "Выборка комплектующих за 5 Марта 2004г.", "Компьютер и комплектующие", "PC-003")
-               + QStringList{"|0:idpc:PC-003", "|0:nametype:", "|0:ceh:", "|0:uch:", "|0:namebl:",
-                             "|0:room:", "#Переферия"}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << "" << "pcpic.rtf";
+                      "Выборка комплектующих за 5 Марта 2004г.", "Компьютер и комплектующие",
+                      "PC-003") +
+               QStringList{"|0:idpc:PC-003", "|0:nametype:", "|0:ceh:",   "|0:uch:",
+                           "|0:namebl:",     "|0:room:",     "#Переферия"}
+        << QList<Message>{warning("Нет данных о комплектующих !")} << ""
+        << "pcpic.rtf";
 
-    const QStringList selection = header("Отчёт: Перечень выбранных компьютеров и комплектующих",
-                                         "Выборка комплектующих на 5 Марта 2004г.",
-                                         "Перечень компьютеров и комплектующих");
+    const QStringList selection =
+        header("Отчёт: Перечень выбранных компьютеров и комплектующих",
+               "Выборка комплектующих на 5 Марта 2004г.", "Перечень компьютеров и комплектующих");
     QTest::newRow("selection: every PC, no comment between parts and devices")
         << int(PcReport::Selection) << 1 << int(PcFilter::All) << "Склад"
-        << selection + QStringList{pc1()} + pc1Parts(2) + pc1Devices(2)
-               + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
-                             item(2, "Клавиатура", "KB-2", "Genius"), pc3}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
+        << selection + QStringList{pc1()} + pc1Parts(2) + pc1Devices(2) +
+               QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
+                           item(2, "Клавиатура", "KB-2", "Genius"), pc3}
+        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection
+        << "allpcpic.rtf";
     QTest::newRow("selection: by department")
         << int(PcReport::Selection) << 1 << int(PcFilter::Department) << "Склад"
         << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
@@ -138,8 +160,8 @@ void PrintPcTest::dataFile_data() {
         << QList<Message>{} << waitSelection << "allpcpic.rtf";
     QTest::newRow("selection: by a department taken from a PC without one")
         << int(PcReport::Selection) << 1 << int(PcFilter::Department) << ""
-        << selection + QStringList{pc3}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
+        << selection + QStringList{pc3} << QList<Message>{warning("Нет данных о комплектующих !")}
+        << waitSelection << "allpcpic.rtf";
     QTest::newRow("selection: by section")
         << int(PcReport::Selection) << 1 << int(PcFilter::Section) << "Расчётная группа"
         << selection + QStringList{pc1()} + pc1Parts(2) + pc1Devices(2) << QList<Message>{}
@@ -148,7 +170,8 @@ void PrintPcTest::dataFile_data() {
         << int(PcReport::Selection) << 1 << int(PcFilter::Building) << ""
         << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
                                    item(2, "Клавиатура", "KB-2", "Genius"), pc3}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
+        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection
+        << "allpcpic.rtf";
 
     QTest::newRow("placement: comments inside the header, no components")
         << int(PcReport::Placement) << 1 << 0 << ""
@@ -169,27 +192,35 @@ void PrintPcTest::dataFile_data() {
                        pc1() + "|1:primech:У окна",
                        pc2 + "|1:primech:",
                        pc3 + "|1:primech:"}
-        << QList<Message>{} << "" << "perpcpic.rtf";
+        << QList<Message>{} << ""
+        << "perpcpic.rtf";
 
     QTest::newRow("full list: devices after a comment")
         << int(PcReport::FullList) << 1 << 0 << ""
         << header("Отчёт: Перечень компьютеров и комплектующих",
-                  "Выборка комплектующих за 5 Марта 2004г.", "Перечень компьютеров и комплектующих")
-               + QStringList{pc1()} + pc1Parts(2) + QStringList{"#Переферия"} + pc1Devices(2)
-               + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), "#Переферия",
-                             item(2, "Клавиатура", "KB-2", "Genius"), pc3, "#Переферия"}
-        << QList<Message>{warning("У компьютера с № PC-003нет данных о комплектующих !")} << waitFull
-        << "allpcpic.rtf";
+                  "Выборка комплектующих за 5 Марта 2004г.",
+                  "Перечень компьютеров и комплектующих") +
+               QStringList{pc1()} + pc1Parts(2) + QStringList{"#Переферия"} + pc1Devices(2) +
+               QStringList{pc2,          item(2, "Процессор", "CPU-2", "Celeron"),
+                           "#Переферия", item(2, "Клавиатура", "KB-2", "Genius"),
+                           pc3,          "#Переферия"}
+        << QList<Message>{warning("У компьютера с № PC-003нет данных о комплектующих !")}
+        << waitFull << "allpcpic.rtf";
     // Processor, monitor, UPS and printer only, in the order of the snapshot.
     QTest::newRow("short list")
         << int(PcReport::ShortList) << 1 << 0 << ""
         << header("Отчёт: Перечень компьютеров и комплектующих",
                   "Выборка комплектующих за 5 Марта 2004г.",
-                  "Перечень компьютеров c кратким описанием комплектующих")
-               + QStringList{pc1(), item(2, "Процессор", "CPU-1", "Pentium III 800Мгц [Slot 1]"),
-                             item(2, "Принтер", "PR-1", "HP LaserJet"), item(2, "Монитор", "MON-1", ""),
-                             pc2, item(2, "Процессор", "CPU-2", "Celeron"), pc3}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
+                  "Перечень компьютеров c кратким описанием комплектующих") +
+               QStringList{pc1(),
+                           item(2, "Процессор", "CPU-1", "Pentium III 800Мгц [Slot 1]"),
+                           item(2, "Принтер", "PR-1", "HP LaserJet"),
+                           item(2, "Монитор", "MON-1", ""),
+                           pc2,
+                           item(2, "Процессор", "CPU-2", "Celeron"),
+                           pc3}
+        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection
+        << "allpcpic.rtf";
 }
 
 void PrintPcTest::dataFile() {
@@ -211,7 +242,8 @@ void PrintPcTest::dataFile() {
 
     QCOMPARE(f.folder.data(), dataBytes(lines));
     QCOMPARE(f.dialogs.messages, messages);
-    QCOMPARE(f.dialogs.waitLog, wait.isEmpty() ? QStringList() : QStringList({"begin " + wait, "end"}));
+    QCOMPARE(f.dialogs.waitLog,
+             wait.isEmpty() ? QStringList() : QStringList({"begin " + wait, "end"}));
     QCOMPARE(f.launcher.calls(), QList<platform::RecordingLauncher::Call>{f.start(templateName)});
 }
 
@@ -221,18 +253,23 @@ void PrintPcTest::programMissing_data() {
     QTest::addColumn<QString>("present"); // what the Report folder holds
     QTest::addColumn<QString>("message"); // %1: the Report folder
 
-    QTest::newRow("card") << int(PcReport::Card) << "Gen.exe" << "Report"
+    QTest::newRow("card") << int(PcReport::Card) << "Gen.exe"
+                          << "Report"
                           << "В каталоге %1 не найденна программа Gen.exe !";
-    QTest::newRow("selection: two blanks") << int(PcReport::Selection) << "Gen.exe" << "Report"
+    QTest::newRow("selection: two blanks") << int(PcReport::Selection) << "Gen.exe"
+                                           << "Report"
                                            << "В каталоге %1 не найденна программа Gen.exe  !";
     // The placement looks for Report.exe whatever the settings say.
-    QTest::newRow("placement") << int(PcReport::Placement) << "Report.exe" << "Gen"
+    QTest::newRow("placement") << int(PcReport::Placement) << "Report.exe"
+                               << "Gen"
                                << "В каталоге %1 не найденна программа Report.exe !";
     QTest::newRow("full list names Report.exe")
-        << int(PcReport::FullList) << "Gen.exe" << "Report"
+        << int(PcReport::FullList) << "Gen.exe"
+        << "Report"
         << "В каталоге %1 не найденна программа Report.exe !";
     QTest::newRow("short list names Report.exe")
-        << int(PcReport::ShortList) << "Gen.exe" << "Report"
+        << int(PcReport::ShortList) << "Gen.exe"
+        << "Report"
         << "В каталоге %1 не найденна программа Report.exe !";
 }
 

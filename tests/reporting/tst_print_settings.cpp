@@ -15,7 +15,9 @@ using reporting::ReportSettingsEditor;
 
 namespace {
 
-QByteArray crlf(const QStringList &lines) { return dataBytes(lines); }
+QByteArray crlf(const QStringList &lines) {
+    return dataBytes(lines);
+}
 
 // A folder to read from and write to, and the messages shown meanwhile.
 struct Desk {
@@ -55,13 +57,12 @@ void PrintSettingsTest::read_data() {
                  "PrnProgram=X.exe", "PrnReport=Y.rtf"})
         << ReportSettings{"Торвес-2", "ОАСУ", "Иванов И.И.", "тел: 1-23", "X.exe", "Y.rtf"};
     QTest::newRow("UTF-8, other letter case of keys, section and file name")
-        << "pcreport.ini"
-        << QByteArray("[REPORT]\nfirmname=Альфа\nTEL=12-34\n")
+        << "pcreport.ini" << QByteArray("[REPORT]\nfirmname=Альфа\nTEL=12-34\n")
         << ReportSettings{"Альфа", "Грелт", "Сергеев А.В.", "12-34", "Report.exe", "PrnInfo.rtf"};
     QTest::newRow("missing keys give their defaults")
         << "PCReport.INI" << QByteArray("[Other]\nFirmName=Nope\n")
-        << ReportSettings{"Торвес", "Грелт", "Сергеев А.В.", "тел: 22-45-17", "Report.exe",
-                          "PrnInfo.rtf"};
+        << ReportSettings{"Торвес",        "Грелт",      "Сергеев А.В.",
+                          "тел: 22-45-17", "Report.exe", "PrnInfo.rtf"};
     QTest::newRow("an empty value is a value")
         << "PCReport.INI" << QByteArray("[Report]\nOtdel=\ntel=\n")
         << ReportSettings{"Торвес", "", "Сергеев А.В.", "", "Report.exe", "PrnInfo.rtf"};
@@ -96,9 +97,9 @@ void PrintSettingsTest::save_data() {
     QTest::addColumn<QStringList>("typed"); // organisation, department, head, contact
     QTest::addColumn<ReportSettings>("expected");
 
-    QTest::newRow("every field")
-        << QStringList{"Бета", "ОГМ", "Козлов К.К.", "тел: 9"}
-        << ReportSettings{"Бета", "ОГМ", "Козлов К.К.", "тел: 9", "Other.exe", "Other.rtf"};
+    QTest::newRow("every field") << QStringList{"Бета", "ОГМ", "Козлов К.К.", "тел: 9"}
+                                 << ReportSettings{"Бета",   "ОГМ",       "Козлов К.К.",
+                                                   "тел: 9", "Other.exe", "Other.rtf"};
     // An emptied organisation, department or head keeps the old value; an
     // emptied contact is stored empty.
     QTest::newRow("emptied fields")
@@ -135,8 +136,9 @@ void PrintSettingsTest::save() {
 // section, and other sections and comments stay.
 void PrintSettingsTest::saveKeepsTheRestOfTheFile() {
     Desk d;
-    writeFile(d.path(), crlf({"; settings of the printouts", "[Report]", "tel=старый",
-                              "PrnProgram=X.exe", "Extra=1", "", "[Database]", "Path=/data/pc.fdb"}));
+    writeFile(d.path(),
+              crlf({"; settings of the printouts", "[Report]", "tel=старый", "PrnProgram=X.exe",
+                    "Extra=1", "", "[Database]", "Path=/data/pc.fdb"}));
     ReportSettings settings = someSettings;
     ReportSettingsEditor editor(d.dialogs, settings, d.dir.path());
 
