@@ -34,13 +34,36 @@ DATABASE is a file for the embedded engine, or host:path on a server.
       once; the administrator gets one too when he has none, taken from
       PC_DEMO_ADMIN_PASSWORD or generated.
 
+  pcdb backup DATABASE FILE [--verify] [--user NAME]
+      Take a backup of the database with Firebird's gbak; on a server users
+      may go on working meanwhile. FILE takes the new backup's place only once it is
+      complete. With --verify the backup is restored into a scratch database
+      beside FILE and the rows of every table and the newest archive keys are
+      compared with the database; when anything differs, pcdb says what,
+      keeps the backup as FILE.unverified and leaves FILE as it was.
+
+  pcdb restore FILE DATABASE [--user NAME]
+      Restore a backup into a new database; a database that exists is never
+      replaced. NAME becomes the owner of the restored database.
+
+  pcdb verify DATABASE FILE [--user NAME]
+      Compare an existing backup with the database, as backup --verify does.
+
+  pcdb check DATABASE [--user NAME]
+      Validate every page of the database (gfix -v -full) and say in one line
+      whether it is sound. An embedded file is checked while no one has it
+      open.
+
   pcdb help
       Show this text.
 
 The database account is PC_DB_USER (or --user) with the password in the
 environment variable PC_DB_PASSWORD, else the installation's. No password is
 taken from the command line, where every user of the machine can read it.
-Exit status: 0 done, 1 failed, 2 bad arguments.
+gbak and gfix get the account and its password through their environment
+(ISC_USER, ISC_PASSWORD), never through their arguments.
+Exit status: 0 done (the backup verified, the database sound), 1 failed
+(or differs, or is damaged), 2 bad arguments.
 )"_s;
 }
 
@@ -76,17 +99,34 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     } else if (command == u"demo") {
         cl.command = CommandLine::Command::Demo;
         allowed = {u"--pcs"_s, u"--cpus"_s, u"--user"_s};
+    } else if (command == u"backup") {
+        cl.command = CommandLine::Command::Backup;
+        allowed = {u"--verify"_s, u"--user"_s};
+    } else if (command == u"restore") {
+        cl.command = CommandLine::Command::Restore;
+        allowed = {u"--user"_s};
+    } else if (command == u"verify") {
+        cl.command = CommandLine::Command::Verify;
+        allowed = {u"--user"_s};
+    } else if (command == u"check") {
+        cl.command = CommandLine::Command::Check;
+        allowed = {u"--user"_s};
     } else {
         throw UsageError{u"unknown command \""_s + command + u'"'};
     }
+    const bool withFile = cl.command == CommandLine::Command::Backup ||
+                          cl.command == CommandLine::Command::Restore ||
+                          cl.command == CommandLine::Command::Verify;
+    static const QStringList flags = {u"--verify"_s};
 
     QStringList seen;
+    QStringList positional;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (!arg.startsWith(u'-')) {
-            if (!cl.target.isEmpty())
+            if (positional.size() == (withFile ? 2 : 1))
                 throw UsageError{u"unexpected argument \""_s + arg + u'"'};
-            cl.target = arg;
+            positional << arg;
             continue;
         }
         QString name = arg;
@@ -106,6 +146,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (seen.contains(name))
             throw UsageError{name + u" is given twice"_s};
         seen << name;
+        if (flags.contains(name)) {
+            if (eq > 0)
+                throw UsageError{name + u" takes no value"_s};
+            cl.verify = true;
+            continue;
+        }
         if (eq < 0) {
             if (++i >= arguments.size())
                 throw UsageError{name + u" needs a value"_s};
@@ -124,6 +170,19 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         } else if (name == u"--cpus") {
             cl.processors = number(name, value, 0, 2000000);
         }
+    }
+    if (withFile) {
+        if (positional.size() < 2)
+            throw UsageError{command + (cl.command == CommandLine::Command::Restore
+                                            ? u" needs a backup file and a database"_s
+                                            : u" needs a database and a backup file"_s)};
+        const bool fileFirst = cl.command == CommandLine::Command::Restore;
+        cl.target = positional[fileFirst ? 1 : 0];
+        cl.file = positional[fileFirst ? 0 : 1];
+        if (cl.target.isEmpty() || cl.file.isEmpty())
+            throw UsageError{u"an empty name is neither a database nor a file"_s};
+    } else if (!positional.isEmpty()) {
+        cl.target = positional.front();
     }
     if (cl.target.isEmpty())
         throw UsageError{command + u" needs a database"_s};

@@ -7,13 +7,15 @@
 namespace dbtool {
 
 struct CommandLine {
-    enum class Command { Help, Create, Password, Demo };
+    enum class Command { Help, Create, Password, Demo, Backup, Restore, Check, Verify };
     Command command = Command::Help;
-    QString target;     // the database as given
-    QString user;       // --user: the database account; empty: the installation's
-    QString login;      // password --login; empty: the administrator (ID 1)
-    int pcs = 30;       // demo --pcs
-    int processors = 0; // demo --cpus
+    QString target;      // the database as given
+    QString file;        // backup, restore, verify: the backup file
+    bool verify = false; // backup --verify
+    QString user;        // --user: the database account; empty: the installation's
+    QString login;       // password --login; empty: the administrator (ID 1)
+    int pcs = 30;        // demo --pcs
+    int processors = 0;  // demo --cpus
 };
 
 // Arguments without the program name. Throws UsageError.

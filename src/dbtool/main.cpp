@@ -1,5 +1,7 @@
-// pcdb: creates the program's database, sets user passwords, fills demo data.
+// pcdb: creates the program's database, sets user passwords, fills demo data,
+// takes, restores and checks backups.
 
+#include "Backup.h"
 #include "CommandLine.h"
 #include "Demo.h"
 #include "Tool.h"
@@ -138,6 +140,55 @@ int runDemo(const CommandLine& cl) {
     return 0;
 }
 
+int reportDifferences(const QStringList& differences) {
+    for (const QString& d : differences)
+        err() << "  " << d << '\n';
+    err() << Qt::flush;
+    return differences.isEmpty() ? 0 : 1;
+}
+
+int runBackup(const CommandLine& cl) {
+    const Target source = parseTarget(cl.target);
+    const QStringList differences = backupDatabase(source, cl.file, accountFor(cl), cl.verify);
+    if (!differences.isEmpty()) {
+        err() << "pcdb: the backup of " << source.name()
+              << " does not restore to the same data; it is kept as " << cl.file
+              << ".unverified and " << cl.file << " was left as it was:\n";
+        return reportDifferences(differences);
+    }
+    out() << "Backup of " << source.name() << " written to " << cl.file
+          << (cl.verify ? u"; restored and compared: every table holds the same rows."_s
+                        : u"."_s)
+          << Qt::endl;
+    return 0;
+}
+
+int runVerify(const CommandLine& cl) {
+    const Target source = parseTarget(cl.target);
+    const QStringList differences = verifyBackup(source, cl.file, accountFor(cl));
+    if (!differences.isEmpty()) {
+        err() << "pcdb: " << cl.file << " does not restore to the data of " << source.name()
+              << ":\n";
+        return reportDifferences(differences);
+    }
+    out() << cl.file << " restores to the data of " << source.name()
+          << ": every table holds the same rows." << Qt::endl;
+    return 0;
+}
+
+int runRestore(const CommandLine& cl) {
+    const Target target = parseTarget(cl.target);
+    restoreDatabase(cl.file, target, accountFor(cl));
+    out() << "Restored " << cl.file << " into " << target.name() << '.' << Qt::endl;
+    return 0;
+}
+
+int runCheck(const CommandLine& cl) {
+    const Soundness s = checkDatabase(parseTarget(cl.target), accountFor(cl));
+    out() << s.summary << '.' << Qt::endl;
+    return s.sound ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +210,14 @@ int main(int argc, char** argv) {
             return runPassword(cl);
         case CommandLine::Command::Demo:
             return runDemo(cl);
+        case CommandLine::Command::Backup:
+            return runBackup(cl);
+        case CommandLine::Command::Restore:
+            return runRestore(cl);
+        case CommandLine::Command::Verify:
+            return runVerify(cl);
+        case CommandLine::Command::Check:
+            return runCheck(cl);
         }
     } catch (const UsageError& e) {
         err() << "pcdb: " << e.message << "\nRun \"pcdb help\" for the usage." << Qt::endl;

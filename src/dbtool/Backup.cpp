@@ -1,0 +1,290 @@
+#include "Backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace dbtool {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kArchiveTables = {u"ARHIVKPK"_s, u"ARHIVPK1"_s, u"ARHIVPK2"_s};
+
+struct ToolRun {
+    int code = -1;
+    QString output;
+};
+
+QString requireTool(const QString& name) {
+    const QString path = findFirebirdTool(name);
+    if (path.isEmpty())
+        throw Failure{name + u" is not installed; it comes with Firebird's tools "
+                             "(the Debian package firebird3.0-utils)"_s};
+    return path;
+}
+
+// The password reaches the tool through its environment: an argument list is
+// visible to every user of the machine.
+ToolRun runTool(const QString& program, const QStringList& arguments,
+                const db::ConnectParams& account) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"ISC_USER"_s, account.user);
+    env.insert(u"ISC_PASSWORD"_s, account.password);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // gbak asks on standard input for the next volume of a backup cut short;
+    // an empty input makes it give up instead of waiting for ever.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    if (!p.waitForStarted())
+        throw Failure{u"cannot start "_s + program + u": "_s + p.errorString()};
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAll())};
+}
+
+// The tool's own complaint, without its prompts and closing boilerplate.
+QString complaint(const QString& output) {
+    static const QRegularExpression prefix(u"^(?:gbak|gfix)?:?\\s*(?:ERROR\\s*:\\s*)?"_s);
+    QStringList errors;
+    QStringList other;
+    for (QString line : output.split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.contains(u"Exiting before completion"_s) ||
+            line.startsWith(u"Done with volume"_s) || line.startsWith(u"name followed by"_s))
+            continue;
+        const bool error = line.contains(u"ERROR"_s);
+        line.remove(prefix);
+        (error ? errors : other) << line;
+    }
+    const QString text = (errors.isEmpty() ? other : errors).join(u"; "_s);
+    return text.isEmpty() ? u"no message"_s : text;
+}
+
+bool unreachable(const QString& message) {
+    return message.contains(u"Unable to complete network request"_s) ||
+           message.contains(u"Failed to establish a connection"_s);
+}
+
+QString toolFailure(const QString& what, const Target& target, const QString& message) {
+    if (target.onServer() && unreachable(message))
+        return u"the database server "_s + target.host + u" does not answer ("_s + message + u')';
+    return what + u": "_s + message;
+}
+
+void requireDatabase(const Target& target) {
+    if (!target.onServer() && !QFileInfo(target.path).isFile())
+        throw Failure{u"there is no database at "_s + target.path};
+}
+
+// An identifier from the database's own catalogue, quoted for SQL.
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
+
+void runBackup(const QString& gbak, const Target& source, const QString& file,
+               const db::ConnectParams& account) {
+    const ToolRun r = runTool(gbak, {u"-b"_s, source.name(), file}, account);
+    if (r.code != 0)
+        throw Failure{toolFailure(u"the backup of "_s + source.name() + u" failed"_s, source,
+                                  complaint(r.output))};
+}
+
+bool replaceFile(const QString& from, const QString& to) {
+    // rename(2) puts the new file in place in one step: there is no moment
+    // without a backup.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+QString findFirebirdTool(const QString& name) {
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(
+            name, {u"/usr/bin"_s, u"/usr/lib/firebird/3.0/bin"_s, u"/opt/firebird/bin"_s});
+    return path;
+}
+
+QStringList backupDatabase(const Target& source, const QString& file,
+                           const db::ConnectParams& account, bool verify) {
+    const QString gbak = requireTool(u"gbak"_s);
+    requireDatabase(source);
+    const QFileInfo target(file);
+    if (!target.absoluteDir().exists())
+        throw Failure{u"the folder "_s + target.absolutePath() + u" does not exist"_s};
+    if (target.isDir())
+        throw Failure{file + u" is a folder"_s};
+
+    QTemporaryFile taken(target.absolutePath() + u"/."_s + target.fileName() + u"-XXXXXX"_s);
+    if (!taken.open())
+        throw Failure{u"cannot write into "_s + target.absolutePath() + u": "_s +
+                      taken.errorString()};
+    taken.close();
+    runBackup(gbak, source, taken.fileName(), account);
+
+    QStringList differences;
+    QString destination = target.absoluteFilePath();
+    if (verify) {
+        differences = verifyBackup(source, taken.fileName(), account);
+        if (!differences.isEmpty())
+            destination += u".unverified"_s;
+    }
+    if (!replaceFile(taken.fileName(), destination))
+        throw Failure{u"cannot move the backup to "_s + destination + u": "_s +
+                      QString::fromLocal8Bit(std::strerror(errno))};
+    taken.setAutoRemove(false);
+    return differences;
+}
+
+void restoreDatabase(const QString& file, const Target& target, const db::ConnectParams& account) {
+    const QString gbak = requireTool(u"gbak"_s);
+    if (!QFileInfo(file).isFile())
+        throw Failure{u"there is no backup file at "_s + file};
+    const QString refusal =
+        target.name() + u" already exists; a restore never replaces a database"_s;
+    if (!target.onServer()) {
+        const QFileInfo db(target.path);
+        if (db.exists() || db.isSymLink())
+            throw Failure{refusal};
+        if (!db.absoluteDir().exists())
+            throw Failure{u"the folder "_s + db.absolutePath() + u" does not exist"_s};
+    }
+    // -c creates and never replaces: the server refuses a database that exists.
+    // An absolute path: a name starting with "-" would read as a switch.
+    const ToolRun r =
+        runTool(gbak, {u"-c"_s, QFileInfo(file).absoluteFilePath(), target.name()}, account);
+    if (r.code == 0)
+        return;
+    const QString message = complaint(r.output);
+    if (message.contains(u"already exists"_s))
+        throw Failure{refusal};
+    QString text;
+    if (message.contains(u"backup"_s, Qt::CaseInsensitive) ||
+        message.contains(u"end of file"_s, Qt::CaseInsensitive) ||
+        message.contains(u"attribute"_s, Qt::CaseInsensitive))
+        text = file + u" is not a usable backup (damaged, cut short or not made by gbak): "_s +
+               message;
+    else
+        text = toolFailure(u"the restore of "_s + file + u" failed"_s, target, message);
+    if (!target.onServer())
+        QFile::remove(target.path);
+    else if (message.contains(u"CREATE access to DATABASE"_s))
+        text += u"\nRestore into the file with the embedded engine and the account as its "
+                "owner (pcdb restore FILE PATH --user NAME) before the server opens it, or "
+                "grant the account CREATE DATABASE."_s;
+    else if (!message.contains(u"failed to create database"_s))
+        text += u"\nA half-restored database may remain at "_s + target.name() +
+                u"; drop it on the server."_s;
+    throw Failure{text};
+}
+
+Soundness checkDatabase(const Target& target, const db::ConnectParams& account) {
+    const QString gfix = requireTool(u"gfix"_s);
+    requireDatabase(target);
+    const ToolRun r = runTool(gfix, {u"-v"_s, u"-full"_s, target.name()}, account);
+    if (r.code != 0)
+        throw Failure{toolFailure(u"cannot check "_s + target.name(), target, complaint(r.output))};
+
+    // gfix exits 0 whatever it finds; its summary counts what is wrong.
+    static const QRegularExpression count(u"Number of (.+?) (errors|warnings)\\s*:\\s*(\\d+)"_s);
+    QStringList errors;
+    int warnings = 0;
+    for (auto it = count.globalMatch(r.output); it.hasNext();) {
+        const auto m = it.next();
+        const int n = m.captured(3).toInt();
+        if (m.captured(2) == u"warnings")
+            warnings += n;
+        else if (n > 0)
+            errors << QString::number(n) + u' ' + m.captured(1) +
+                          (n == 1 ? u" error"_s : u" errors"_s);
+    }
+    const QString notes = warnings == 0 ? QString()
+                                        : u" ("_s + QString::number(warnings) +
+                                              (warnings == 1 ? u" warning)"_s : u" warnings)"_s);
+    if (!errors.isEmpty())
+        return {false, target.name() + u" is damaged: "_s + errors.join(u", "_s) + notes +
+                           u"; restore it from a backup"_s};
+    return {true, target.name() + u" is sound"_s + notes};
+}
+
+Census takeCensus(db::Database& database) {
+    Census c;
+    db::Transaction tx(database); // one snapshot for every count
+    db::Query tables(tx, u"select trim(RDB$RELATION_NAME) as NAME from RDB$RELATIONS "
+                         "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null "
+                         "and coalesce(RDB$RELATION_TYPE, 0) = 0 order by 1"_s);
+    tables.exec();
+    QStringList names;
+    while (tables.next())
+        names << tables.row().text(u"NAME");
+    tables.close();
+    for (const QString& name : names) {
+        db::Query q(tx, u"select count(*) from "_s + quoted(name));
+        c.rows[name] = q.first().value(0).toLongLong();
+    }
+    for (const QString& name : kArchiveTables) {
+        if (!names.contains(name))
+            continue;
+        db::Query q(tx, u"select coalesce(max(ID), 0) from "_s + quoted(name));
+        c.newestKey[name] = q.first().value(0).toLongLong();
+    }
+    tx.rollback();
+    return c;
+}
+
+QStringList compareCensus(const Census& source, const Census& copy) {
+    QStringList out;
+    auto compare = [&out](const QMap<QString, qint64>& a, const QMap<QString, qint64>& b,
+                          const QString& what) {
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key()))
+                out << it.key() + u": missing from the restored copy"_s;
+            else if (b.value(it.key()) != it.value())
+                out << it.key() + u": "_s + what + u' ' + QString::number(it.value()) +
+                           u" in the database, "_s + QString::number(b.value(it.key())) +
+                           u" in the restored copy"_s;
+        }
+        for (auto it = b.begin(); it != b.end(); ++it)
+            if (!a.contains(it.key()))
+                out << it.key() + u": only in the restored copy"_s;
+    };
+    compare(source.rows, copy.rows, u"rows"_s);
+    compare(source.newestKey, copy.newestKey, u"newest ID"_s);
+    return out;
+}
+
+QStringList verifyBackup(const Target& source, const QString& file,
+                         const db::ConnectParams& account) {
+    // Beside the backup: a disk meant for backups has room for a copy.
+    QTemporaryDir scratch(QFileInfo(file).absolutePath() + u"/.pcdb-verify-XXXXXX"_s);
+    if (!scratch.isValid())
+        throw Failure{u"cannot make a scratch folder beside "_s + file};
+    const Target copy{QString(), scratch.filePath(u"restored.fdb"_s)};
+    restoreDatabase(file, copy, account);
+
+    db::Database restored;
+    connect(restored, copy, account);
+    const Census ofCopy = takeCensus(restored);
+    restored.disconnect();
+
+    db::Database database;
+    connect(database, source, account);
+    const Census ofSource = takeCensus(database);
+    database.disconnect();
+    return compareCensus(ofSource, ofCopy);
+}
+
+} // namespace dbtool

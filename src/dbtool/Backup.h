@@ -1,0 +1,53 @@
+#pragma once
+// Backups that are known to restore: Firebird's gbak takes and restores them,
+// gfix validates a database, and a census of rows compares a restored copy
+// with its source.
+
+#include "Tool.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace dbtool {
+
+// The full path of one of Firebird's tools (gbak, gfix); empty when it is not
+// installed.
+QString findFirebirdTool(const QString& name);
+
+// Takes a backup of source into file. The backup is written beside file
+// under another name and takes file's place only when it is complete, so a
+// failed run leaves the last good backup alone. With verify, it is restored
+// into a scratch database and compared with source first; when they differ
+// it is kept as file.unverified, file stays as it was, and the differences
+// are returned. Throws Failure.
+QStringList backupDatabase(const Target& source, const QString& file,
+                           const db::ConnectParams& account, bool verify = false);
+
+// Restores file into a new database; an existing one is never replaced. A
+// half-restored file is removed again. Throws Failure.
+void restoreDatabase(const QString& file, const Target& target, const db::ConnectParams& account);
+
+// What gfix's full validation says of a database.
+struct Soundness {
+    bool sound = false;
+    QString summary; // one line, with the counts of errors when there are any
+};
+Soundness checkDatabase(const Target& target, const db::ConnectParams& account);
+
+// Rows of every table and the newest archive keys of a database.
+struct Census {
+    QMap<QString, qint64> rows;      // table -> rows
+    QMap<QString, qint64> newestKey; // archive table -> max(ID), 0 when empty
+};
+Census takeCensus(db::Database& database);
+
+// One line per difference; empty when the copy holds what the source does.
+QStringList compareCensus(const Census& source, const Census& copy);
+
+// Restores file into a scratch database beside it and compares the copy with
+// source; returns the differences. Throws Failure when it cannot restore.
+QStringList verifyBackup(const Target& source, const QString& file,
+                         const db::ConnectParams& account);
+
+} // namespace dbtool
