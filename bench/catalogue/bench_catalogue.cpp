@@ -61,7 +61,9 @@ Figures measure(int runs, const std::function<void()>& work, const std::function
 
 void report(const char* what, const Figures& f, double limit) {
     std::printf("%-58s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
-                limit <= 0 ? "" : f.median < limit ? "(within limit)" : "(OVER LIMIT)");
+                limit <= 0         ? ""
+                : f.median < limit ? "(within limit)"
+                                   : "(OVER LIMIT)");
 }
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
                                        "'Model ' || lpad(mod(:i * 7919, %1), 6, '0'), "
                                        "mod(:i, 5) + 1, 0, 1000 + mod(:i, 2000), mod(:i, 20) + 1); "
                                        "i = i + 1; end end")
-                                    .arg(rows));
+                            .arg(rows));
         db::execute(tx, QStringLiteral("alter sequence SEQ_CPU restart with %1").arg(rows));
         tx.commit();
         std::printf("%d processors inserted in %.0f ms\n\n", rows, double(t.elapsed()));
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
             if (list.model()->rowCount() == 0) std::abort();
         });
         report("  open the processor list, first screen", f, 50);
-        const Figures c = measure(15, [&] { list.rowCount(); }, [&] { list.open(1, false); });
+        const Figures c = measure(
+            15, [&] { list.rowCount(); }, [&] { list.open(1, false); });
         report("  then the count for the status line", c, 0);
         const Figures both = measure(15, [&] {
             list.open(1, false);
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
 
         // No model begins with "mq9": the search passes over every row and stays.
         const Figures s = measure(
-            15, [&] { list.typeKey(QLatin1Char('9')); }, [&] {
+            15, [&] { list.typeKey(QLatin1Char('9')); },
+            [&] {
                 while (!list.searchText().isEmpty()) list.backspace();
                 list.typeKey(QLatin1Char('m'));
                 list.typeKey(QLatin1Char('q'));
@@ -184,9 +188,9 @@ int main(int argc, char** argv) {
     };
     saveFigures("save a new processor with its archive row (forced writes)", 100);
     database.disconnect();
-    QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-user"), params.user, QStringLiteral("-password"),
-                                               params.password, QStringLiteral("-write"), QStringLiteral("async"),
-                                               path});
+    QProcess::execute(QStringLiteral("gfix"),
+                      {QStringLiteral("-user"), params.user, QStringLiteral("-password"), params.password,
+                       QStringLiteral("-write"), QStringLiteral("async"), path});
     database.connect(path, params);
     saveFigures("save a new processor with its archive row (async writes)", 200);
     database.disconnect();
@@ -205,9 +209,9 @@ int main(int argc, char** argv) {
                        "LEFT OUTER JOIN STATUS on SPCPU.IDSTATUS=IDSTATE LEFT OUTER JOIN SPCPUSocket on "
                        "SPCPU.IDSocket=SPCPUSocket.IDSOC ORDER BY Model;\nselect count(*) from SPCPU;\nquit;\n");
     const double screen = isqlSeconds(isql, path, firstScreen);
-    const QString search = QStringLiteral(
-        "select first 1 ID from SPCPU order by MODEL;\n"
-        "select count(*) from SPCPU where upper(MODEL) starting with 'MQ9';\nquit;\n");
+    const QString search =
+        QStringLiteral("select first 1 ID from SPCPU order by MODEL;\n"
+                       "select count(*) from SPCPU where upper(MODEL) starting with 'MQ9';\nquit;\n");
     const double searched = isqlSeconds(isql, path, search);
     QString saves;
     const int count = 200;
@@ -221,14 +225,15 @@ int main(int argc, char** argv) {
                                 "'Celeron 1200', 1, 1, current_timestamp, 'bench');\ncommit;\n")
                      .arg(i);
     auto writes = [&](const char* mode) {
-        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-user"), params.user, QStringLiteral("-password"),
-                                                   params.password, QStringLiteral("-write"),
-                                                   QString::fromLatin1(mode), path});
+        QProcess::execute(QStringLiteral("gfix"),
+                          {QStringLiteral("-user"), params.user, QStringLiteral("-password"), params.password,
+                           QStringLiteral("-write"), QString::fromLatin1(mode), path});
     };
     writes("sync");
     const double savedForced = isqlSeconds(isql, path, saves + QStringLiteral("quit;\n"));
     writes("async");
-    const double saved = isqlSeconds(isql, path, QString(saves).replace(QStringLiteral("'I"), QStringLiteral("'J")) + QStringLiteral("quit;\n"));
+    const double saved = isqlSeconds(
+        isql, path, QString(saves).replace(QStringLiteral("'I"), QStringLiteral("'J")) + QStringLiteral("quit;\n"));
     std::printf("\nisql-fb (start and attachment, %.0f ms, taken off):\n", start * 1000);
     std::printf("%-58s %8.2f ms\n", "first 40 rows by model and the count", (screen - start) * 1000);
     std::printf("%-58s %8.2f ms\n", "server-side search over the whole table", (searched - start) * 1000);

@@ -26,13 +26,11 @@ using namespace Qt::StringLiterals;
 
 // The processor list as the catalogue window opens it.
 QString listQuery(bool sorted) {
-    QString sql =
-        u"SELECT SPCPU.ID,IDBG,MODEL,FRC,idpc,STATE,SPCPU.IDSTATUS,SPCPUSocket.Socket FROM SPCPU\n"
-        "LEFT OUTER JOIN SPPCID  ON  spcpu.id_pc=sppcid.id\n"
-        "LEFT OUTER JOIN STATUS on SPCPU.IDSTATUS=IDSTATE\n"
-        "LEFT OUTER JOIN SPCPUSocket on SPCPU.IDSocket=SPCPUSocket.IDSOC"_s;
-    if (sorted)
-        sql += u"\nORDER BY MODEL"_s;
+    QString sql = u"SELECT SPCPU.ID,IDBG,MODEL,FRC,idpc,STATE,SPCPU.IDSTATUS,SPCPUSocket.Socket FROM SPCPU\n"
+                  "LEFT OUTER JOIN SPPCID  ON  spcpu.id_pc=sppcid.id\n"
+                  "LEFT OUTER JOIN STATUS on SPCPU.IDSTATUS=IDSTATE\n"
+                  "LEFT OUTER JOIN SPCPUSocket on SPCPU.IDSocket=SPCPUSocket.IDSOC"_s;
+    if (sorted) sql += u"\nORDER BY MODEL"_s;
     return sql;
 }
 
@@ -43,8 +41,7 @@ double median(std::vector<double> v) {
 }
 
 // Runs f runs times, each in a fresh transaction; returns the median in ms.
-double timed(db::Database& database, int runs, const std::function<qint64(db::Transaction&)>& f,
-             qint64& rows) {
+double timed(db::Database& database, int runs, const std::function<qint64(db::Transaction&)>& f, qint64& rows) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         db::Transaction tx(database, db::TxMode::ReadCommittedRecVersionNoWait);
@@ -67,8 +64,7 @@ int main(int argc, char** argv) {
     const QString mode = args.value(0);
     const bool sorted = args.contains(u"--sorted"_s);
     int runs = 1;
-    if (const qsizetype i = args.indexOf(u"--runs"_s); i >= 0)
-        runs = std::max(1, args.value(i + 1).toInt());
+    if (const qsizetype i = args.indexOf(u"--runs"_s); i >= 0) runs = std::max(1, args.value(i + 1).toInt());
 
     if (mode == u"sql") {
         out << listQuery(sorted) << ";\n";
@@ -83,9 +79,7 @@ int main(int argc, char** argv) {
         QElapsedTimer attach;
         attach.start();
         db::Database database;
-        const QString user = qEnvironmentVariableIsSet("PC_DB_USER")
-                                 ? qEnvironmentVariable("PC_DB_USER")
-                                 : u"ADMIN"_s;
+        const QString user = qEnvironmentVariableIsSet("PC_DB_USER") ? qEnvironmentVariable("PC_DB_USER") : u"ADMIN"_s;
         database.connect(args[1], {user, qEnvironmentVariable("PC_DB_PASSWORD"), u"WIN1251"_s});
         out << "attach_ms=" << double(attach.nsecsElapsed()) / 1e6 << '\n';
         const QString sql = listQuery(sorted);
@@ -108,8 +102,7 @@ int main(int argc, char** argv) {
                     db::Query q(tx, sql);
                     q.exec();
                     qint64 n = 0;
-                    while (q.next())
-                        ++n;
+                    while (q.next()) ++n;
                     return n;
                 },
                 rows);

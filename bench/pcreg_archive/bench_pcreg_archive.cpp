@@ -35,13 +35,12 @@ using namespace pcreg;
 namespace {
 
 struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString &caption, const QString &text, int, int,
-                          const QStringList &) override {
+    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
         std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
         return app::mrYes;
     }
-    void BeginWait(const QString &) override {}
-    void SetWaitText(const QString &) override {}
+    void BeginWait(const QString&) override {}
+    void SetWaitText(const QString&) override {}
     void EndWait() override {}
 };
 
@@ -55,34 +54,32 @@ Figures figures(std::vector<double> ms) {
     return {ms[ms.size() / 2], ms.back()};
 }
 
-double elapsed(const std::function<void()> &work) {
+double elapsed(const std::function<void()>& work) {
     QElapsedTimer t;
     t.start();
     work();
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void report(const char *what, const Figures &f, double limit = 0) {
+void report(const char* what, const Figures& f, double limit = 0) {
     std::printf("%-56s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
                 limit <= 0                            ? ""
                 : f.median < limit && f.worst < limit ? "(within limit)"
                                                       : "(OVER LIMIT)");
 }
 
-const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"),
-                               QStringLiteral("WIN1251")};
+const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
 
 // Milliseconds isql-fb needs for a script, start and attachment included;
 // the median of three runs.
-double isqlMs(const QString &isql, const QString &database, const QString &script) {
+double isqlMs(const QString& isql, const QString& database, const QString& script) {
     std::vector<double> runs;
     for (int i = 0; i < 3; ++i) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         runs.push_back(elapsed([&] {
-            p.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), params.user,
-                           QStringLiteral("-password"), params.password, QStringLiteral("-ch"),
-                           params.charset, database});
+            p.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), params.user, QStringLiteral("-password"),
+                           params.password, QStringLiteral("-ch"), params.charset, database});
             p.waitForStarted();
             p.write(script.toLatin1() + "quit;\n");
             p.closeWriteChannel();
@@ -96,25 +93,24 @@ double isqlMs(const QString &isql, const QString &database, const QString &scrip
 }
 
 // The list's query with its parameters written in, as isql-fb takes it.
-QString literalSql(const ArchiveListDef &list, const QString &orderBy, QList<int> arguments) {
+QString literalSql(const ArchiveListDef& list, const QString& orderBy, QList<int> arguments) {
     QString sql = list.select + u' ' + orderBy;
     for (int i = 0; i < list.parameters.size(); ++i)
         sql.replace(u':' + list.parameters[i], QString::number(arguments.value(i)));
     return sql;
 }
 
-std::vector<std::pair<int, int>> pairs(db::Database &database, const QString &sql) {
+std::vector<std::pair<int, int>> pairs(db::Database& database, const QString& sql) {
     db::Transaction tx(database);
     db::Query q(tx, sql);
     q.exec();
     std::vector<std::pair<int, int>> out;
-    while (q.next())
-        out.emplace_back(q.row().value(0).toInt(), q.row().value(1).toInt());
+    while (q.next()) out.emplace_back(q.row().value(0).toInt(), q.row().value(1).toInt());
     tx.commit();
     return out;
 }
 
-void execute(db::Database &database, const QString &sql) {
+void execute(db::Database& database, const QString& sql) {
     db::Transaction tx(database);
     db::execute(tx, sql);
     tx.commit();
@@ -122,7 +118,7 @@ void execute(db::Database &database, const QString &sql) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
@@ -149,60 +145,52 @@ int main(int argc, char **argv) {
         // years of service on top: a move or a new composition every few
         // weeks, so that the longest lists are long.
         const double ms = elapsed([&] {
-            execute(
-                database,
-                QStringLiteral(
-                    "execute block as "
-                    "declare pc integer; declare sid varchar(40); declare pctype integer; declare "
-                    "formed integer; "
-                    "declare i integer; declare h integer; "
-                    "begin "
-                    "  for select first 100 IDFIRST, SID, IDPCTYPE, ID from ARHIVPK1 where "
-                    "IDACTION = 4 order by ID "
-                    "      into :pc, :sid, :pctype, :formed do begin "
-                    "    i = 0; "
-                    "    while (i < 120) do begin "
-                    "      h = gen_id(SEQ_ARHIVPK, 1); "
-                    "      insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION, IDPCTYPE, USERNAME, "
-                    "DATAIN) values "
-                    "        (:h, :pc, :sid, iif(mod(:i, 2) = 0, 7, 5), :pctype, 'bench', "
-                    "         dateadd(:i * 30 day to timestamp '2000-01-01 10:00:00')); "
-                    "      if (mod(i, 2) = 0) then "
-                    "        insert into ARHIVPK2 (ID, IDCEH, IDUCH, IDBUILDING, ROOM) "
-                    "          select first 1 :h, IDCEH, IDUCH, IDBUILDING, ROOM from ARHIVPK2; "
-                    "      else "
-                    "        insert into ARHIVKPK (ID, IDOLD, IDARHIVPK, CODE, SID, MODELINFO, "
-                    "IDSTATUS, IDACTION, "
-                    "            DATAIN, USERNAME) "
-                    "          select gen_id(SEQ_ARHIVKPK, 1), IDOLD, :h, CODE, SID, MODELINFO, "
-                    "IDSTATUS, 5, "
-                    "            dateadd(:i * 30 day to timestamp '2000-01-01 10:00:00'), 'bench' "
-                    "          from ARHIVKPK where IDARHIVPK = :formed; "
-                    "      i = i + 1; "
-                    "    end "
-                    "  end "
-                    "end"));
+            execute(database,
+                    QStringLiteral("execute block as "
+                                   "declare pc integer; declare sid varchar(40); declare pctype integer; declare "
+                                   "formed integer; "
+                                   "declare i integer; declare h integer; "
+                                   "begin "
+                                   "  for select first 100 IDFIRST, SID, IDPCTYPE, ID from ARHIVPK1 where "
+                                   "IDACTION = 4 order by ID "
+                                   "      into :pc, :sid, :pctype, :formed do begin "
+                                   "    i = 0; "
+                                   "    while (i < 120) do begin "
+                                   "      h = gen_id(SEQ_ARHIVPK, 1); "
+                                   "      insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION, IDPCTYPE, USERNAME, "
+                                   "DATAIN) values "
+                                   "        (:h, :pc, :sid, iif(mod(:i, 2) = 0, 7, 5), :pctype, 'bench', "
+                                   "         dateadd(:i * 30 day to timestamp '2000-01-01 10:00:00')); "
+                                   "      if (mod(i, 2) = 0) then "
+                                   "        insert into ARHIVPK2 (ID, IDCEH, IDUCH, IDBUILDING, ROOM) "
+                                   "          select first 1 :h, IDCEH, IDUCH, IDBUILDING, ROOM from ARHIVPK2; "
+                                   "      else "
+                                   "        insert into ARHIVKPK (ID, IDOLD, IDARHIVPK, CODE, SID, MODELINFO, "
+                                   "IDSTATUS, IDACTION, "
+                                   "            DATAIN, USERNAME) "
+                                   "          select gen_id(SEQ_ARHIVKPK, 1), IDOLD, :h, CODE, SID, MODELINFO, "
+                                   "IDSTATUS, 5, "
+                                   "            dateadd(:i * 30 day to timestamp '2000-01-01 10:00:00'), 'bench' "
+                                   "          from ARHIVKPK where IDARHIVPK = :formed; "
+                                   "      i = i + 1; "
+                                   "    end "
+                                   "  end "
+                                   "end"));
         });
         std::printf("100 PCs given 120 more events each in %.0f ms\n", ms);
     }
     // The schema has the index; a database made before it may not.
     try {
-        execute(
-            database,
-            QStringLiteral("create index IX_ARHIVPK1_ACTION_SID on ARHIVPK1 (IDACTION, SID, ID)"));
+        execute(database, QStringLiteral("create index IX_ARHIVPK1_ACTION_SID on ARHIVPK1 (IDACTION, SID, ID)"));
         std::printf("index IX_ARHIVPK1_ACTION_SID added to the copy\n");
-    } catch (const db::DbError &) {
+    } catch (const db::DbError&) {
     }
     {
         db::Transaction tx(database);
-        auto count = [&](const char *sql) {
-            return db::Query(tx, QString::fromLatin1(sql)).first().value(0).toInt();
-        };
-        std::printf(
-            "ARHIVPK1 %d headers (%d formations), ARHIVPK2 %d locations, ARHIVKPK %d rows\n\n",
-            count("select count(*) from ARHIVPK1"),
-            count("select count(*) from ARHIVPK1 where IDACTION = 4"),
-            count("select count(*) from ARHIVPK2"), count("select count(*) from ARHIVKPK"));
+        auto count = [&](const char* sql) { return db::Query(tx, QString::fromLatin1(sql)).first().value(0).toInt(); };
+        std::printf("ARHIVPK1 %d headers (%d formations), ARHIVPK2 %d locations, ARHIVKPK %d rows\n\n",
+                    count("select count(*) from ARHIVPK1"), count("select count(*) from ARHIVPK1 where IDACTION = 4"),
+                    count("select count(*) from ARHIVPK2"), count("select count(*) from ARHIVKPK"));
         tx.commit();
     }
 
@@ -214,23 +202,17 @@ int main(int argc, char **argv) {
     services.session = &session;
 
     // The longest histories and event lists are the worst cases.
-    const auto components =
-        pairs(database, QStringLiteral("select first 50 IDOLD, CODE from ARHIVKPK "
-                                       "group by IDOLD, CODE order by count(*) desc, 1, 2"));
-    const auto pcs =
-        pairs(database, QStringLiteral("select first 50 IDFIRST, count(*) from ARHIVPK1 "
-                                       "group by IDFIRST order by 2 desc, 1"));
-    const auto headers = pairs(
-        database, QStringLiteral("select first 50 IDARHIVPK, count(*) from ARHIVKPK "
-                                 "where IDARHIVPK > 0 group by IDARHIVPK order by 2 desc, 1"));
-    std::printf(
-        "samples: %zu components (longest history %d rows), %zu PCs (most events %d)\n\n",
-        components.size(),
-        int(pairs(database,
-                  QStringLiteral("select first 1 count(*), 0 from ARHIVKPK group by IDOLD, CODE "
-                                 "order by 1 desc"))[0]
-                .first),
-        pcs.size(), pcs.front().second);
+    const auto components = pairs(database, QStringLiteral("select first 50 IDOLD, CODE from ARHIVKPK "
+                                                           "group by IDOLD, CODE order by count(*) desc, 1, 2"));
+    const auto pcs = pairs(database, QStringLiteral("select first 50 IDFIRST, count(*) from ARHIVPK1 "
+                                                    "group by IDFIRST order by 2 desc, 1"));
+    const auto headers = pairs(database, QStringLiteral("select first 50 IDARHIVPK, count(*) from ARHIVKPK "
+                                                        "where IDARHIVPK > 0 group by IDARHIVPK order by 2 desc, 1"));
+    std::printf("samples: %zu components (longest history %d rows), %zu PCs (most events %d)\n\n", components.size(),
+                int(pairs(database, QStringLiteral("select first 1 count(*), 0 from ARHIVKPK group by IDOLD, CODE "
+                                                   "order by 1 desc"))[0]
+                        .first),
+                pcs.size(), pcs.front().second);
 
     // One opening as the entry point runs it: a new list, opened, its first
     // screen in the grid's model and the status line; then hidden.
@@ -238,44 +220,37 @@ int main(int argc, char **argv) {
         return elapsed([&] {
             ArchiveList list(services, archiveList(id));
             list.open(key, code);
-            if (list.model()->rowCount() == 0 || list.statusText().isEmpty())
-                std::abort();
+            if (list.model()->rowCount() == 0 || list.statusText().isEmpty()) std::abort();
             list.hide();
         });
     };
-    auto openings = [&](ArchiveListId id, const std::vector<std::pair<int, int>> &keys,
-                        bool withCode) {
+    auto openings = [&](ArchiveListId id, const std::vector<std::pair<int, int>>& keys, bool withCode) {
         std::vector<double> ms;
         for (int round = 0; round < 3; ++round)
-            for (const auto &[key, code] : keys)
-                ms.push_back(opening(id, key, withCode ? code : 0));
+            for (const auto& [key, code] : keys) ms.push_back(opening(id, key, withCode ? code : 0));
         return figures(ms);
     };
 
     std::printf("Through the presenters (the windows' work without drawing):\n");
     report("  history of one component, opened with its status line",
            openings(ArchiveListId::History, components, true), 50);
-    report("  events of one PC, opened with its status line",
-           openings(ArchiveListId::Events, pcs, false), 50);
-    report("  rows of one header, opened with its status line",
-           openings(ArchiveListId::Elements, headers, false), 50);
+    report("  events of one PC, opened with its status line", openings(ArchiveListId::Events, pcs, false), 50);
+    report("  rows of one header, opened with its status line", openings(ArchiveListId::Elements, headers, false), 50);
 
     // Where an opening's time goes: the statement alone through the layer,
     // in one transaction as isql-fb runs it, and with a transaction of its own.
-    auto layer = [&](ArchiveListId id, const std::vector<std::pair<int, int>> &keys,
-                     bool ownTransaction) {
-        const ArchiveListDef &def = archiveList(id);
+    auto layer = [&](ArchiveListId id, const std::vector<std::pair<int, int>>& keys, bool ownTransaction) {
+        const ArchiveListDef& def = archiveList(id);
         const QString sql = def.select + u' ' + def.orders[def.shownOrder].orderBy;
         std::vector<double> ms;
         db::Transaction shared(database, def.tx);
         for (int round = 0; round < 3; ++round)
-            for (const auto &[key, code] : keys)
+            for (const auto& [key, code] : keys)
                 ms.push_back(elapsed([&] {
                     db::Transaction own(database, def.tx);
                     db::Query q(ownTransaction ? own : shared, sql);
                     q.bind(def.parameters[0], key);
-                    if (def.parameters.size() > 1)
-                        q.bind(def.parameters[1], code);
+                    if (def.parameters.size() > 1) q.bind(def.parameters[1], code);
                     q.exec();
                     while (q.next()) {
                     }
@@ -285,27 +260,23 @@ int main(int argc, char **argv) {
         return figures(ms);
     };
     std::printf("The history statement alone, through the layer:\n");
-    report("  prepared and read in one shared transaction",
-           layer(ArchiveListId::History, components, false));
-    report("  prepared and read in a transaction of its own",
-           layer(ArchiveListId::History, components, true));
+    report("  prepared and read in one shared transaction", layer(ArchiveListId::History, components, false));
+    report("  prepared and read in a transaction of its own", layer(ArchiveListId::History, components, true));
 
-    auto formedPcs = [&](const char *title) {
+    auto formedPcs = [&](const char* title) {
         std::printf("%s\n", title);
         ArchiveList list(services, archiveList(ArchiveListId::Pcs));
         std::vector<double> screen, count, both;
         for (int i = 0; i < 15; ++i) {
             screen.push_back(elapsed([&] {
                 list.open();
-                if (list.model()->rowCount() == 0)
-                    std::abort();
+                if (list.model()->rowCount() == 0) std::abort();
             }));
             count.push_back(elapsed([&] { list.rowCount(); }));
             list.hide();
             both.push_back(elapsed([&] {
                 list.open();
-                if (list.statusText().isEmpty())
-                    std::abort();
+                if (list.statusText().isEmpty()) std::abort();
             }));
             list.hide();
         }
@@ -332,38 +303,31 @@ int main(int argc, char **argv) {
         return 0;
     }
     const double start = isqlMs(isql, path, {});
-    auto perStatement = [&](ArchiveListId id, const std::vector<std::pair<int, int>> &keys,
-                            bool withCode) {
-        const ArchiveListDef &list = archiveList(id);
-        const QString orderBy = list.initialOrderBy.isEmpty() ? list.orders[list.shownOrder].orderBy
-                                                              : list.initialOrderBy;
+    auto perStatement = [&](ArchiveListId id, const std::vector<std::pair<int, int>>& keys, bool withCode) {
+        const ArchiveListDef& list = archiveList(id);
+        const QString orderBy =
+            list.initialOrderBy.isEmpty() ? list.orders[list.shownOrder].orderBy : list.initialOrderBy;
         QString script = QStringLiteral("set heading off;\n");
-        for (const auto &[key, code] : keys)
-            script += literalSql(list, orderBy, {key, withCode ? code : 0}) + u";\n";
+        for (const auto& [key, code] : keys) script += literalSql(list, orderBy, {key, withCode ? code : 0}) + u";\n";
         return (isqlMs(isql, path, script) - start) / double(keys.size());
     };
-    const ArchiveListDef &formed = archiveList(ArchiveListId::Pcs);
+    const ArchiveListDef& formed = archiveList(ArchiveListId::Pcs);
     // Repeated, so that the noise of starting isql-fb does not swamp it.
     constexpr int repeats = 20;
     const QString once =
-        QString(formed.select)
-            .replace(QStringLiteral("SELECT "), QStringLiteral("SELECT FIRST 100 ")) +
-        u' ' + formed.orders[1].orderBy + QStringLiteral(";\nselect count(*) from (") +
-        formed.select + QStringLiteral(");\n");
+        QString(formed.select).replace(QStringLiteral("SELECT "), QStringLiteral("SELECT FIRST 100 ")) + u' ' +
+        formed.orders[1].orderBy + QStringLiteral(";\nselect count(*) from (") + formed.select + QStringLiteral(");\n");
     const QString firstScreen = QStringLiteral("set heading off;\n") + once.repeated(repeats);
-    std::printf("\nisql-fb, the same statements (start and attachment, %.0f ms, taken off):\n",
-                start);
+    std::printf("\nisql-fb, the same statements (start and attachment, %.0f ms, taken off):\n", start);
     std::printf("  %-54s %8.2f ms\n", "history of one component, each",
                 perStatement(ArchiveListId::History, components, true));
-    std::printf("  %-54s %8.2f ms\n", "events of one PC, each",
-                perStatement(ArchiveListId::Events, pcs, false));
+    std::printf("  %-54s %8.2f ms\n", "events of one PC, each", perStatement(ArchiveListId::Events, pcs, false));
     std::printf("  %-54s %8.2f ms\n", "rows of one header, each",
                 perStatement(ArchiveListId::Elements, headers, false));
     std::printf("  %-54s %8.2f ms\n", "formed PCs: first 100 by number and count, no index",
                 (isqlMs(isql, path, firstScreen) - start) / repeats);
     database.connect(path, params);
-    execute(database,
-            QStringLiteral("create index IX_ARHIVPK1_ACTION_SID on ARHIVPK1 (IDACTION, SID, ID)"));
+    execute(database, QStringLiteral("create index IX_ARHIVPK1_ACTION_SID on ARHIVPK1 (IDACTION, SID, ID)"));
     database.disconnect();
     std::printf("  %-54s %8.2f ms\n", "formed PCs: first 100 by number and count, index",
                 (isqlMs(isql, path, firstScreen) - start) / repeats);

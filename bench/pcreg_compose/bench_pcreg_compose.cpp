@@ -81,7 +81,9 @@ Figures measure(int runs, const std::function<void()>& work, const std::function
 
 void report(const char* what, const Figures& f, double limit) {
     std::printf("%-58s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
-                limit <= 0 ? "" : f.median < limit ? "(within limit)" : "(OVER LIMIT)");
+                limit <= 0         ? ""
+                : f.median < limit ? "(within limit)"
+                                   : "(OVER LIMIT)");
 }
 
 // 30 components: four memory modules, three hard disks and one of every
@@ -114,8 +116,9 @@ QList<Part> addParts(db::Database& database, const QString& prefix) {
                                ? QStringLiteral("1")
                                : QStringLiteral("'x'"));
             }
-            db::execute(tx, QStringLiteral("insert into %1 (%2) values (%3)")
-                                .arg(k.table, columns.join(u','), values.join(u',')));
+            db::execute(
+                tx,
+                QStringLiteral("insert into %1 (%2) values (%3)").arg(k.table, columns.join(u','), values.join(u',')));
             parts.append({kind.field, id, idbg});
         }
     }
@@ -125,9 +128,9 @@ QList<Part> addParts(db::Database& database, const QString& prefix) {
 }
 
 struct Target {
-    QString name;            // what the program connects to
+    QString name; // what the program connects to
     db::ConnectParams params;
-    QString isqlName;        // what isql-fb attaches to
+    QString isqlName; // what isql-fb attaches to
 };
 
 // Seconds isql-fb needs for a script, start and attachment included.
@@ -157,7 +160,10 @@ double isqlSeconds(const QString& isql, const Target& target, const QString& scr
 QString saveScript(int pc, const QList<Part>& parts, int run) {
     QString s = QStringLiteral("execute procedure PR_CLEARUP_PC(%1);\n").arg(pc);
     for (const Part& p : parts)
-        s += QStringLiteral("update %1 set ID_PC=%2 where ID=%3;\n").arg(compositionField(p.field)->table()).arg(pc).arg(p.id);
+        s += QStringLiteral("update %1 set ID_PC=%2 where ID=%3;\n")
+                 .arg(compositionField(p.field)->table())
+                 .arg(pc)
+                 .arg(p.id);
     s += QStringLiteral("update SPPCID set ID=%1, IDPC='I%2', IDPCTYPE=1 where ID=%1;\n").arg(pc).arg(run);
     s += QStringLiteral("execute procedure PR_GET_IDARHIVPK;\n"
                         "insert into ARHIVPK1 (ID,IDFIRST,SID,IDACTION,IDPCTYPE,USERNAME,DATAIN) values "
@@ -205,14 +211,16 @@ int main(int argc, char** argv) {
     const bool server = argc > 1 && QByteArray(argv[1]) == "--server";
 
     // BENCH_DIR puts the database elsewhere, e.g. /dev/shm to take the disk out.
-    const QString base = qEnvironmentVariableIsEmpty("BENCH_DIR") ? QStringLiteral("/tmp") : qEnvironmentVariable("BENCH_DIR");
+    const QString base =
+        qEnvironmentVariableIsEmpty("BENCH_DIR") ? QStringLiteral("/tmp") : qEnvironmentVariable("BENCH_DIR");
     QTemporaryDir dir(base + QStringLiteral("/pcreg-compose-XXXXXX"));
     const QString path = dir.path() + QStringLiteral("/bench.fdb");
     Target target{path, {QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")}, path};
     {
         db::Database d;
-        db::createProgramDatabase(d, path, server ? db::ConnectParams{QStringLiteral("ADMIN"), {}, QStringLiteral("WIN1251")}
-                                                  : target.params);
+        db::createProgramDatabase(d, path,
+                                  server ? db::ConnectParams{QStringLiteral("ADMIN"), {}, QStringLiteral("WIN1251")}
+                                         : target.params);
     }
     if (server) {
         const int rc = runTool({QStringLiteral("start"), dir.path()});
@@ -225,7 +233,8 @@ int main(int argc, char** argv) {
             runTool({QStringLiteral("stop"), dir.path()});
             return 1;
         }
-        target = {QStringLiteral("localhost:") + path, {QStringLiteral("ADMIN"), password, QStringLiteral("WIN1251")},
+        target = {QStringLiteral("localhost:") + path,
+                  {QStringLiteral("ADMIN"), password, QStringLiteral("WIN1251")},
                   QStringLiteral("localhost:") + path};
     }
 
@@ -252,17 +261,19 @@ int main(int argc, char** argv) {
         // Forming a new PC of 30 components, each picked through its list.
         static int pcs = 0;
         std::unique_ptr<CompositionEdit> edit;
-        const Figures formed = measure(15, [&] { edit->save(); }, [&] {
-            const QList<Part> parts = addParts(database, QStringLiteral("N%1").arg(++pcs));
-            edit = std::make_unique<CompositionEdit>(services, tx);
-            edit->openNew({});
-            edit->setNumber(QStringLiteral("NEW-%1").arg(pcs));
-            edit->setPcType(1);
-            for (const Part& p : parts) {
-                windows.picks.append({p.id, p.idbg});
-                edit->add(p.field);
-            }
-        });
+        const Figures formed = measure(
+            15, [&] { edit->save(); },
+            [&] {
+                const QList<Part> parts = addParts(database, QStringLiteral("N%1").arg(++pcs));
+                edit = std::make_unique<CompositionEdit>(services, tx);
+                edit->openNew({});
+                edit->setNumber(QStringLiteral("NEW-%1").arg(pcs));
+                edit->setPcType(1);
+                for (const Part& p : parts) {
+                    windows.picks.append({p.id, p.idbg});
+                    edit->add(p.field);
+                }
+            });
         report("  form a new PC of 30 components", formed, 50);
 
         // Saving the composition of that PC again, as after a change of number.
@@ -271,8 +282,7 @@ int main(int argc, char** argv) {
         existing.openExisting(pc, {});
         static int run = 0;
         const Figures saved = measure(
-            30, [&] { existing.save(); },
-            [&] { existing.setNumber(QStringLiteral("CHG-%1").arg(++run)); });
+            30, [&] { existing.save(); }, [&] { existing.setNumber(QStringLiteral("CHG-%1").arg(++run)); });
         report("  save the composition of a PC of 30 components", saved, server ? 150 : 50);
         if (existing.isEditing()) std::abort();
 

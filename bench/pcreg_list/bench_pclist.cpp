@@ -63,7 +63,9 @@ Figures measure(int runs, const std::function<void()>& work, const std::function
 
 void report(const char* what, const Figures& f, double limit) {
     std::printf("%-62s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
-                limit <= 0 ? "" : f.median < limit ? "(within limit)" : "(OVER LIMIT)");
+                limit <= 0         ? ""
+                : f.median < limit ? "(within limit)"
+                                   : "(OVER LIMIT)");
 }
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
@@ -120,14 +122,14 @@ int main(int argc, char** argv) {
         std::printf("demo database made in %.0f s\n", double(t.elapsed()) / 1000);
     }
     database.connect(path, params);
-    std::printf("%s: %s PCs, %s rows in the list\n\n", qPrintable(path),
-                qPrintable(scalar(database, QStringLiteral("select count(*) from SPPCID"))),
-                qPrintable(scalar(database, QStringLiteral(
-                                                "select count(*) from SPPCID left join SPCPU on SPCPU.ID_PC = "
-                                                "SPPCID.ID left join SPMB on SPMB.ID_PC = SPPCID.ID left join "
-                                                "SPMEMORY on SPMEMORY.ID_PC = SPPCID.ID left join SPVIDEO on "
-                                                "SPVIDEO.ID_PC = SPPCID.ID left join SPMONITOR on "
-                                                "SPMONITOR.ID_PC = SPPCID.ID"))));
+    std::printf(
+        "%s: %s PCs, %s rows in the list\n\n", qPrintable(path),
+        qPrintable(scalar(database, QStringLiteral("select count(*) from SPPCID"))),
+        qPrintable(scalar(database, QStringLiteral("select count(*) from SPPCID left join SPCPU on SPCPU.ID_PC = "
+                                                   "SPPCID.ID left join SPMB on SPMB.ID_PC = SPPCID.ID left join "
+                                                   "SPMEMORY on SPMEMORY.ID_PC = SPPCID.ID left join SPVIDEO on "
+                                                   "SPVIDEO.ID_PC = SPPCID.ID left join SPMONITOR on "
+                                                   "SPMONITOR.ID_PC = SPPCID.ID"))));
     const QString last = scalar(database, QStringLiteral("select max(IDPC) from SPPCID"));
     const QString middle = scalar(database, QStringLiteral("select first 1 skip 5000 ID from SPPCID order by IDPC"));
     const QString lastDepartment = scalar(database, QStringLiteral("select max(NAME) from SPCEH"));
@@ -158,10 +160,11 @@ int main(int argc, char** argv) {
         while (!list.rows().allFetched()) QCoreApplication::processEvents();
     };
     report("then every row read in idle time (the status line's count)",
-           measure(runs, settle, [&] {
-               list.hide();
-               list.open(2);
-           }),
+           measure(runs, settle,
+                   [&] {
+                       list.hide();
+                       list.open(2);
+                   }),
            0);
 
     // Typing the last PC's number: each keystroke positions the list anew.
@@ -203,34 +206,37 @@ int main(int argc, char** argv) {
     // With every row read, a keystroke that finds nothing passes them all.
     list.setSortOrder(0);
     settle();
-    report("search keystroke passing over every row", measure(
-                                                          runs, [&] { list.typeKey(QLatin1Char('Z')); },
-                                                          [&] {
-                                                              while (!list.searchText().isEmpty()) list.backspace();
-                                                          }),
+    report("search keystroke passing over every row",
+           measure(
+               runs, [&] { list.typeKey(QLatin1Char('Z')); },
+               [&] {
+                   while (!list.searchText().isEmpty()) list.backspace();
+               }),
            100);
     report("sort by department (the whole list sorted on the server)",
            measure(
                5, [&] { list.setSortOrder(1); }, [&] { list.setSortOrder(0); }),
            0);
-    const char* filters[] = {"", "filter by the department of a PC, first screen", "filter by its section, first screen",
-                             "filter by its building, first screen"};
+    const char* filters[] = {"", "filter by the department of a PC, first screen",
+                             "filter by its section, first screen", "filter by its building, first screen"};
     for (int mode = 1; mode <= 3; ++mode)
-        report(filters[mode], measure(
-                                  5, [&] { list.setFilterMode(mode); },
-                                  [&] {
-                                      list.hide();
-                                      list.open(2);
-                                      list.rows().locate(u"ID", middle.toInt());
-                                  }),
+        report(filters[mode],
+               measure(
+                   5, [&] { list.setFilterMode(mode); },
+                   [&] {
+                       list.hide();
+                       list.open(2);
+                       list.rows().locate(u"ID", middle.toInt());
+                   }),
                0);
-    report("tab 2 of a PC in the middle of the list", measure(
-                                                         runs, [&] { list.showTab(pcreg::PcList::tabInner); },
-                                                         [&] {
-                                                             list.hide();
-                                                             list.open(2);
-                                                             list.rows().locate(u"ID", middle.toInt());
-                                                         }),
+    report("tab 2 of a PC in the middle of the list",
+           measure(
+               runs, [&] { list.showTab(pcreg::PcList::tabInner); },
+               [&] {
+                   list.hide();
+                   list.open(2);
+                   list.rows().locate(u"ID", middle.toInt());
+               }),
            0);
     list.hide();
     const QString sql = [&] {
@@ -250,9 +256,10 @@ int main(int argc, char** argv) {
     const double start = isqlMedian(isql, path, QStringLiteral("quit;\n"), isqlRuns);
     QString unordered = sql;
     unordered.truncate(unordered.lastIndexOf(QStringLiteral("ORDER BY")));
-    const QString screen = QStringLiteral("set heading off;\nselect first 100 ") + sql.mid(7) + QStringLiteral(";\nquit;\n");
-    const QString count = QStringLiteral("set heading off;\nselect count(*) from (") + unordered +
-                          QStringLiteral(");\nquit;\n");
+    const QString screen =
+        QStringLiteral("set heading off;\nselect first 100 ") + sql.mid(7) + QStringLiteral(";\nquit;\n");
+    const QString count =
+        QStringLiteral("set heading off;\nselect count(*) from (") + unordered + QStringLiteral(");\nquit;\n");
     const QString search = QStringLiteral("set heading off;\nselect first 1 ") + unordered.mid(7) +
                            QStringLiteral(" WHERE upper(SPPCID.IDPC) starting with upper('%1') ORDER BY SPPCID.IDPC;\n"
                                           "quit;\n")
@@ -262,11 +269,11 @@ int main(int argc, char** argv) {
     std::printf("\nisql-fb, median of %d runs (start and attachment, %.0f ms, taken off):\n", isqlRuns, start * 1000);
     std::printf("%-62s %8.2f ms\n", "first 100 rows of the list query",
                 (isqlMedian(isql, path, screen, isqlRuns) - start) * 1000);
-    std::printf("%-62s %8.2f ms\n", "every row of the list query (to /dev/null)",
-                (isqlMedian(isql, path, QStringLiteral("set heading off;\n") + sql + QStringLiteral(";\nquit;\n"),
-                            isqlRuns) -
-                 start) *
-                    1000);
+    std::printf(
+        "%-62s %8.2f ms\n", "every row of the list query (to /dev/null)",
+        (isqlMedian(isql, path, QStringLiteral("set heading off;\n") + sql + QStringLiteral(";\nquit;\n"), isqlRuns) -
+         start) *
+            1000);
     std::printf("%-62s %8.2f ms\n", "the count of the list query",
                 (isqlMedian(isql, path, count, isqlRuns) - start) * 1000);
     std::printf("%-62s %8.2f ms\n", "server-side search: first row starting with the last number",

@@ -40,23 +40,20 @@
 namespace {
 
 struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString &caption, const QString &text, int, int,
-                          const QStringList &) override {
+    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
         ++messages;
-        if (messages <= 3)
-            std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
+        if (messages <= 3) std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
         return app::mrOk;
     }
-    void BeginWait(const QString &) override {}
-    void SetWaitText(const QString &) override {}
+    void BeginWait(const QString&) override {}
+    void SetWaitText(const QString&) override {}
     void EndWait() override {}
     int messages = 0;
 };
 
-const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"),
-                               QStringLiteral("WIN1251")};
+const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
 
-double msSince(const QElapsedTimer &t) {
+double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -66,44 +63,39 @@ double median(std::vector<double> values) {
 }
 
 // Report as pc starts it; nothing is opened afterwards. Milliseconds to its end.
-double runReport(const platform::RecordingLauncher::Call &call, const QString &folder) {
+double runReport(const platform::RecordingLauncher::Call& call, const QString& folder) {
     QProcess process;
     process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("REPORT_LAUNCHER"),
-               QStringLiteral("record:") + folder + u"/opened.log");
+    env.insert(QStringLiteral("REPORT_LAUNCHER"), QStringLiteral("record:") + folder + u"/opened.log");
     process.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
     process.start(platform::resolveProgram(call.target), call.arguments);
     process.waitForFinished(-1);
     const double ms = msSince(t);
-    if (process.exitCode() != 0)
-        std::fprintf(stderr, "Report ended with %d\n", process.exitCode());
+    if (process.exitCode() != 0) std::fprintf(stderr, "Report ended with %d\n", process.exitCode());
     return ms;
 }
 
 // isql-fb running a script on the database, start and attachment included.
-double isql(const QString &database, const QString &script) {
+double isql(const QString& database, const QString& script) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (program.isEmpty())
-        return -1;
+    if (program.isEmpty()) return -1;
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
-    p.start(program, {QStringLiteral("-q"), QStringLiteral("-user"), params.user,
-                      QStringLiteral("-password"), params.password, QStringLiteral("-ch"),
-                      params.charset, database});
+    p.start(program, {QStringLiteral("-q"), QStringLiteral("-user"), params.user, QStringLiteral("-password"),
+                      params.password, QStringLiteral("-ch"), params.charset, database});
     p.waitForStarted();
     p.write(script.toLatin1());
     p.closeWriteChannel();
     p.waitForFinished(-1);
     const double ms = msSince(t);
     const QByteArray errors = p.readAllStandardError();
-    if (p.exitCode() != 0 || !errors.isEmpty())
-        std::fprintf(stderr, "isql-fb: %s\n", errors.constData());
+    if (p.exitCode() != 0 || !errors.isEmpty()) std::fprintf(stderr, "isql-fb: %s\n", errors.constData());
     return ms;
 }
 
@@ -115,7 +107,7 @@ struct Bench {
     app::Services services;
     QString folder;
 
-    Bench(const QString &path, const QString &work) : folder(work) {
+    Bench(const QString& path, const QString& work) : folder(work) {
         database.connect(path, params);
         services.database = &database;
         services.dialogs = &dialogs;
@@ -123,10 +115,8 @@ struct Bench {
         services.launcher = &launcher;
         QDir().mkpath(folder + u"/Report");
         QFile::remove(folder + u"/Report/Report");
-        QFile::link(QCoreApplication::applicationDirPath() + u"/Report",
-                    folder + u"/Report/Report");
-        for (const QString &name :
-             QDir(QStringLiteral(PC_TEMPLATES_DIR)).entryList({QStringLiteral("*.rtf")})) {
+        QFile::link(QCoreApplication::applicationDirPath() + u"/Report", folder + u"/Report/Report");
+        for (const QString& name : QDir(QStringLiteral(PC_TEMPLATES_DIR)).entryList({QStringLiteral("*.rtf")})) {
             QFile::remove(folder + u"/Report/" + name);
             QFile::copy(QStringLiteral(PC_TEMPLATES_DIR "/") + name, folder + u"/Report/" + name);
         }
@@ -140,9 +130,8 @@ struct Bench {
         qint64 dataBytes = 0;
         qint64 reportBytes = 0;
     };
-    Times once(const std::function<bool()> &command, const std::function<void()> &prepare = {}) {
-        if (prepare)
-            prepare();
+    Times once(const std::function<bool()>& command, const std::function<void()>& prepare = {}) {
+        if (prepare) prepare();
         launcher = platform::RecordingLauncher();
         QElapsedTimer t;
         t.start();
@@ -159,9 +148,8 @@ struct Bench {
         return times;
     }
 
-    void figures(const char *what, int runs, const std::function<void()> &prepare,
-                 const std::function<bool()> &command, double isqlMs, double commandLimit,
-                 double mergeLimit, double totalLimit) {
+    void figures(const char* what, int runs, const std::function<void()>& prepare, const std::function<bool()>& command,
+                 double isqlMs, double commandLimit, double mergeLimit, double totalLimit) {
         std::vector<double> c, m, total;
         Times last;
         once(command, prepare); // warm-up
@@ -171,9 +159,9 @@ struct Bench {
             m.push_back(last.merge);
             total.push_back(last.command + last.merge);
         }
-        std::printf("%s (data file %.1f MB, report %.1f MB, %d runs)\n", what,
-                    double(last.dataBytes) / 1e6, double(last.reportBytes) / 1e6, runs);
-        auto line = [](const char *name, double ms, double limit) {
+        std::printf("%s (data file %.1f MB, report %.1f MB, %d runs)\n", what, double(last.dataBytes) / 1e6,
+                    double(last.reportBytes) / 1e6, runs);
+        auto line = [](const char* name, double ms, double limit) {
             std::printf("  %-34s %9.0f ms  %s\n", name, ms,
                         limit <= 0   ? ""
                         : ms < limit ? "(within limit)"
@@ -182,14 +170,13 @@ struct Bench {
         line("print command to data file", median(c), commandLimit);
         line("Report merge, whole process", median(m), mergeLimit);
         line("total", median(total), totalLimit);
-        if (isqlMs >= 0)
-            line("isql-fb, same rows to /dev/null", isqlMs, 0);
+        if (isqlMs >= 0) line("isql-fb, same rows to /dev/null", isqlMs, 0);
     }
 };
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int runs = 5;
@@ -213,18 +200,18 @@ int main(int argc, char *argv[]) {
     const QString listSql = catalogue::findKind(1)->listSql + u"\nORDER BY Model;\n";
     // The rows of the full PC list: the PCs with their location, and the
     // current snapshots of all of them.
-    const QString pcSql = QStringLiteral(
-        "select SPPCID.ID,IDPC,Nametype,SPCEH.Name as CEH,SPOtdel.Name as UCH,NameBl,ROOM,PRIMECH\n"
-        "from SPPCID LEFT OUTER JOIN SPPC on SPPCID.ID=SPPC.ID\n"
-        "LEFT OUTER JOIN SPPCType on IDPCType=IDType\n"
-        "LEFT OUTER JOIN SPCEH on spPC.IDCEH=SPCEH.ID\n"
-        "LEFT OUTER JOIN SPOtdel on spPC.IDUCH=SPOtdel.ID\n"
-        "LEFT OUTER JOIN SPBuilding on spPC.IDBuilding=SPBuilding.ID Order by IDPC;\n"
-        "select D.IDFIRST, SPELEMENT.ID, ELEMENT, ARHIVKPK.SID, MODELINFO from\n"
-        "(select IDFIRST, max(ID) as HID from ARHIVPK1 where IDACTION=4 or IDACTION=5 "
-        "group by IDFIRST) D\n"
-        "join ARHIVKPK on IDARHIVPK=D.HID join SPELEMENT on CODE=SPELEMENT.ID\n"
-        "order by D.IDFIRST, ELEMENT, ARHIVKPK.ID;\n");
+    const QString pcSql =
+        QStringLiteral("select SPPCID.ID,IDPC,Nametype,SPCEH.Name as CEH,SPOtdel.Name as UCH,NameBl,ROOM,PRIMECH\n"
+                       "from SPPCID LEFT OUTER JOIN SPPC on SPPCID.ID=SPPC.ID\n"
+                       "LEFT OUTER JOIN SPPCType on IDPCType=IDType\n"
+                       "LEFT OUTER JOIN SPCEH on spPC.IDCEH=SPCEH.ID\n"
+                       "LEFT OUTER JOIN SPOtdel on spPC.IDUCH=SPOtdel.ID\n"
+                       "LEFT OUTER JOIN SPBuilding on spPC.IDBuilding=SPBuilding.ID Order by IDPC;\n"
+                       "select D.IDFIRST, SPELEMENT.ID, ELEMENT, ARHIVKPK.SID, MODELINFO from\n"
+                       "(select IDFIRST, max(ID) as HID from ARHIVPK1 where IDACTION=4 or IDACTION=5 "
+                       "group by IDFIRST) D\n"
+                       "join ARHIVKPK on IDARHIVPK=D.HID join SPELEMENT on CODE=SPELEMENT.ID\n"
+                       "order by D.IDFIRST, ELEMENT, ARHIVKPK.ID;\n");
     double isqlList = -1, isqlPcs = -1;
     if (keep.isEmpty()) {
         isql(path, listSql);
@@ -242,8 +229,8 @@ int main(int argc, char *argv[]) {
         // Something to look at: the monitors and the card of the first PC,
         // with the header of the folder's PCReport.INI when it has one.
         if (QFile::exists(bench.folder + u"/PCReport.INI"))
-            reporting::ReadReportSettings(bench.dialogs, QStringLiteral("PCReport"),
-                                          reporting::sessionReportSettings(), bench.folder);
+            reporting::ReadReportSettings(bench.dialogs, QStringLiteral("PCReport"), reporting::sessionReportSettings(),
+                                          bench.folder);
         catalogue::ComponentList monitors(bench.services, *catalogue::findKind(6));
         monitors.open(1, false);
         bench.once([&] { return reporting::printComponentList(bench.services, monitors); });
@@ -252,15 +239,13 @@ int main(int argc, char *argv[]) {
         db::Transaction tx(bench.database);
         db::Query first(tx, QStringLiteral("select min(ID) from SPPCID"));
         const int pc = first.first().value(0).toInt();
-        bench.once([&] {
-            return reporting::printPcReport(bench.services, tx, reporting::PcReport::Card, pc);
-        });
+        bench.once([&] { return reporting::printPcReport(bench.services, tx, reporting::PcReport::Card, pc); });
         QFile::remove(bench.folder + u"/print-pccard.rtf");
         QFile::rename(bench.folder + u"/PrnInfo.rtf", bench.folder + u"/print-pccard.rtf");
         const std::pair<reporting::PcReport, QString> lists[] = {
             {reporting::PcReport::FullList, QStringLiteral("/print-pclist.rtf")},
             {reporting::PcReport::Placement, QStringLiteral("/print-placement.rtf")}};
-        for (const auto &[report, name] : lists) {
+        for (const auto& [report, name] : lists) {
             bench.once([&] { return reporting::printPcReport(bench.services, tx, report, pc); });
             QFile::remove(bench.folder + name);
             QFile::rename(bench.folder + u"/PrnInfo.rtf", bench.folder + name);
@@ -276,21 +261,15 @@ int main(int argc, char *argv[]) {
         return db::Query(tx, QStringLiteral("select count(*) from SPCPU")).first().value(0).toInt();
     }();
     bench.figures(
-        qPrintable(QStringLiteral("processor list, %1 rows").arg(rows)), runs,
-        [&] { processors.open(1, false); },
-        [&] { return reporting::printComponentList(bench.services, processors); }, isqlList, 0, 0,
-        0);
+        qPrintable(QStringLiteral("processor list, %1 rows").arg(rows)), runs, [&] { processors.open(1, false); },
+        [&] { return reporting::printComponentList(bench.services, processors); }, isqlList, 0, 0, 0);
 
     db::Transaction tx(bench.database);
-    const int pcs =
-        db::Query(tx, QStringLiteral("select count(*) from SPPCID")).first().value(0).toInt();
+    const int pcs = db::Query(tx, QStringLiteral("select count(*) from SPPCID")).first().value(0).toInt();
     bench.figures(
         qPrintable(QStringLiteral("full PC list with components, %1 PCs").arg(pcs)), runs, {},
-        [&] {
-            return reporting::printPcReport(bench.services, tx, reporting::PcReport::FullList, 0);
-        },
-        isqlPcs, 3000, 1000, 5000);
-    if (bench.dialogs.messages > 0)
-        std::printf("(%d messages were answered)\n", bench.dialogs.messages);
+        [&] { return reporting::printPcReport(bench.services, tx, reporting::PcReport::FullList, 0); }, isqlPcs, 3000,
+        1000, 5000);
+    if (bench.dialogs.messages > 0) std::printf("(%d messages were answered)\n", bench.dialogs.messages);
     return 0;
 }

@@ -20,38 +20,35 @@ namespace {
 
 std::string g_dir;
 
-std::string readFile(const std::string &path) {
+std::string readFile(const std::string& path) {
     std::string bytes;
-    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         char block[4096];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-            bytes.append(block, n);
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
         std::fclose(f);
     }
     return bytes;
 }
 
-[[noreturn]] void differs(const char *what, std::string_view engine, std::string_view expected) {
+[[noreturn]] void differs(const char* what, std::string_view engine, std::string_view expected) {
     std::fprintf(stderr, "engine and model differ in %s\n", what);
     std::size_t at = 0;
-    while (at < engine.size() && at < expected.size() && engine[at] == expected[at])
-        ++at;
-    std::fprintf(stderr, "first difference at byte %zu of %zu (engine) / %zu (model)\n", at,
-                 engine.size(), expected.size());
+    while (at < engine.size() && at < expected.size() && engine[at] == expected[at]) ++at;
+    std::fprintf(stderr, "first difference at byte %zu of %zu (engine) / %zu (model)\n", at, engine.size(),
+                 expected.size());
     std::abort();
 }
 
-bool writeFile(const std::string &path, std::string_view bytes) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+bool writeFile(const std::string& path, std::string_view bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // tmpfs keeps the file round trip cheap; one folder per process so that
     // parallel jobs (-jobs=N) do not share files.
     char dir[] = "/dev/shm/report-fuzz-XXXXXX";
@@ -61,30 +58,27 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     }
     g_dir = dir;
     std::atexit([] {
-        for (const char *name : {"/pic.rtf", "/dat.txt", "/rep.rtf"})
-            std::remove((g_dir + name).c_str());
+        for (const char* name : {"/pic.rtf", "/dat.txt", "/rep.rtf"}) std::remove((g_dir + name).c_str());
         std::remove(g_dir.c_str());
     });
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
     const std::string_view templ = input.substr(0, split);
-    const std::string_view lines =
-        split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
+    const std::string_view lines = split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
 
     const std::string templatePath = g_dir + "/pic.rtf";
     const std::string dataPath = g_dir + "/dat.txt";
     const std::string reportPath = g_dir + "/rep.rtf";
-    if (!writeFile(templatePath, templ) || !writeFile(dataPath, lines))
-        std::abort();
+    if (!writeFile(templatePath, templ) || !writeFile(dataPath, lines)) std::abort();
 
     std::tm now{};
     now.tm_year = 126, now.tm_mon = 11, now.tm_mday = 13, now.tm_hour = 9, now.tm_min = 5;
     report::BuildOptions options;
-    options.registerFont = [](const std::string &) {};
+    options.registerFont = [](const std::string&) {};
     options.now = [now] { return now; };
     // Cancel on a line chosen by the input's length, so the cancel path runs too.
     const int cancelAt = static_cast<int>(size % 64) + 1;
@@ -92,21 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string error;
     try {
         report::BuildReport(
-            dataPath, templatePath, reportPath, line,
-            [cancelAt](int n) { return n == cancelAt ? 9 : 0; }, options);
-    } catch (const report::Varnex_Error &e) {
+            dataPath, templatePath, reportPath, line, [cancelAt](int n) { return n == cancelAt ? 9 : 0; }, options);
+    } catch (const report::Varnex_Error& e) {
         error = e.what();
     }
 
     const model::Result expected = model::Run(templ, lines, now, cancelAt);
-    if (expected.uncertain)
-        return 0;
-    if (error != expected.error)
-        differs("the failure message", error, expected.error);
-    if (line != expected.lines)
-        differs("the line counter", std::to_string(line), std::to_string(expected.lines));
+    if (expected.uncertain) return 0;
+    if (error != expected.error) differs("the failure message", error, expected.error);
+    if (line != expected.lines) differs("the line counter", std::to_string(line), std::to_string(expected.lines));
     const std::string report = readFile(reportPath);
-    if (report != expected.report)
-        differs("the report", report, expected.report);
+    if (report != expected.report) differs("the report", report, expected.report);
     return 0;
 }

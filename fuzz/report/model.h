@@ -23,6 +23,6 @@ struct Result {
 
 // templ and data are the bytes of the two files; the run is cancelled when
 // the progress callback sees line cancelAt.
-Result Run(std::string_view templ, std::string_view data, const std::tm &now, int cancelAt);
+Result Run(std::string_view templ, std::string_view data, const std::tm& now, int cancelAt);
 
 } // namespace model

@@ -9,22 +9,19 @@ namespace users {
 namespace {
 
 bool refuse(const app::Services& services) {
-    if (services.dialogs)
-        app::showWarning(*services.dialogs, app::message(app::Msg::NoAccessRights));
+    if (services.dialogs) app::showWarning(*services.dialogs, app::message(app::Msg::NoAccessRights));
     return false;
 }
 
 } // namespace
 
 bool checkAdministrator(const app::Services& services) {
-    if (services.session && app::isAdministrator(*services.session))
-        return true;
+    if (services.session && app::isAdministrator(*services.session)) return true;
     return refuse(services);
 }
 
 bool checkMayChangePassword(const app::Services& services) {
-    if (services.session && app::hasLoggedIn(*services.session) && !app::isGuest(*services.session))
-        return true;
+    if (services.session && app::hasLoggedIn(*services.session) && !app::isGuest(*services.session)) return true;
     return refuse(services);
 }
 

@@ -18,8 +18,7 @@ constexpr int kByLogin = 1;
 // day.month.year hours:minutes:seconds.
 QString dateText() {
     const auto part = [](const char16_t* field) -> QString {
-        return u"LPAD(CAST(EXTRACT("_s + QString::fromUtf16(field) +
-               u" FROM Date_aut) AS VARCHAR(4)), 2, '0')"_s;
+        return u"LPAD(CAST(EXTRACT("_s + QString::fromUtf16(field) + u" FROM Date_aut) AS VARCHAR(4)), 2, '0')"_s;
     };
     return part(u"DAY") + u" || '.' || "_s + part(u"MONTH") + u" || '.' || "_s +
            u"CAST(EXTRACT(YEAR FROM Date_aut) AS VARCHAR(4)) || ' ' || "_s +
@@ -29,9 +28,7 @@ QString dateText() {
 core::ListSetup listSetup() {
     return {
         .tx = db::TxMode::ConcurrencyNoWait,
-        .columns = {{u"NAMEGR"_s, u"Права"_s},
-                    {u"AUTH_REC"_s, u"Логин"_s},
-                    {u"DATE_TEXT"_s, u"Дата регистрации"_s}},
+        .columns = {{u"NAMEGR"_s, u"Права"_s}, {u"AUTH_REC"_s, u"Логин"_s}, {u"DATE_TEXT"_s, u"Дата регистрации"_s}},
         .orders = {{u"по правам"_s, u" ORDER BY ID_GR,Date_aut,auth_rec"_s, u"ID_GR"_s},
                    {u"по логину"_s, u" ORDER BY AUTH_REC,Date_aut,id_gr "_s, u"AUTH_REC"_s},
                    {u"по дате"_s, u" ORDER BY Date_aut,auth_rec,id_gr "_s, u"DATE_TEXT"_s}},
@@ -47,19 +44,22 @@ ConnectionArchive::ConnectionArchive(app::Services& services, QObject* parent)
 
 ConnectionArchive::~ConnectionArchive() = default;
 
-QString ConnectionArchive::caption() { return u"Архив подключений"_s; }
-QString ConnectionArchive::windowName() { return u"TfmUsConnect"_s; }
+QString ConnectionArchive::caption() {
+    return u"Архив подключений"_s;
+}
+QString ConnectionArchive::windowName() {
+    return u"TfmUsConnect"_s;
+}
 
 // An inner join: a log row whose level has no name is not shown.
 QString ConnectionArchive::buildSql() const {
     const int order = sortOrder() >= 0 ? sortOrder() : kByLogin;
-    return u"Select GR_Aut.*, UsGroup.*, "_s + dateText() +
-           u" as DATE_TEXT from GR_Aut,UsGroup where ID_GR=id"_s + setup().orders[order].orderBy;
+    return u"Select GR_Aut.*, UsGroup.*, "_s + dateText() + u" as DATE_TEXT from GR_Aut,UsGroup where ID_GR=id"_s +
+           setup().orders[order].orderBy;
 }
 
 bool ConnectionArchive::open() {
-    if (!checkAdministrator(m_services))
-        return false;
+    if (!checkAdministrator(m_services)) return false;
     startOver();
     endTransaction();
     setOrder(kByLogin);
@@ -80,12 +80,9 @@ void ConnectionArchive::reopen() {
 }
 
 void ConnectionArchive::clear() {
-    if (!checkAdministrator(m_services))
-        return;
-    if (rowCount() == 0)
-        return;
-    if (!app::confirm(*m_services.dialogs, app::message(app::Msg::ConfirmDelete)))
-        return;
+    if (!checkAdministrator(m_services)) return;
+    if (rowCount() == 0) return;
+    if (!app::confirm(*m_services.dialogs, app::message(app::Msg::ConfirmDelete))) return;
     closeRows();
     try {
         db::UnitOfWork work(transaction());
@@ -101,22 +98,21 @@ void ConnectionArchive::clear() {
 }
 
 void ConnectionArchive::print() {
-    if (!checkAdministrator(m_services))
-        return;
+    if (!checkAdministrator(m_services)) return;
     if (rowCount() == 0) {
         m_services.dialogs->ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention),
                                               u"Нет данных для вывода на печать"_s);
         return;
     }
-    if (m_print)
-        guard(m_print);
+    if (m_print) guard(m_print);
 }
 
-void ConnectionArchive::exit() { finish(app::mrCancel); }
+void ConnectionArchive::exit() {
+    finish(app::mrCancel);
+}
 
 void ConnectionArchive::setSortOrder(int index) {
-    if (index < 0 || index >= setup().orders.size())
-        return;
+    if (index < 0 || index >= setup().orders.size()) return;
     setOrder(index);
     reopen();
     emit focusGrid();

@@ -17,37 +17,34 @@ ConnectionArchiveWindow::ConnectionArchiveWindow(ConnectionArchive& archive, QWi
     setWindowTitle(ConnectionArchive::caption());
     using app::ToolBarIcon;
     // One command: "Очистить " on the tool bar, "Удалить" in the menu.
-    m_clear = command(u"Удалить"_s, ToolBarIcon::Delete, {QKeySequence(Qt::Key_Delete)},
-                      [&archive] { archive.clear(); });
+    m_clear =
+        command(u"Удалить"_s, ToolBarIcon::Delete, {QKeySequence(Qt::Key_Delete)}, [&archive] { archive.clear(); });
     m_clear->setIconText(u"Очистить "_s);
-    m_print = command(u"Печать"_s, ToolBarIcon::Print, {QKeySequence(u"Ctrl+P"_s)},
-                      [&archive] { archive.print(); });
-    m_exit = command(u"Выход"_s, ToolBarIcon::Exit, {QKeySequence(Qt::Key_Escape)},
-                     [&archive] { archive.exit(); });
+    m_print = command(u"Печать"_s, ToolBarIcon::Print, {QKeySequence(u"Ctrl+P"_s)}, [&archive] { archive.print(); });
+    m_exit = command(u"Выход"_s, ToolBarIcon::Exit, {QKeySequence(Qt::Key_Escape)}, [&archive] { archive.exit(); });
     build({{m_clear}, {m_exit}}, {m_clear, nullptr, m_print, m_exit}, {}, 1);
 }
 
 ConnectionArchiveWindow::~ConnectionArchiveWindow() = default;
 
 bool ConnectionArchiveWindow::prepare() {
-    if (!m_archive.open())
-        return false;
+    if (!m_archive.open()) return false;
     grid()->setFocus();
     refreshState();
     return true;
 }
 
-void ConnectionArchiveWindow::reject() { m_archive.exit(); }
+void ConnectionArchiveWindow::reject() {
+    m_archive.exit();
+}
 
 void runConnectionArchive(app::Services& services, QWidget* parent) {
     ConnectionArchive archive(services);
     archive.setPrintHook([&services, &archive] {
-        reporting::printList(services, ConnectionArchive::windowName(), archive,
-                             ConnectionArchive::caption());
+        reporting::printList(services, ConnectionArchive::windowName(), archive, ConnectionArchive::caption());
     });
     ConnectionArchiveWindow window(archive, parent ? parent : QApplication::activeWindow());
-    if (!window.prepare())
-        return;
+    if (!window.prepare()) return;
     window.exec();
     archive.close();
 }

@@ -14,10 +14,8 @@ namespace users {
 
 bool isLoginCharacter(QChar c) {
     const char16_t u = c.unicode();
-    if (u == u'\b' || u == u' ' || u == u'-' || u == u'_')
-        return true;
-    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
-        return true;
+    if (u == u'\b' || u == u' ' || u == u'-' || u == u'_') return true;
+    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) return true;
     // Windows-1251 192..255 are exactly А..я; Ё and ё lie outside.
     return u >= u'\u0410' && u <= u'\u044F';
 }
@@ -29,7 +27,9 @@ BuiltinAccount BuiltinAccount::fromSettings(const app::Settings& settings) {
     return {settings.builtinAdminLogin.toUpper(), settings.builtinAdminPasswordHash};
 }
 
-QString builtinUserName() { return u"Admin"_s; }
+QString builtinUserName() {
+    return u"Admin"_s;
+}
 
 Login::Login(app::Services& services, BuiltinAccount builtin, PasswordCheck check)
     : m_services(services), m_builtin(std::move(builtin)),
@@ -39,12 +39,24 @@ Login::Login(app::Services& services, BuiltinAccount builtin, PasswordCheck chec
     app::refusalHash();
 }
 
-QString Login::title() { return u"Аутоинтефикация пользователя"_s; }
-QString Login::loginCaption() { return u"Логин:"_s; }
-QString Login::passwordCaption() { return u"Пароль:"_s; }
-QString Login::applyCaption() { return u"Применить"_s; }
-QString Login::cancelCaption() { return u"Отменить"_s; }
-QString Login::wrongCombinationText() { return u"Не верная комбинация Логин/Пароль"_s; }
+QString Login::title() {
+    return u"Аутоинтефикация пользователя"_s;
+}
+QString Login::loginCaption() {
+    return u"Логин:"_s;
+}
+QString Login::passwordCaption() {
+    return u"Пароль:"_s;
+}
+QString Login::applyCaption() {
+    return u"Применить"_s;
+}
+QString Login::cancelCaption() {
+    return u"Отменить"_s;
+}
+QString Login::wrongCombinationText() {
+    return u"Не верная комбинация Логин/Пароль"_s;
+}
 
 bool Login::apply(const QString& login, const QString& password) {
     // QString::toUpper follows Unicode, so Cyrillic letters are upper-cased too.
@@ -55,18 +67,15 @@ bool Login::apply(const QString& login, const QString& password) {
     // any other name is checked against a hash of the same cost.
     if (m_builtin.enabled()) {
         const bool builtinName = name == m_builtin.login;
-        const bool matches =
-            m_check(secret, builtinName ? m_builtin.passwordHash : app::refusalHash());
+        const bool matches = m_check(secret, builtinName ? m_builtin.passwordHash : app::refusalHash());
         if (builtinName && matches && !secret.isEmpty()) {
             if (!m_services.alternate) {
                 // The account that works without the database: nothing to log into.
-                app::setCurrentUser(*m_services.session, builtinUserName(),
-                                    app::rightsAdministrator);
+                app::setCurrentUser(*m_services.session, builtinUserName(), app::rightsAdministrator);
                 m_accepted = m_finished = true;
                 return true;
             }
-            return logIn(builtinUserName(), app::rightsAdministrator,
-                         QVariant(int(app::rightsAdministrator)));
+            return logIn(builtinUserName(), app::rightsAdministrator, QVariant(int(app::rightsAdministrator)));
         }
     }
     return checkDatabase(name, secret);
@@ -112,8 +121,7 @@ bool Login::checkDatabase(const QString& name, const QString& password) {
     const bool hasPassword = !user.isEmpty() && !stored.isEmpty();
     const bool matches = m_check(password, hasPassword ? stored : app::refusalHash());
     if (!hasPassword || !matches) {
-        dialogs.ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention),
-                                  wrongCombinationText());
+        dialogs.ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention), wrongCombinationText());
         return false;
     }
     return logIn(user, rights.isNull() ? app::rightsOther : rights.toInt(), rights);
@@ -156,10 +164,8 @@ void Login::cancel() {
 }
 
 LoginOutcome Login::outcome() const {
-    if (m_accepted)
-        return LoginOutcome::LoggedIn;
-    return app::hasLoggedIn(*m_services.session) ? LoginOutcome::Cancelled
-                                                 : LoginOutcome::EndProgram;
+    if (m_accepted) return LoginOutcome::LoggedIn;
+    return app::hasLoggedIn(*m_services.session) ? LoginOutcome::Cancelled : LoginOutcome::EndProgram;
 }
 
 } // namespace users

@@ -53,8 +53,8 @@ public:
     // An empty check stands for app::verifyPassword.
     Login(app::Services& services, BuiltinAccount builtin, PasswordCheck check = {});
 
-    static QString title();          // "Аутоинтефикация пользователя"
-    static QString loginCaption();   // "Логин:"
+    static QString title();        // "Аутоинтефикация пользователя"
+    static QString loginCaption(); // "Логин:"
     static QString passwordCaption();
     static QString applyCaption();
     static QString cancelCaption();

@@ -20,8 +20,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         for (const QChar c : std::as_const(input))
-            if (!isLoginCharacter(c))
-                return Invalid;
+            if (!isLoginCharacter(c)) return Invalid;
         return Acceptable;
     }
 };
@@ -115,8 +114,7 @@ void LoginWindow::centre() {
 }
 
 void LoginWindow::accept() {
-    if (m_presenter.apply(m_login->text(), m_password->text()))
-        QDialog::accept();
+    if (m_presenter.apply(m_login->text(), m_password->text())) QDialog::accept();
 }
 
 void LoginWindow::reject() {
@@ -124,8 +122,7 @@ void LoginWindow::reject() {
     QDialog::reject();
 }
 
-LoginOutcome runLoginWindow(app::Services& services, const BuiltinAccount& builtin,
-                            QWidget* parent) {
+LoginOutcome runLoginWindow(app::Services& services, const BuiltinAccount& builtin, QWidget* parent) {
     Login login(services, builtin);
     LoginWindow window(login, parent);
     window.centre();

@@ -36,7 +36,6 @@ private:
 
 // ViewRegUser without its one-instance rule: shows the window modally and
 // reports what the caller has to do.
-LoginOutcome runLoginWindow(app::Services& services, const BuiltinAccount& builtin,
-                            QWidget* parent = nullptr);
+LoginOutcome runLoginWindow(app::Services& services, const BuiltinAccount& builtin, QWidget* parent = nullptr);
 
 } // namespace users

@@ -29,29 +29,46 @@ void endSnapshot(db::Transaction& tx) noexcept {
 
 PasswordChange::PasswordChange(app::Services& services) : m_services(services) {}
 
-QString PasswordChange::title() { return u"Смена пароля"_s; }
-QString PasswordChange::currentCaption() { return u"Текущий пароль:"_s; }
-QString PasswordChange::newCaption() { return u"Новый пароль:"_s; }
-QString PasswordChange::confirmationCaption() { return u"Подтвердить пароль:"_s; }
-QString PasswordChange::applyCaption() { return u"Применить"_s; }
-QString PasswordChange::cancelCaption() { return u"Отменить"_s; }
-QString PasswordChange::wrongCurrentText() { return u"Текущий пароль введён не верно !"_s; }
-QString PasswordChange::mismatchText() { return u"Новый пароль и подтверждение не совпадают !"_s; }
-QString PasswordChange::updateFailedText() { return u"Не возможно обновить данные !"_s; }
+QString PasswordChange::title() {
+    return u"Смена пароля"_s;
+}
+QString PasswordChange::currentCaption() {
+    return u"Текущий пароль:"_s;
+}
+QString PasswordChange::newCaption() {
+    return u"Новый пароль:"_s;
+}
+QString PasswordChange::confirmationCaption() {
+    return u"Подтвердить пароль:"_s;
+}
+QString PasswordChange::applyCaption() {
+    return u"Применить"_s;
+}
+QString PasswordChange::cancelCaption() {
+    return u"Отменить"_s;
+}
+QString PasswordChange::wrongCurrentText() {
+    return u"Текущий пароль введён не верно !"_s;
+}
+QString PasswordChange::mismatchText() {
+    return u"Новый пароль и подтверждение не совпадают !"_s;
+}
+QString PasswordChange::updateFailedText() {
+    return u"Не возможно обновить данные !"_s;
+}
 
-bool PasswordChange::mayOpen() const { return checkMayChangePassword(m_services); }
+bool PasswordChange::mayOpen() const {
+    return checkMayChangePassword(m_services);
+}
 
-bool PasswordChange::apply(const QString& current, const QString& newPassword,
-                           const QString& confirmation) {
-    if (!checkMayChangePassword(m_services))
-        return false;
+bool PasswordChange::apply(const QString& current, const QString& newPassword, const QString& confirmation) {
+    if (!checkMayChangePassword(m_services)) return false;
     app::Dialogs& dialogs = *m_services.dialogs;
     if (!m_services.alternate) {
         app::showError(dialogs, app::ServerErrorText());
         return false;
     }
-    if (!currentMatches(current.toUpper()))
-        return false;
+    if (!currentMatches(current.toUpper())) return false;
     // Compared as typed: a confirmation in the other case is a typing slip,
     // even though both would be stored alike.
     if (newPassword != confirmation) {
@@ -60,8 +77,7 @@ bool PasswordChange::apply(const QString& current, const QString& newPassword,
         return false;
     }
     m_changed = store(confirmation.toUpper());
-    if (!m_changed)
-        app::showWarning(dialogs, updateFailedText());
+    if (!m_changed) app::showWarning(dialogs, updateFailedText());
     m_finished = true;
     return true;
 }
@@ -86,8 +102,7 @@ bool PasswordChange::currentMatches(const QString& current) {
     }
     // Without a stored password the check still costs what a real one does.
     const bool matches =
-        app::verifyPassword(current, stored.isEmpty() ? app::refusalHash() : stored) &&
-        !stored.isEmpty();
+        app::verifyPassword(current, stored.isEmpty() ? app::refusalHash() : stored) && !stored.isEmpty();
     if (!matches) {
         endSnapshot(tx);
         app::showWarning(*m_services.dialogs, wrongCurrentText());

@@ -102,8 +102,7 @@ void PasswordChangeWindow::centre() {
 }
 
 void PasswordChangeWindow::accept() {
-    if (m_presenter.apply(m_current->text(), m_new->text(), m_confirmation->text()))
-        QDialog::accept();
+    if (m_presenter.apply(m_current->text(), m_new->text(), m_confirmation->text())) QDialog::accept();
 }
 
 void PasswordChangeWindow::reject() {
@@ -113,8 +112,7 @@ void PasswordChangeWindow::reject() {
 
 void runPasswordChange(app::Services& services, QWidget* parent) {
     PasswordChange change(services);
-    if (!change.mayOpen())
-        return;
+    if (!change.mayOpen()) return;
     PasswordChangeWindow window(change, parent ? parent : QApplication::activeWindow());
     window.centre();
     window.exec();

@@ -19,13 +19,17 @@ namespace {
 constexpr int kMaxPassword = 64;
 
 // The row the program cannot do without: its login and rights stay.
-QString builtinLogin() { return u"ADMIN"_s; }
+QString builtinLogin() {
+    return u"ADMIN"_s;
+}
 
 app::Message attention(int kind, const QString& text) {
     return {kind, app::message(app::Msg::Attention), text};
 }
 
-app::Message failure(const QString& text) { return {app::mkError, u"Ошибка!"_s, text}; }
+app::Message failure(const QString& text) {
+    return {app::mkError, u"Ошибка!"_s, text};
+}
 
 const core::SaveErrors& saveErrors() {
     static const core::SaveErrors errors{
@@ -41,21 +45,24 @@ const core::SaveErrors& saveErrors() {
 QString filtered(const QString& text, bool (*accepts)(QChar), int maxLength) {
     QString out;
     for (const QChar c : text)
-        if (c != u'\b' && accepts(c))
-            out += c;
+        if (c != u'\b' && accepts(c)) out += c;
     return out.toUpper().left(maxLength);
 }
 
 } // namespace
 
-bool isPasswordCharacter(QChar c) { return c != u' ' && isLoginCharacter(c); }
+bool isPasswordCharacter(QChar c) {
+    return c != u' ' && isLoginCharacter(c);
+}
 
 UserEdit::UserEdit(const app::Services& services, db::Transaction& transaction, QObject* parent)
     : QObject(parent), m_services(services), m_tx(transaction) {}
 
 UserEdit::~UserEdit() = default;
 
-QString UserEdit::windowName() { return u"TfmEdRegAdmin"_s; }
+QString UserEdit::windowName() {
+    return u"TfmEdRegAdmin"_s;
+}
 
 QString UserEdit::label(Field field) {
     switch (field) {
@@ -69,15 +76,13 @@ QString UserEdit::label(Field field) {
 }
 
 bool UserEdit::openNew() {
-    if (!checkAdministrator(m_services))
-        return false;
+    if (!checkAdministrator(m_services)) return false;
     beginRow();
     return true;
 }
 
 bool UserEdit::openChange(int key) {
-    if (!checkAdministrator(m_services))
-        return false;
+    if (!checkAdministrator(m_services)) return false;
     bool found = false;
     try {
         found = fetchRow(key);
@@ -85,8 +90,8 @@ bool UserEdit::openChange(int key) {
         m_tx.rollbackQuietly();
     }
     if (!found) {
-        app::show(*m_services.dialogs, {app::mkError, app::message(app::Msg::Error),
-                                        u"Невозможно изменить данную запись."_s});
+        app::show(*m_services.dialogs,
+                  {app::mkError, app::message(app::Msg::Error), u"Невозможно изменить данную запись."_s});
         return false;
     }
     m_newRow = false;
@@ -119,10 +124,8 @@ bool UserEdit::fetchRow(int key) {
     q.bind(u"pCode"_s, key);
     const db::Row row = q.first();
     loadLevels();
-    if (row.isEmpty())
-        return false;
-    m_values = {row.text(u"NAME"), row.text(u"FULLNAME"), row.text(u"DESCRIPTION"),
-                row.value(u"TYPEA")};
+    if (row.isEmpty()) return false;
+    m_values = {row.text(u"NAME"), row.text(u"FULLNAME"), row.text(u"DESCRIPTION"), row.value(u"TYPEA")};
     m_stored = m_values;
     m_password.clear();
     m_key = m_storedKey = row.integer(u"ID");
@@ -135,8 +138,7 @@ void UserEdit::loadLevels() {
     try {
         db::Query q(m_tx, u"select ID, NAMEGR from USGROUP order by ID"_s);
         q.exec();
-        while (q.next())
-            m_levels.append({q.row().integer(u"ID"), q.row().text(u"NAMEGR")});
+        while (q.next()) m_levels.append({q.row().integer(u"ID"), q.row().text(u"NAMEGR")});
     } catch (const db::DbError&) {
         // An empty drop-down: the rights count as missing, the save says so.
         m_levels.clear();
@@ -144,12 +146,10 @@ void UserEdit::loadLevels() {
 }
 
 bool UserEdit::rightsShown() const {
-    if (m_values.rights.isNull())
-        return false;
+    if (m_values.rights.isNull()) return false;
     const int level = m_values.rights.toInt();
     for (const RightsLevel& l : m_levels)
-        if (l.id == level)
-            return true;
+        if (l.id == level) return true;
     return false;
 }
 
@@ -162,8 +162,7 @@ QString UserEdit::text(Field field) const {
     case Rights:
         if (!m_values.rights.isNull())
             for (const RightsLevel& l : m_levels)
-                if (l.id == m_values.rights.toInt())
-                    return l.name;
+                if (l.id == m_values.rights.toInt()) return l.name;
         return {};
     }
     return {};
@@ -185,34 +184,22 @@ int UserEdit::maxLength(Field field) const {
 }
 
 void UserEdit::setText(Field field, const QString& text) {
-    if (!isEnabled(field))
-        return;
+    if (!isEnabled(field)) return;
     switch (field) {
-    case Login:
-        m_values.login = filtered(text, isLoginCharacter, kMaxLoginLength);
-        break;
-    case Password:
-        m_password = filtered(text, isPasswordCharacter, kMaxPassword);
-        break;
-    case FullName:
-        m_values.fullName = text.left(kMaxFullName);
-        break;
-    case Description:
-        m_values.description = text.left(kMaxDescription);
-        break;
-    case Rights:
-        return;
+    case Login: m_values.login = filtered(text, isLoginCharacter, kMaxLoginLength); break;
+    case Password: m_password = filtered(text, isPasswordCharacter, kMaxPassword); break;
+    case FullName: m_values.fullName = text.left(kMaxFullName); break;
+    case Description: m_values.description = text.left(kMaxDescription); break;
+    case Rights: return;
     }
     startEditing();
     emit changed();
 }
 
 void UserEdit::setRights(int level) {
-    if (!isEnabled(Rights))
-        return;
+    if (!isEnabled(Rights)) return;
     for (const RightsLevel& l : std::as_const(m_levels)) {
-        if (l.id != level)
-            continue;
+        if (l.id != level) continue;
         m_values.rights = level;
         startEditing();
         emit changed();
@@ -221,8 +208,7 @@ void UserEdit::setRights(int level) {
 }
 
 void UserEdit::startEditing() {
-    if (m_state == State::Browse)
-        m_state = State::Edit;
+    if (m_state == State::Browse) m_state = State::Edit;
 }
 
 void UserEdit::requestFocus(Field field) {
@@ -231,18 +217,15 @@ void UserEdit::requestFocus(Field field) {
 }
 
 UserEdit::SaveResult UserEdit::save() {
-    if (!checkAdministrator(m_services))
-        return SaveResult::Failed;
+    if (!checkAdministrator(m_services)) return SaveResult::Failed;
     app::Dialogs& dialogs = *m_services.dialogs;
     if (m_state == State::Insert) {
         // Drawn before the checks: a refused save has used up its key.
         const std::optional<int> key = core::drawKey(m_tx, dialogs, u"PR_GET_IDADMIN"_s);
-        if (!key)
-            return SaveResult::Failed;
+        if (!key) return SaveResult::Failed;
         m_key = *key;
     }
-    if (m_state == State::Browse)
-        return SaveResult::NothingToSave;
+    if (m_state == State::Browse) return SaveResult::NothingToSave;
 
     const QList<core::Required> required{
         {u"NAME"_s, attention(app::mkWarning, u"Введите логин."_s)},
@@ -250,10 +233,8 @@ UserEdit::SaveResult UserEdit::save() {
         {u"TYPEA"_s, attention(app::mkWarning, u"Введите  права пользования ."_s)},
     };
     const QString missing = core::firstMissing(dialogs, required, [this](const QString& column) {
-        if (column == u"NAME")
-            return m_values.login.trimmed().isEmpty();
-        if (column == u"FULLNAME")
-            return m_values.fullName.trimmed().isEmpty();
+        if (column == u"NAME") return m_values.login.trimmed().isEmpty();
+        if (column == u"FULLNAME") return m_values.fullName.trimmed().isEmpty();
         return !rightsShown();
     });
     if (!missing.isEmpty()) {
@@ -282,8 +263,8 @@ UserEdit::SaveResult UserEdit::save() {
 
     try {
         db::UnitOfWork work(m_tx);
-        const int written = core::writeRow(m_tx, u"AUTHINFO"_s, values, u"ID"_s,
-                                           insert ? QVariant() : QVariant(m_storedKey));
+        const int written =
+            core::writeRow(m_tx, u"AUTHINFO"_s, values, u"ID"_s, insert ? QVariant() : QVariant(m_storedKey));
         if (written == 0) {
             // The user was deleted meanwhile: nothing was stored.
             m_tx.rollbackQuietly();
@@ -322,8 +303,7 @@ UserEdit::SaveResult UserEdit::save() {
 void UserEdit::afterFailure(bool keepRow) {
     if (!keepRow && !m_newRow) {
         try {
-            if (fetchRow(m_storedKey))
-                m_state = State::Browse;
+            if (fetchRow(m_storedKey)) m_state = State::Browse;
         } catch (const db::DbError&) {
             m_tx.rollbackQuietly();
         }
@@ -340,8 +320,7 @@ void UserEdit::restoreStored() {
 }
 
 void UserEdit::cancel() {
-    if (m_state == State::Browse)
-        return;
+    if (m_state == State::Browse) return;
     restoreStored();
     if (m_newRow) {
         finish(app::mrOk);
@@ -352,21 +331,19 @@ void UserEdit::cancel() {
 }
 
 void UserEdit::create() {
-    if (!canCreate())
-        return;
+    if (!canCreate()) return;
     beginRow();
 }
 
 void UserEdit::exit() {
     if (m_state != State::Browse) {
-        const int answer = m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(),
-                                                                 u"Сохранить запись?"_s);
+        const int answer =
+            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
         if (answer == app::mrYes) {
             // A missing field or a taken login keeps the window open for the
             // user to correct; any other refusal has been told and it closes.
             const SaveResult saved = save();
-            if (saved == SaveResult::Incomplete || saved == SaveResult::LoginTaken)
-                return;
+            if (saved == SaveResult::Incomplete || saved == SaveResult::LoginTaken) return;
         } else {
             restoreStored();
             m_state = State::Browse;

@@ -46,8 +46,7 @@ public:
     static constexpr int kMaxFullName = 55;
     static constexpr int kMaxDescription = 255;
 
-    UserEdit(const app::Services& services, db::Transaction& transaction,
-             QObject* parent = nullptr);
+    UserEdit(const app::Services& services, db::Transaction& transaction, QObject* parent = nullptr);
     ~UserEdit() override;
 
     static QString windowName(); // TfmEdRegAdmin

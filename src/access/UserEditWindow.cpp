@@ -25,24 +25,21 @@ UserEditWindow::UserEditWindow(UserEdit& edit, QWidget* parent) : QDialog(parent
     setObjectName(UserEdit::windowName());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto make = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key,
-                       auto command) {
+    auto make = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key, auto command) {
         auto* action = new QAction(app::toolBarIcon(icon), text, this);
-        if (!key.isEmpty())
-            action->setShortcut(key);
+        if (!key.isEmpty()) action->setShortcut(key);
         connect(action, &QAction::triggered, this, [this, command] { command(m_edit); });
         QDialog::addAction(action);
         return action;
     };
-    m_save = make(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(Qt::CTRL | Qt::Key_S),
-                  [](UserEdit& e) { e.save(); });
+    m_save =
+        make(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(Qt::CTRL | Qt::Key_S), [](UserEdit& e) { e.save(); });
     m_cancel = make(u"Отменить"_s, app::ToolBarIcon::Cancel, {}, [](UserEdit& e) { e.cancel(); });
     m_create = make(u"Создать"_s, app::ToolBarIcon::Create, QKeySequence(Qt::CTRL | Qt::Key_N),
                     [](UserEdit& e) { e.create(); });
     // While a row is edited this action is off and Esc reaches reject(),
     // which cancels instead.
-    m_exit = make(u"Выход"_s, app::ToolBarIcon::Exit, QKeySequence(Qt::Key_Escape),
-                  [](UserEdit& e) { e.exit(); });
+    m_exit = make(u"Выход"_s, app::ToolBarIcon::Exit, QKeySequence(Qt::Key_Escape), [](UserEdit& e) { e.exit(); });
 
     auto* menuBar = new QMenuBar(this);
     QMenu* menu = menuBar->addMenu(u"&Правка"_s);
@@ -62,8 +59,7 @@ UserEditWindow::UserEditWindow(UserEdit& edit, QWidget* parent) : QDialog(parent
     toolBar->addAction(m_create);
     toolBar->addAction(m_exit);
     for (QAction* a : toolBar->actions())
-        if (QWidget* button = toolBar->widgetForAction(a))
-            button->setMinimumWidth(64);
+        if (QWidget* button = toolBar->widgetForAction(a)) button->setMinimumWidth(64);
 
     auto* group = new QGroupBox(this);
     auto* form = new QFormLayout(group);
@@ -85,14 +81,12 @@ UserEditWindow::UserEditWindow(UserEdit& edit, QWidget* parent) : QDialog(parent
         auto* editor = new QLineEdit(group);
         editor->setMaxLength(m_edit.maxLength(f));
         editor->setMinimumWidth(std::min(m_edit.maxLength(f), 55) * charWidth);
-        if (f == UserEdit::Login)
-            editor->setValidator(new CharacterFilter(isLoginCharacter, true, editor));
+        if (f == UserEdit::Login) editor->setValidator(new CharacterFilter(isLoginCharacter, true, editor));
         if (f == UserEdit::Password) {
             editor->setEchoMode(QLineEdit::Password);
             editor->setValidator(new CharacterFilter(isPasswordCharacter, true, editor));
         }
-        connect(editor, &QLineEdit::textEdited, this,
-                [this, f](const QString& text) { m_edit.setText(f, text); });
+        connect(editor, &QLineEdit::textEdited, this, [this, f](const QString& text) { m_edit.setText(f, text); });
         form->addRow(label, editor);
         m_editors[i] = editor;
     }
@@ -136,8 +130,7 @@ void UserEditWindow::refresh() {
         QWidget* widget = m_editors[i];
         if (QLineEdit* editor = m_editors[i]) {
             const QString text = m_edit.text(f);
-            if (editor->text() != text)
-                editor->setText(text);
+            if (editor->text() != text) editor->setText(text);
         } else {
             widget = m_rights;
         }
@@ -150,8 +143,7 @@ void UserEditWindow::refresh() {
         same = m_rights->itemData(j).toInt() == levels[j].id && m_rights->itemText(j) == levels[j].name;
     if (!same) {
         m_rights->clear();
-        for (const RightsLevel& level : levels)
-            m_rights->addItem(level.name, level.id);
+        for (const RightsLevel& level : levels) m_rights->addItem(level.name, level.id);
     }
     const QVariant rights = m_edit.rights();
     m_rights->setCurrentIndex(rights.isNull() ? -1 : m_rights->findData(rights.toInt()));
@@ -164,17 +156,17 @@ void UserEditWindow::refresh() {
 
 void UserEditWindow::focusField(int field) {
     QWidget* widget = field == UserEdit::Rights ? static_cast<QWidget*>(m_rights) : this->field(UserEdit::Field(field));
-    if (widget)
-        widget->setFocus();
+    if (widget) widget->setFocus();
 }
 
-void UserEditWindow::reject() { m_edit.escape(); }
+void UserEditWindow::reject() {
+    m_edit.escape();
+}
 
 void UserEditWindow::closeEvent(QCloseEvent* event) {
     // The close box is "Выход": it may ask to save, and a missing field keeps
     // the window open.
-    if (!m_edit.isFinished())
-        m_edit.exit();
+    if (!m_edit.isFinished()) m_edit.exit();
     if (m_edit.isFinished())
         event->accept();
     else

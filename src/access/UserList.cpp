@@ -37,13 +37,16 @@ core::ListSetup listSetup() {
 
 } // namespace
 
-UserList::UserList(app::Services& services, QObject* parent)
-    : core::ListPresenter(services, listSetup(), parent) {}
+UserList::UserList(app::Services& services, QObject* parent) : core::ListPresenter(services, listSetup(), parent) {}
 
 UserList::~UserList() = default;
 
-QString UserList::caption() { return u"Администрирование"_s; }
-QString UserList::windowName() { return u"TfmRegAdmin"_s; }
+QString UserList::caption() {
+    return u"Администрирование"_s;
+}
+QString UserList::windowName() {
+    return u"TfmRegAdmin"_s;
+}
 
 // The password column is left out: what the grid and the printout get
 // holds no secret, not even a hash.
@@ -56,8 +59,7 @@ QString UserList::buildSql() const {
 }
 
 bool UserList::open() {
-    if (!checkAdministrator(m_services))
-        return false;
+    if (!checkAdministrator(m_services)) return false;
     startOver();
     endTransaction();
     setOrder(kByLogin);
@@ -88,10 +90,8 @@ int UserList::runEditor(UserEdit& editor) {
 }
 
 void UserList::addNew() {
-    if (!checkAdministrator(m_services))
-        return;
-    if (rowCount() > 0)
-        remember(currentKey());
+    if (!checkAdministrator(m_services)) return;
+    if (rowCount() > 0) remember(currentKey());
     closeRows();
     UserEdit editor(m_services, transaction());
     if (editor.openNew() && runEditor(editor) == app::mrOk && editor.lastSavedKey() != 0)
@@ -100,24 +100,19 @@ void UserList::addNew() {
 }
 
 void UserList::change() {
-    if (!checkAdministrator(m_services))
-        return;
-    if (rowCount() == 0)
-        return;
+    if (!checkAdministrator(m_services)) return;
+    if (rowCount() == 0) return;
     remember(currentKey());
     closeRows();
     UserEdit editor(m_services, transaction());
-    if (editor.openChange(rememberedKey()) && runEditor(editor) == app::mrOk &&
-        editor.lastSavedKey() != 0)
+    if (editor.openChange(rememberedKey()) && runEditor(editor) == app::mrOk && editor.lastSavedKey() != 0)
         remember(editor.lastSavedKey());
     reopen(rememberedKey());
 }
 
 void UserList::remove() {
-    if (!checkAdministrator(m_services))
-        return;
-    if (rowCount() == 0)
-        return;
+    if (!checkAdministrator(m_services)) return;
+    if (rowCount() == 0) return;
     app::Dialogs& dialogs = *m_services.dialogs;
     const int key = currentKey();
     if (key == kAdministratorId) {
@@ -125,8 +120,7 @@ void UserList::remove() {
                                   u"Учетную запись администратора не следует удалять!"_s);
         return;
     }
-    if (!app::confirm(dialogs, app::message(app::Msg::ConfirmDelete)))
-        return;
+    if (!app::confirm(dialogs, app::message(app::Msg::ConfirmDelete))) return;
     closeRows();
     int back = 0;
     try {
@@ -147,24 +141,22 @@ void UserList::remove() {
 }
 
 void UserList::print() {
-    if (!checkAdministrator(m_services))
-        return;
+    if (!checkAdministrator(m_services)) return;
     if (rowCount() == 0) {
         m_services.dialogs->ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention),
                                               u"Нет данных для вывода на печать"_s);
         return;
     }
-    if (m_print)
-        guard(m_print);
+    if (m_print) guard(m_print);
 }
 
-void UserList::exit() { finish(app::mrCancel); }
+void UserList::exit() {
+    finish(app::mrCancel);
+}
 
 void UserList::setSortOrder(int index) {
-    if (index < 0 || index >= setup().orders.size())
-        return;
-    if (rowCount() > 0)
-        remember(currentKey());
+    if (index < 0 || index >= setup().orders.size()) return;
+    if (rowCount() > 0) remember(currentKey());
     setOrder(index);
     reopen(rememberedKey());
 }

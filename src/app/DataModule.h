@@ -13,15 +13,15 @@ class DataModule final : public Connector {
 public:
     DataModule();
     ~DataModule() override;
-    DataModule(const DataModule &) = delete;
-    DataModule &operator=(const DataModule &) = delete;
+    DataModule(const DataModule&) = delete;
+    DataModule& operator=(const DataModule&) = delete;
 
-    db::Database &database() { return m_database; }
+    db::Database& database() { return m_database; }
     // Concurrency, no wait; exists while connected.
-    db::Transaction *alternate() const { return m_alternate.get(); }
+    db::Transaction* alternate() const { return m_alternate.get(); }
 
     bool connected() const override;
-    void connect(const QString &name, const db::ConnectParams &params) override;
+    void connect(const QString& name, const db::ConnectParams& params) override;
     // Rolls back trAlternate (it is never committed implicitly) and detaches.
     void disconnect() override;
 

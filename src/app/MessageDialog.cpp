@@ -26,30 +26,23 @@ constexpr int kDetailsHeight = 140;
 
 QStyle::StandardPixmap kindIcon(int kind) {
     switch (kind) {
-    case mkWarning:
-        return QStyle::SP_MessageBoxWarning;
-    case mkError:
-        return QStyle::SP_MessageBoxCritical;
-    case mkInformation:
-        return QStyle::SP_MessageBoxInformation;
-    case mkConfirmation:
-        return QStyle::SP_MessageBoxQuestion;
-    default:
-        return QStyle::SP_ArrowForward; // step-by-step
+    case mkWarning: return QStyle::SP_MessageBoxWarning;
+    case mkError: return QStyle::SP_MessageBoxCritical;
+    case mkInformation: return QStyle::SP_MessageBoxInformation;
+    case mkConfirmation: return QStyle::SP_MessageBoxQuestion;
+    default: return QStyle::SP_ArrowForward; // step-by-step
     }
 }
 
-QScreen *targetScreen() {
-    if (QScreen *s = QGuiApplication::screenAt(QCursor::pos()))
-        return s;
+QScreen* targetScreen() {
+    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
     return QGuiApplication::primaryScreen();
 }
 
 } // namespace
 
-MessageDialog::MessageDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+MessageDialog::MessageDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setModal(true);
 
     m_icon = new QLabel(this);
@@ -70,7 +63,7 @@ MessageDialog::MessageDialog(QWidget *parent)
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     m_text->setPalette(pal);
 
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->setSpacing(14);
     top->addWidget(m_icon, 0, Qt::AlignTop);
     top->addWidget(m_text);
@@ -82,7 +75,7 @@ MessageDialog::MessageDialog(QWidget *parent)
 
     m_row = new QHBoxLayout;
     m_row->setSpacing(6);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_detailsButton);
     buttons->addStretch(1);
     buttons->addLayout(m_row);
@@ -93,7 +86,7 @@ MessageDialog::MessageDialog(QWidget *parent)
     m_details->setFixedHeight(kDetailsHeight);
     m_details->hide();
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize); // the window follows its content
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(14);
@@ -104,9 +97,8 @@ MessageDialog::MessageDialog(QWidget *parent)
     fitMessage();
 }
 
-int MessageDialog::execute(int kind, const QString &caption, const QString &message,
-                           int helpContext, int buttons, const QStringList &details,
-                           const HelpHandler &help) {
+int MessageDialog::execute(int kind, const QString& caption, const QString& message, int helpContext, int buttons,
+                           const QStringList& details, const HelpHandler& help) {
     try {
         if (!isValidMessageKind(kind)) {
             qWarning("MessageDialog: invalid kind %d", kind);
@@ -131,41 +123,36 @@ int MessageDialog::execute(int kind, const QString &caption, const QString &mess
 void MessageDialog::setKind(int kind) {
     m_kind = isValidMessageKind(kind) ? kind : -1;
     setWindowTitle(defaultMessageCaption(m_kind));
-    m_icon->setPixmap(
-        m_kind < 0
-            ? QPixmap()
-            : style()->standardIcon(kindIcon(m_kind), nullptr, this).pixmap(kIconSize, kIconSize));
+    m_icon->setPixmap(m_kind < 0 ? QPixmap()
+                                 : style()->standardIcon(kindIcon(m_kind), nullptr, this).pixmap(kIconSize, kIconSize));
     m_buttons = defaultMessageButtons(m_kind);
     rebuildButtons();
 }
 
 void MessageDialog::setHelpContext(int helpContext) {
-    if (helpContext == m_helpContext)
-        return;
+    if (helpContext == m_helpContext) return;
     m_helpContext = helpContext;
     rebuildButtons();
 }
 
-void MessageDialog::setMessage(const QString &text) {
+void MessageDialog::setMessage(const QString& text) {
     m_text->setPlainText(text);
     fitMessage();
 }
 
-void MessageDialog::setDetails(const QStringList &lines) {
+void MessageDialog::setDetails(const QStringList& lines) {
     m_details->setPlainText(lines.join(u'\n'));
     m_details->hide();
     m_detailsButton->setText(detailsShowCaption());
     m_detailsButton->setVisible(!lines.isEmpty());
 }
 
-void MessageDialog::setCaption(const QString &caption) {
-    if (!caption.isEmpty())
-        setWindowTitle(caption);
+void MessageDialog::setCaption(const QString& caption) {
+    if (!caption.isEmpty()) setWindowTitle(caption);
 }
 
 void MessageDialog::setButtons(int buttonSet) {
-    if (buttonSet == 0)
-        return;
+    if (buttonSet == 0) return;
     // A set of unknown bits would leave a window without a way out (it has no
     // close box), so the kind's buttons stay.
     if (messageButtons(buttonSet).isEmpty()) {
@@ -176,10 +163,9 @@ void MessageDialog::setButtons(int buttonSet) {
     rebuildButtons();
 }
 
-QPushButton *MessageDialog::button(int result) const {
-    for (QPushButton *b : m_rowButtons)
-        if (b != m_helpButton && b->property("result").toInt() == result)
-            return b;
+QPushButton* MessageDialog::button(int result) const {
+    for (QPushButton* b : m_rowButtons)
+        if (b != m_helpButton && b->property("result").toInt() == result) return b;
     return nullptr;
 }
 
@@ -187,7 +173,7 @@ bool MessageDialog::detailsShown() const {
     return !m_details->isHidden();
 }
 
-QWidget *MessageDialog::messageView() const {
+QWidget* MessageDialog::messageView() const {
     return m_text;
 }
 
@@ -196,8 +182,8 @@ void MessageDialog::rebuildButtons() {
     m_rowButtons.clear();
     m_helpButton = nullptr;
 
-    for (const MessageButton &def : messageButtons(m_buttons)) {
-        auto *b = new QPushButton(def.caption, this);
+    for (const MessageButton& def : messageButtons(m_buttons)) {
+        auto* b = new QPushButton(def.caption, this);
         b->setProperty("result", def.result);
         const int result = def.result;
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
@@ -206,16 +192,14 @@ void MessageDialog::rebuildButtons() {
     if (m_helpContext != 0) {
         m_helpButton = new QPushButton(helpButtonCaption(), this);
         connect(m_helpButton, &QPushButton::clicked, this, [this] {
-            if (m_help)
-                m_help(m_helpContext);
+            if (m_help) m_help(m_helpContext);
         });
         m_rowButtons.append(m_helpButton);
     }
 
     int width = 90;
-    for (QPushButton *b : std::as_const(m_rowButtons))
-        width = qMax(width, b->sizeHint().width());
-    for (QPushButton *b : std::as_const(m_rowButtons)) {
+    for (QPushButton* b : std::as_const(m_rowButtons)) width = qMax(width, b->sizeHint().width());
+    for (QPushButton* b : std::as_const(m_rowButtons)) {
         b->setFixedWidth(width);
         b->setAutoDefault(false);
         m_row->addWidget(b);
@@ -235,27 +219,25 @@ void MessageDialog::toggleDetails() {
 void MessageDialog::fitMessage() {
     // Grow with the text, but never past the screen: the buttons below it are
     // the only way out of the window.
-    QScreen *screen = targetScreen();
+    QScreen* screen = targetScreen();
     const int limit = screen ? screen->availableGeometry().height() * 3 / 5 : 480;
-    QTextDocument *doc = m_text->document();
+    QTextDocument* doc = m_text->document();
     doc->setTextWidth(kTextWidth);
     const int wanted = int(doc->size().height()) + 2 * m_text->frameWidth() + 2;
     const int height = qBound(kIconSize, wanted, limit);
-    m_text->setVerticalScrollBarPolicy(wanted > limit ? Qt::ScrollBarAlwaysOn
-                                                      : Qt::ScrollBarAlwaysOff);
+    m_text->setVerticalScrollBarPolicy(wanted > limit ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_text->setFixedHeight(height);
 }
 
 void MessageDialog::centre() {
-    QScreen *screen = targetScreen();
-    if (!screen)
-        return;
+    QScreen* screen = targetScreen();
+    if (!screen) return;
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
 }
 
-void MessageDialog::keyPressEvent(QKeyEvent *event) {
+void MessageDialog::keyPressEvent(QKeyEvent* event) {
     // The window is left by one of its buttons only.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -264,7 +246,7 @@ void MessageDialog::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
-void MessageDialog::closeEvent(QCloseEvent *event) {
+void MessageDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 

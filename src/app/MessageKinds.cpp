@@ -13,7 +13,7 @@ struct KindRow {
     int buttons;
 };
 
-const QList<KindRow> &kinds() {
+const QList<KindRow>& kinds() {
     static const QList<KindRow> rows = {
         {u"Предупреждение"_s, mbOk},
         {u"Сообщение об ошибке"_s, mbCancel},
@@ -25,7 +25,7 @@ const QList<KindRow> &kinds() {
 }
 
 // Left-to-right order of the row of buttons.
-const QList<MessageButton> &allButtons() {
+const QList<MessageButton>& allButtons() {
     static const QList<MessageButton> rows = {
         {mbBack, u"На&зад"_s, mrBack},
         {mbYes, u"&Да"_s, mrYes},
@@ -57,9 +57,8 @@ int defaultMessageButtons(int kind) {
 
 QList<MessageButton> messageButtons(int buttonSet) {
     QList<MessageButton> shown;
-    for (const MessageButton &b : allButtons())
-        if (buttonSet & b.bit)
-            shown.append(b);
+    for (const MessageButton& b : allButtons())
+        if (buttonSet & b.bit) shown.append(b);
     return shown;
 }
 

@@ -11,7 +11,7 @@ namespace app {
 namespace {
 
 // Order follows enum Msg; blanks inside the texts are deliberate.
-constexpr std::array<char16_t const *, 16> kTexts = {
+constexpr std::array<char16_t const*, 16> kTexts = {
     u"Внимание!",
     u"Ошибка",
     u"Нет прав доступа",
@@ -38,19 +38,19 @@ QString message(Msg id) {
     return i < kTexts.size() ? QString::fromUtf16(kTexts[i]) : QString();
 }
 
-int show(Dialogs &dialogs, const Message &m, const QStringList &details) {
+int show(Dialogs& dialogs, const Message& m, const QStringList& details) {
     return dialogs.ShowMessageDialog(m.kind, m.caption, m.text, 0, 0, details);
 }
 
-void showWarning(Dialogs &dialogs, const QString &text) {
+void showWarning(Dialogs& dialogs, const QString& text) {
     dialogs.ShowMessageDialog(mkWarning, message(Msg::Attention), text);
 }
 
-void showError(Dialogs &dialogs, const QString &text) {
+void showError(Dialogs& dialogs, const QString& text) {
     dialogs.ShowMessageDialog(mkError, message(Msg::Error), text);
 }
 
-bool confirm(Dialogs &dialogs, const QString &text) {
+bool confirm(Dialogs& dialogs, const QString& text) {
     return dialogs.ShowMessageDialog(mkConfirmation, message(Msg::Attention), text) == mrYes;
 }
 

@@ -43,10 +43,10 @@ enum class Msg {
 QString message(Msg id);
 
 // Kind 0 with caption "Внимание!".
-void showWarning(Dialogs &dialogs, const QString &text);
+void showWarning(Dialogs& dialogs, const QString& text);
 // Kind 1 with caption "Ошибка".
-void showError(Dialogs &dialogs, const QString &text);
+void showError(Dialogs& dialogs, const QString& text);
 // Kind 3 with caption "Внимание!"; true only for the answer "Да".
-bool confirm(Dialogs &dialogs, const QString &text);
+bool confirm(Dialogs& dialogs, const QString& text);
 
 } // namespace app

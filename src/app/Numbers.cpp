@@ -30,13 +30,19 @@ QString formatHashDecimals(double value) {
     QString s = twoDecimals(value);
     if (s == u"0") return {};
     // "#" before the separator writes no leading zero.
-    if (s.startsWith(u"0.")) s.remove(0, 1);
-    else if (s.startsWith(u"-0.")) s.remove(1, 1);
+    if (s.startsWith(u"0."))
+        s.remove(0, 1);
+    else if (s.startsWith(u"-0."))
+        s.remove(1, 1);
     return withLocaleSeparator(s);
 }
 
-QString formatZeroDecimals(double value) { return withLocaleSeparator(twoDecimals(value)); }
+QString formatZeroDecimals(double value) {
+    return withLocaleSeparator(twoDecimals(value));
+}
 
-QString formatGeneral(double value) { return withLocaleSeparator(QString::number(value, 'g', 15)); }
+QString formatGeneral(double value) {
+    return withLocaleSeparator(QString::number(value, 'g', 15));
+}
 
 } // namespace app

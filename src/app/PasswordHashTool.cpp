@@ -14,11 +14,11 @@ namespace {
 // What the login window lets anyone type into its password field.
 bool typable(QChar c) {
     const char16_t u = c.unicode();
-    return u == u' ' || u == u'-' || u == u'_' || (u >= u'0' && u <= u'9') ||
-           (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= 0x0410 && u <= 0x044F);
+    return u == u' ' || u == u'-' || u == u'_' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ||
+           (u >= u'a' && u <= u'z') || (u >= 0x0410 && u <= 0x044F);
 }
 
-int fail(const char *why) {
+int fail(const char* why) {
     std::fprintf(stderr, "%s\n", why);
     return 1;
 }
@@ -27,8 +27,7 @@ int fail(const char *why) {
 
 int main() {
     const QString password = qEnvironmentVariable("PC_PASSWORD_TO_HASH");
-    if (password.isEmpty())
-        return fail("the password is empty");
+    if (password.isEmpty()) return fail("the password is empty");
     for (const QChar c : password)
         if (!typable(c))
             return fail("the password may hold Latin and Cyrillic letters, digits, blanks, "
@@ -36,8 +35,7 @@ int main() {
     // The login upper-cases what is typed before it checks.
     const QString upper = password.toUpper();
     const QString hash = app::hashPassword(upper);
-    if (hash.isEmpty() || !app::verifyPassword(upper, hash))
-        return fail("the password could not be hashed");
+    if (hash.isEmpty() || !app::verifyPassword(upper, hash)) return fail("the password could not be hashed");
     std::printf("%s\n", hash.toLatin1().constData());
     return 0;
 }

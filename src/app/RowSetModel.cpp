@@ -19,17 +19,20 @@ RowSetModel::RowSetModel(db::RowSet& rows, QList<GridColumn> columns, CellText t
     reload();
 }
 
-RowSetModel::~RowSetModel() { m_rows.onRowsFetched = nullptr; }
+RowSetModel::~RowSetModel() {
+    m_rows.onRowsFetched = nullptr;
+}
 
-int RowSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_count; }
+int RowSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_count;
+}
 
 int RowSetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QVariant RowSetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= std::min(m_count, m_rows.fetchedCount()) ||
-        index.column() >= m_index.size())
+    if (!index.isValid() || index.row() >= std::min(m_count, m_rows.fetchedCount()) || index.column() >= m_index.size())
         return {};
     const int c = m_index[index.column()];
     if (c < 0) return {};

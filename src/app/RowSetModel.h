@@ -29,8 +29,7 @@ using CellText = std::function<QString(int column, const QVariant& value)>;
 class RowSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    RowSetModel(db::RowSet& rows, QList<GridColumn> columns, CellText text = {},
-                QObject* parent = nullptr);
+    RowSetModel(db::RowSet& rows, QList<GridColumn> columns, CellText text = {}, QObject* parent = nullptr);
     ~RowSetModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -21,25 +21,23 @@ struct Message : app::Message {
     QStringList details;
 
     Message() = default;
-    Message(int kind, QString caption, QString text)
-        : app::Message{kind, std::move(caption), std::move(text)} {}
-    Message(const app::Message &m) : app::Message(m) {}
+    Message(int kind, QString caption, QString text) : app::Message{kind, std::move(caption), std::move(text)} {}
+    Message(const app::Message& m) : app::Message(m) {}
 
-    friend bool operator==(const Message &a, const Message &b) {
-        return static_cast<const app::Message &>(a) == static_cast<const app::Message &>(b);
+    friend bool operator==(const Message& a, const Message& b) {
+        return static_cast<const app::Message&>(a) == static_cast<const app::Message&>(b);
     }
 };
 
-QDebug operator<<(QDebug debug, const Message &m);
-char *toString(const Message &m); // QtTest prints it when a comparison fails
+QDebug operator<<(QDebug debug, const Message& m);
+char* toString(const Message& m); // QtTest prints it when a comparison fails
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    int ShowMessageDialog(int kind, const QString &caption, const QString &message,
-                          int helpContext = 0, int buttons = 0,
-                          const QStringList &details = {}) override;
-    void BeginWait(const QString &text) override;
-    void SetWaitText(const QString &text) override;
+    int ShowMessageDialog(int kind, const QString& caption, const QString& message, int helpContext = 0,
+                          int buttons = 0, const QStringList& details = {}) override;
+    void BeginWait(const QString& text) override;
+    void SetWaitText(const QString& text) override;
     void EndWait() override;
 
     // Results handed out in order, one per message. With the queue empty a

@@ -24,22 +24,22 @@ constexpr int kMaxUserNameLength = 255;
 
 // Records a successful login; a longer name is cut so that it fits the archive.
 // Rights 0 become rightsOther: after a login somebody is logged in.
-void setCurrentUser(Session &session, const QString &userName, int rights);
+void setCurrentUser(Session& session, const QString& userName, int rights);
 // False until the first login of the run has succeeded.
-bool hasLoggedIn(const Session &session);
+bool hasLoggedIn(const Session& session);
 
-bool isAdministrator(const Session &session);
-bool isGuest(const Session &session);
+bool isAdministrator(const Session& session);
+bool isGuest(const Session& session);
 
 // The guard of every changing command of a list window: a guest gets the
 // warning "Нет прав доступа" and false.
-bool checkChangeRights(const Session &session, Dialogs &dialogs);
+bool checkChangeRights(const Session& session, Dialogs& dialogs);
 
 // Month name in the genitive, capitalised as in report headers; "Ошибка"
 // outside 1..12.
 QString MonthGenitive(int month);
 
 // "5 Марта 2004г.": day without leading zero, month, year and "г.".
-QString SessionDateText(const QDate &date);
+QString SessionDateText(const QDate& date);
 
 } // namespace app

@@ -8,9 +8,9 @@
 
 // The build passes each value hex-encoded (UTF-8), so that any character of a
 // password survives the compiler's command line.
-#if !defined(PC_DB_HOST_HEX) || !defined(PC_DB_USER_HEX) || !defined(PC_DB_PASSWORD_HEX) ||        \
-    !defined(PC_DB_CONNECT_TIMEOUT_HEX) ||                                                           \
-    !defined(PC_BUILTIN_ADMIN_LOGIN_HEX) || !defined(PC_BUILTIN_ADMIN_PASSWORD_HASH_HEX)
+#if !defined(PC_DB_HOST_HEX) || !defined(PC_DB_USER_HEX) || !defined(PC_DB_PASSWORD_HEX) ||                            \
+    !defined(PC_DB_CONNECT_TIMEOUT_HEX) || !defined(PC_BUILTIN_ADMIN_LOGIN_HEX) ||                                     \
+    !defined(PC_BUILTIN_ADMIN_PASSWORD_HASH_HEX)
 #error "The installation settings are passed by src/app/CMakeLists.txt"
 #endif
 
@@ -18,18 +18,17 @@ namespace app {
 
 namespace {
 
-QString fromHex(const char *hex) {
+QString fromHex(const char* hex) {
     return QString::fromUtf8(QByteArray::fromHex(hex));
 }
 
-void override(QString &value, const char *variable) {
-    if (qEnvironmentVariableIsSet(variable))
-        value = qEnvironmentVariable(variable);
+void override(QString& value, const char* variable) {
+    if (qEnvironmentVariableIsSet(variable)) value = qEnvironmentVariable(variable);
 }
 
 // A number of seconds, or nothing when the text is not one: a mistyped value
 // must not turn the timeout off.
-std::optional<int> seconds(const QString &text) {
+std::optional<int> seconds(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     return ok && n >= 0 ? std::optional(n) : std::nullopt;
@@ -53,12 +52,11 @@ Settings Settings::fromEnvironment() {
     override(s.dbHost, "PC_DB_HOST");
     override(s.dbUser, "PC_DB_USER");
     override(s.dbPassword, "PC_DB_PASSWORD");
-    if (const auto timeout = seconds(qEnvironmentVariable("PC_DB_CONNECT_TIMEOUT")))
-        s.dbConnectTimeout = *timeout;
+    if (const auto timeout = seconds(qEnvironmentVariable("PC_DB_CONNECT_TIMEOUT"))) s.dbConnectTimeout = *timeout;
     return s;
 }
 
-QString Settings::databaseName(const QString &path) const {
+QString Settings::databaseName(const QString& path) const {
     return dbHost.isEmpty() ? path : dbHost % u':' % path;
 }
 

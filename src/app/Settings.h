@@ -27,7 +27,7 @@ struct Settings {
     static Settings fromEnvironment(); // the build's values with the overrides applied
 
     // What the database client is given for a path from pc.INI.
-    QString databaseName(const QString &path) const;
+    QString databaseName(const QString& path) const;
 };
 
 } // namespace app

@@ -26,12 +26,10 @@ QString ServerErrorText() {
     return u" Не найден сервер баз данных ."_s;
 }
 
-QStringList connectionLines(const db::ConnectParams &params) {
-    QStringList lines = {u"isc_dpb_user_name="_s % params.user,
-                         u"isc_dpb_password="_s % params.password,
+QStringList connectionLines(const db::ConnectParams& params) {
+    QStringList lines = {u"isc_dpb_user_name="_s % params.user, u"isc_dpb_password="_s % params.password,
                          u"isc_dpb_lc_ctype="_s % params.charset};
-    if (params.connectTimeout > 0)
-        lines << u"isc_dpb_connect_timeout="_s % QString::number(params.connectTimeout);
+    if (params.connectTimeout > 0) lines << u"isc_dpb_connect_timeout="_s % QString::number(params.connectTimeout);
     return lines;
 }
 
@@ -48,18 +46,15 @@ ConnectTask::ConnectTask(std::function<void()> work) {
 }
 
 ConnectTask::~ConnectTask() {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void ConnectTask::result() {
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_error)
-        std::rethrow_exception(m_error);
+    if (m_thread.joinable()) m_thread.join();
+    if (m_error) std::rethrow_exception(m_error);
 }
 
-Startup::Startup(const Settings &settings, Dialogs &dialogs, Connector &connector)
+Startup::Startup(const Settings& settings, Dialogs& dialogs, Connector& connector)
     : m_settings(settings), m_dialogs(dialogs), m_connector(connector) {}
 
 db::ConnectParams Startup::connectParams() const {
@@ -71,7 +66,7 @@ db::ConnectParams Startup::connectParams() const {
     return params;
 }
 
-StartupResult Startup::run(StartupView &view) {
+StartupResult Startup::run(StartupView& view) {
     view.showSplash();
     view.repaintSplash();
     view.setProgress(10);
@@ -79,8 +74,7 @@ StartupResult Startup::run(StartupView &view) {
     view.createMainWindow();
 
     // A connection left open from an earlier use would be reused silently.
-    if (m_connector.connected())
-        m_connector.disconnect();
+    if (m_connector.connected()) m_connector.disconnect();
     view.setProgress(20);
 
     view.setStatusText(u"Подготовка запросов... "_s);
@@ -98,16 +92,15 @@ StartupResult Startup::run(StartupView &view) {
     QString why;
     try {
         return connect(view);
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError& e) {
         why = e.message();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         why = QString::fromLocal8Bit(e.what());
     } catch (...) {
         why = u"Неизвестная ошибка"_s;
     }
     QStringList details;
-    if (!m_databaseName.isEmpty())
-        details << u"База данных: "_s % m_databaseName;
+    if (!m_databaseName.isEmpty()) details << u"База данных: "_s % m_databaseName;
     details << why.split(u'\n');
     // The client reports a server that kept silent as a rejected connection.
     const int timeout = m_settings.dbConnectTimeout;
@@ -116,25 +109,23 @@ StartupResult Startup::run(StartupView &view) {
     return fail(view, StartupResult::ServerError, details);
 }
 
-StartupResult Startup::connect(StartupView &view) {
+StartupResult Startup::connect(StartupView& view) {
     const QString iniFile = iniFileName(u"pc"_s);
     const QString path = ReadIniSetting(u"pc"_s, 2);
     m_databaseName = m_settings.databaseName(path);
     if (path.isEmpty()) {
-        const QString why =
-            QFileInfo(iniFile).isFile()
-                ? u"В файле %1 нет значения Path в разделе [Database]"_s.arg(iniFile)
-                : u"Нет файла %1"_s.arg(iniFile);
+        const QString why = QFileInfo(iniFile).isFile()
+                                ? u"В файле %1 нет значения Path в разделе [Database]"_s.arg(iniFile)
+                                : u"Нет файла %1"_s.arg(iniFile);
         return fail(view, StartupResult::PathError, {why});
     }
 
     view.setProgress(70);
     view.repaintSplash();
 
-    m_task = std::make_unique<ConnectTask>(
-        [&connector = m_connector, name = m_databaseName, params = connectParams()] {
-            connector.connect(name, params);
-        });
+    m_task = std::make_unique<ConnectTask>([&connector = m_connector, name = m_databaseName, params = connectParams()] {
+        connector.connect(name, params);
+    });
     m_connectMs = -1;
     QElapsedTimer clock;
     clock.start();
@@ -152,11 +143,10 @@ StartupResult Startup::connect(StartupView &view) {
     return StartupResult::Running;
 }
 
-StartupResult Startup::fail(StartupView &view, StartupResult result, const QStringList &details) {
+StartupResult Startup::fail(StartupView& view, StartupResult result, const QStringList& details) {
     // Written before the window comes up: a start nobody watches still leaves
     // its reason in the log.
-    for (const QString &line : details)
-        std::fprintf(stderr, "pc: %s\n", qPrintable(line));
+    for (const QString& line : details) std::fprintf(stderr, "pc: %s\n", qPrintable(line));
     std::fflush(stderr);
     const QString text = result == StartupResult::PathError ? PathErrorText() : ServerErrorText();
     m_dialogs.ShowMessageDialog(mkError, message(Msg::Error), text, 0, 0, details);

@@ -55,7 +55,7 @@ class StartupView {
 public:
     virtual ~StartupView() = default;
     virtual void showSplash() = 0;
-    virtual void setStatusText(const QString &text) = 0;
+    virtual void setStatusText(const QString& text) = 0;
     virtual void setProgress(int percent) = 0;
     virtual void repaintSplash() = 0; // the thread stays busy: paint now
     virtual void closeSplash() = 0;
@@ -63,7 +63,7 @@ public:
     virtual void createWaitWindow() = 0;
     // Lets the user cancel while the task runs; returns once it finished
     // (true) or the user cancelled (false).
-    virtual bool waitForConnection(ConnectTask &task) = 0;
+    virtual bool waitForConnection(ConnectTask& task) = 0;
 };
 
 // The program's single attachment; connect() throws on any failure.
@@ -71,12 +71,12 @@ class Connector {
 public:
     virtual ~Connector() = default;
     virtual bool connected() const = 0;
-    virtual void connect(const QString &name, const db::ConnectParams &params) = 0;
+    virtual void connect(const QString& name, const db::ConnectParams& params) = 0;
     virtual void disconnect() = 0;
 };
 
 // The parameter list of the attachment as the client library reads it.
-QStringList connectionLines(const db::ConnectParams &params);
+QStringList connectionLines(const db::ConnectParams& params);
 
 enum class StartupResult {
     Running,     // connected: show the main window and run the event loop
@@ -90,21 +90,21 @@ enum class StartupResult {
 
 class Startup {
 public:
-    Startup(const Settings &settings, Dialogs &dialogs, Connector &connector);
+    Startup(const Settings& settings, Dialogs& dialogs, Connector& connector);
 
-    StartupResult run(StartupView &view);
+    StartupResult run(StartupView& view);
 
     db::ConnectParams connectParams() const;
     QString databaseName() const { return m_databaseName; } // as sent, after run()
 
 private:
-    StartupResult connect(StartupView &view);
+    StartupResult connect(StartupView& view);
     // Shows the message; details say why and go to standard error too.
-    StartupResult fail(StartupView &view, StartupResult result, const QStringList &details);
+    StartupResult fail(StartupView& view, StartupResult result, const QStringList& details);
 
     Settings m_settings;
-    Dialogs &m_dialogs;
-    Connector &m_connector;
+    Dialogs& m_dialogs;
+    Connector& m_connector;
     QString m_databaseName;
     std::unique_ptr<ConnectTask> m_task;
     qint64 m_connectMs = -1; // how long the attachment took, successful or not

@@ -102,9 +102,7 @@ void drawChart(QPainter& p) {
         qreal x, top;
         QColor colour;
     };
-    const Bar bars[] = {{6, 17, QColor(55, 95, 175)},
-                        {13, 8, QColor(46, 160, 67)},
-                        {20, 13, QColor(245, 190, 40)}};
+    const Bar bars[] = {{6, 17, QColor(55, 95, 175)}, {13, 8, QColor(46, 160, 67)}, {20, 13, QColor(245, 190, 40)}};
     for (const Bar& bar : bars) {
         p.setPen(QPen(bar.colour.darker(150), kOutline));
         p.setBrush(bar.colour);
@@ -205,38 +203,22 @@ void draw(QPainter& p, ToolBarIcon which) {
         drawPage(p);
         drawPencil(p);
         break;
-    case ToolBarIcon::Delete:
-        drawCross(p);
-        break;
+    case ToolBarIcon::Delete: drawCross(p); break;
     case ToolBarIcon::History:
         drawPage(p);
         drawClock(p);
         break;
-    case ToolBarIcon::Statistics:
-        drawChart(p);
-        break;
-    case ToolBarIcon::Print:
-        drawPrinter(p);
-        break;
-    case ToolBarIcon::Select:
-        drawCheck(p);
-        break;
-    case ToolBarIcon::Exit:
-        drawDoor(p);
-        break;
-    case ToolBarIcon::Save:
-        drawDisk(p);
-        break;
-    case ToolBarIcon::Cancel:
-        drawUndo(p);
-        break;
+    case ToolBarIcon::Statistics: drawChart(p); break;
+    case ToolBarIcon::Print: drawPrinter(p); break;
+    case ToolBarIcon::Select: drawCheck(p); break;
+    case ToolBarIcon::Exit: drawDoor(p); break;
+    case ToolBarIcon::Save: drawDisk(p); break;
+    case ToolBarIcon::Cancel: drawUndo(p); break;
     case ToolBarIcon::Create:
         drawPage(p);
         drawStar(p);
         break;
-    case ToolBarIcon::ChooseFromBook:
-        drawBook(p);
-        break;
+    case ToolBarIcon::ChooseFromBook: drawBook(p); break;
     }
 }
 

@@ -16,7 +16,7 @@ namespace app {
 // A magnifying glass circling over a sheet: the search picture of the window.
 class WaitSpinner final : public QWidget {
 public:
-    explicit WaitSpinner(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this)) {
+    explicit WaitSpinner(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this)) {
         setFixedSize(56, 56);
         m_timer->setInterval(60);
         connect(m_timer, &QTimer::timeout, this, [this] {
@@ -29,7 +29,7 @@ public:
     bool running() const { return m_timer->isActive(); }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QColor ink = palette().color(QPalette::WindowText);
@@ -40,8 +40,7 @@ protected:
         p.setBrush(palette().color(QPalette::Base));
         p.drawRect(sheet);
         p.setPen(QPen(palette().color(QPalette::Mid), 1.5));
-        for (int i = 0; i < 5; ++i)
-            p.drawLine(QPointF(16, 15 + i * 7), QPointF(38, 15 + i * 7));
+        for (int i = 0; i < 5; ++i) p.drawLine(QPointF(16, 15 + i * 7), QPointF(38, 15 + i * 7));
 
         const double angle = 2.0 * std::numbers::pi * m_step / kSteps;
         const QPointF centre(27 + 9 * std::cos(angle), 26 + 9 * std::sin(angle));
@@ -54,13 +53,12 @@ protected:
 
 private:
     static constexpr int kSteps = 24;
-    QTimer *m_timer;
+    QTimer* m_timer;
     int m_step = 0;
 };
 
-WaitWindow::WaitWindow(QWidget *anchor)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_anchor(anchor) {
+WaitWindow::WaitWindow(QWidget* anchor)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_anchor(anchor) {
     m_spinner = new WaitSpinner(this);
     m_label = new QLabel(this);
     m_label->setWordWrap(true);
@@ -72,7 +70,7 @@ WaitWindow::WaitWindow(QWidget *anchor)
     f.setBold(true);
     m_label->setFont(f);
 
-    auto *layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(18, 16, 22, 16);
     layout->setSpacing(16);
@@ -87,12 +85,12 @@ bool WaitWindow::animating() const {
     return m_spinner->running();
 }
 
-void WaitWindow::beginWait(const QString &text) {
+void WaitWindow::beginWait(const QString& text) {
     m_stack.begin(text);
     sync();
 }
 
-void WaitWindow::setWaitText(const QString &text) {
+void WaitWindow::setWaitText(const QString& text) {
     m_stack.setText(text);
     sync();
 }
@@ -121,8 +119,7 @@ void WaitWindow::sync() {
 }
 
 void WaitWindow::paintNow() {
-    if (isHidden())
-        return;
+    if (isHidden()) return;
     adjustSize();
     repaint();
     // Let a freshly shown window be mapped and drawn; user input waits, so
@@ -134,7 +131,7 @@ void WaitWindow::centre() {
     QRect area;
     if (m_anchor && m_anchor->isVisible())
         area = m_anchor->frameGeometry();
-    else if (QScreen *s = QGuiApplication::primaryScreen())
+    else if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
     else
         return;
@@ -143,7 +140,7 @@ void WaitWindow::centre() {
     move(frame.topLeft());
 }
 
-void WaitWindow::keyPressEvent(QKeyEvent *event) {
+void WaitWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         m_stack.hide();
         m_spinner->stop();
@@ -153,7 +150,7 @@ void WaitWindow::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void WaitWindow::paintEvent(QPaintEvent *) {
+void WaitWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::Dark));

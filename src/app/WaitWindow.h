@@ -18,23 +18,23 @@ class WaitSpinner;
 class WaitWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit WaitWindow(QWidget *anchor = nullptr);
+    explicit WaitWindow(QWidget* anchor = nullptr);
     ~WaitWindow() override;
 
     // The window it is centred on (the main window); none: the screen.
-    void setAnchor(QWidget *anchor) { m_anchor = anchor; }
+    void setAnchor(QWidget* anchor) { m_anchor = anchor; }
 
-    void beginWait(const QString &text);
-    void setWaitText(const QString &text);
+    void beginWait(const QString& text);
+    void setWaitText(const QString& text);
     void endWait();
 
     QString text() const { return m_stack.text(); }
-    const WaitStack &stack() const { return m_stack; }
+    const WaitStack& stack() const { return m_stack; }
     bool animating() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void sync();
@@ -42,8 +42,8 @@ private:
     void paintNow();
 
     WaitStack m_stack;
-    QLabel *m_label = nullptr;
-    WaitSpinner *m_spinner = nullptr;
+    QLabel* m_label = nullptr;
+    WaitSpinner* m_spinner = nullptr;
     QPointer<QWidget> m_anchor;
 };
 

@@ -7,12 +7,12 @@ namespace app {
 WidgetDialogs::WidgetDialogs() = default;
 WidgetDialogs::~WidgetDialogs() = default;
 
-int WidgetDialogs::ShowMessageDialog(int kind, const QString &caption, const QString &message,
-                                     int helpContext, int buttons, const QStringList &details) {
+int WidgetDialogs::ShowMessageDialog(int kind, const QString& caption, const QString& message, int helpContext,
+                                     int buttons, const QStringList& details) {
     return MessageDialog::execute(kind, caption, message, helpContext, buttons, details, m_help);
 }
 
-WaitWindow &WidgetDialogs::createWaitWindow(QWidget *mainWindow) {
+WaitWindow& WidgetDialogs::createWaitWindow(QWidget* mainWindow) {
     if (!m_wait)
         m_wait = std::make_unique<WaitWindow>(mainWindow);
     else
@@ -20,15 +20,15 @@ WaitWindow &WidgetDialogs::createWaitWindow(QWidget *mainWindow) {
     return *m_wait;
 }
 
-WaitWindow &WidgetDialogs::waitWindow() {
+WaitWindow& WidgetDialogs::waitWindow() {
     return m_wait ? *m_wait : createWaitWindow(nullptr);
 }
 
-void WidgetDialogs::BeginWait(const QString &text) {
+void WidgetDialogs::BeginWait(const QString& text) {
     waitWindow().beginWait(text);
 }
 
-void WidgetDialogs::SetWaitText(const QString &text) {
+void WidgetDialogs::SetWaitText(const QString& text) {
     waitWindow().setWaitText(text);
 }
 

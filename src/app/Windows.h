@@ -13,7 +13,7 @@ struct TSelect {
     int ID = 0;
     QString IDBG;
     bool isEmpty() const { return ID == 0 && IDBG.isEmpty(); }
-    bool operator==(const TSelect &) const = default;
+    bool operator==(const TSelect&) const = default;
 };
 
 using TArraySelect = QList<TSelect>;
@@ -38,7 +38,7 @@ public:
 };
 
 // Operations on ";"-terminated lists of inventory numbers.
-QString DropLastListItem(const QString &text);
-bool ListHasItem(const QString &text, const QString &item);
+QString DropLastListItem(const QString& text);
+bool ListHasItem(const QString& text, const QString& item);
 
 } // namespace app

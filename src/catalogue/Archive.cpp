@@ -2,7 +2,6 @@
 
 #include "app/Services.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace catalogue {
@@ -30,7 +29,7 @@ QString composeModelInfo(const QList<InfoPart>& parts, const ValueOf& value) {
 ArchiveWriter::ArchiveWriter(db::Transaction& tx, const app::Session& session, const app::Clock& clock)
     : m_tx(tx), m_session(session), m_clock(clock),
       m_insert(tx, u"INSERT INTO ARHIVKPK (ID,IDOLD,IDARHIVPK,CODE,SID,MODELINFO,IDSTATUS,IDACTION,DATAIN,USERNAME) "
-                    "VALUES (:ID,:IDOLD,:IDARHIVPK,:CODE,:SID,:MODELINFO,:IDSTATUS,:IDACTION,:DATAIN,:USERNAME)"_s) {}
+                   "VALUES (:ID,:IDOLD,:IDARHIVPK,:CODE,:SID,:MODELINFO,:IDSTATUS,:IDACTION,:DATAIN,:USERNAME)"_s) {}
 
 ArchiveWriter::~ArchiveWriter() = default;
 

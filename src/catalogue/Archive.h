@@ -35,9 +35,9 @@ QString composeModelInfo(const QList<InfoPart>& parts, const ValueOf& value);
 // What one archive row says about the component.
 struct ArchiveEntry {
     int action = actionNew;
-    int id = 0;         // the component's ID (IDOLD)
-    QString idbg;       // SID
-    QVariant idStatus;  // the component's state at the time
+    int id = 0;        // the component's ID (IDOLD)
+    QString idbg;      // SID
+    QVariant idStatus; // the component's state at the time
     QString modelInfo;
 };
 

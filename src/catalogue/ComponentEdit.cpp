@@ -109,10 +109,14 @@ void ComponentEdit::showRow() {
     m_values.clear();
     for (const Field& f : m_kind.fields) {
         const QVariant v = m_stored.value(f.column.toUpper());
-        if (f.type == FieldType::Lookup) m_values.insert(f.column, v.isNull() ? 0 : v.toInt());
-        else if (v.isNull()) m_values.insert(f.column, QString());
-        else if (f.value == ValueType::Decimal) m_values.insert(f.column, formatZeroDecimals(v.toDouble()));
-        else m_values.insert(f.column, v.toString());
+        if (f.type == FieldType::Lookup)
+            m_values.insert(f.column, v.isNull() ? 0 : v.toInt());
+        else if (v.isNull())
+            m_values.insert(f.column, QString());
+        else if (f.value == ValueType::Decimal)
+            m_values.insert(f.column, formatZeroDecimals(v.toDouble()));
+        else
+            m_values.insert(f.column, v.toString());
     }
     m_editing = false;
     emit changed();
@@ -124,7 +128,9 @@ void ComponentEdit::markEditing() {
     if (m_kind.edit.editStartsTransaction) attempt([this] { m_tx.start(); });
 }
 
-QString ComponentEdit::text(const QString& column) const { return m_values.value(column).toString(); }
+QString ComponentEdit::text(const QString& column) const {
+    return m_values.value(column).toString();
+}
 
 bool ComponentEdit::acceptsText(ValueType type, const QString& text) {
     if (type == ValueType::Text || text.isEmpty()) return true;
@@ -160,7 +166,9 @@ QStringList ComponentEdit::suggestions(const QString& column) const {
     return values;
 }
 
-int ComponentEdit::key(const QString& column) const { return m_values.value(column).toInt(); }
+int ComponentEdit::key(const QString& column) const {
+    return m_values.value(column).toInt();
+}
 
 void ComponentEdit::setKey(const QString& column, int key) {
     const Field* f = m_kind.field(column);
@@ -179,7 +187,9 @@ QString ComponentEdit::shownName(const QString& column) const {
     return {};
 }
 
-QList<ComponentEdit::Item> ComponentEdit::items(const QString& column) const { return m_items.value(column); }
+QList<ComponentEdit::Item> ComponentEdit::items(const QString& column) const {
+    return m_items.value(column);
+}
 
 bool ComponentEdit::isEmpty(const QString& column) const {
     const Field* f = m_kind.field(column);
@@ -222,7 +232,9 @@ QVariant ComponentEdit::infoValue(const QString& column) const {
     return {};
 }
 
-void ComponentEdit::show(const app::Message& m) { app::show(*m_services.dialogs, m); }
+void ComponentEdit::show(const app::Message& m) {
+    app::show(*m_services.dialogs, m);
+}
 
 void ComponentEdit::save() {
     int id = m_rowId;
@@ -265,18 +277,18 @@ void ComponentEdit::save() {
         return true;
     }});
     if (m_kind.archiveCode != 0) {
-        steps.append({[&] {
-                          const ArchiveEntry entry{
-                              .action = m_new ? actionNew : actionChanged,
-                              .id = id,
-                              .idbg = text(u"IDBG"_s),
-                              .idStatus = dbValue(*m_kind.field(u"IDSTATUS")),
-                              .modelInfo = composeModelInfo(m_kind.modelInfo,
-                                                            [this](const QString& c) { return infoValue(c); })};
-                          m_archive.WriteComponentArchive(m_kind, entry);
-                          return true;
-                      },
-                      app::Message{app::mkError, app::message(app::Msg::Error), u"Ошибка добавления записи в архив"_s}});
+        steps.append(
+            {[&] {
+                 const ArchiveEntry entry{.action = m_new ? actionNew : actionChanged,
+                                          .id = id,
+                                          .idbg = text(u"IDBG"_s),
+                                          .idStatus = dbValue(*m_kind.field(u"IDSTATUS")),
+                                          .modelInfo = composeModelInfo(
+                                              m_kind.modelInfo, [this](const QString& c) { return infoValue(c); })};
+                 m_archive.WriteComponentArchive(m_kind, entry);
+                 return true;
+             },
+             app::Message{app::mkError, app::message(app::Msg::Error), u"Ошибка добавления записи в архив"_s}});
     }
     if (!core::saveInOneUnit(m_tx, *m_services.dialogs, m_kind.errors, steps)) return;
 
@@ -307,8 +319,8 @@ bool ComponentEdit::housingHasPlace(int id) {
     const QVariant capacity = places.first().value(0);
     // A housing that is gone or has no capacity given limits nothing.
     if (capacity.isNull()) return true;
-    db::Query used(m_tx, u"select count(*) from "_s + m_kind.table + u" where "_s + h.column +
-                             u" = :box and ID <> :id"_s);
+    db::Query used(m_tx,
+                   u"select count(*) from "_s + m_kind.table + u" where "_s + h.column + u" = :box and ID <> :id"_s);
     used.bind(u"box"_s, box);
     used.bind(u"id"_s, id);
     return used.first().value(0).toInt() < capacity.toInt();
@@ -353,8 +365,10 @@ void ComponentEdit::exit() {
 }
 
 void ComponentEdit::escape() {
-    if (m_editing) cancel();
-    else exit();
+    if (m_editing)
+        cancel();
+    else
+        exit();
 }
 
 bool ComponentEdit::requestClose() {
@@ -380,8 +394,10 @@ void ComponentEdit::chooseFromBook(const QString& column) {
     const int chosen = core::chooseInBook(m_services, m_tx, field->lookup.referenceKind);
     attempt([this] {
         loadLookups();
-        if (m_new) beginNewRow();
-        else if (readRow(m_rowId)) showRow();
+        if (m_new)
+            beginNewRow();
+        else if (readRow(m_rowId))
+            showRow();
     });
     m_editing = true;
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) m_values.insert(it.key(), it.value());

@@ -28,8 +28,8 @@ public:
         QString name;
     };
 
-    ComponentEdit(const app::Services& services, const ComponentKind& kind, db::Transaction& tx,
-                  ArchiveWriter& archive, QObject* parent = nullptr);
+    ComponentEdit(const app::Services& services, const ComponentKind& kind, db::Transaction& tx, ArchiveWriter& archive,
+                  QObject* parent = nullptr);
     ~ComponentEdit() override;
 
     // Both return 1 when the window was left, and -1 without showing
@@ -70,8 +70,8 @@ public:
     void cancel();
     void create();
     void exit();
-    void escape();        // Escape: Cancel while editing, Exit otherwise
-    bool requestClose();  // the window is being closed by other means: runs Exit
+    void escape();       // Escape: Cancel while editing, Exit otherwise
+    bool requestClose(); // the window is being closed by other means: runs Exit
     void chooseFromBook(const QString& column);
 
 signals:
@@ -105,8 +105,8 @@ private:
     bool m_editing = false;
     bool m_closed = false;
     int m_savedKey = 0;
-    int m_rowId = 0;       // ID of the stored row being changed
-    QVariant m_rowIdPc;    // its ID_PC, written back unchanged
+    int m_rowId = 0;                   // ID of the stored row being changed
+    QVariant m_rowIdPc;                // its ID_PC, written back unchanged
     QHash<QString, QVariant> m_stored; // the row as read, by column
     QHash<QString, QVariant> m_values; // shown values: text for text fields, int key for drop-downs
     QHash<QString, QList<Item>> m_items;

@@ -98,8 +98,10 @@ void ComponentEditWindow::reject() {
 // The close box, Alt+F4 and the like leave through Exit, with its question,
 // so nothing typed is dropped without a word.
 void ComponentEditWindow::closeEvent(QCloseEvent* event) {
-    if (m_edit.isFinished() || m_edit.requestClose()) event->accept();
-    else event->ignore();
+    if (m_edit.isFinished() || m_edit.requestClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace catalogue

@@ -169,9 +169,8 @@ void ComponentList::remove() {
                                      .id = rememberedKey(),
                                      .idbg = row.text(u"IDBG"),
                                      .idStatus = row.value(u"IDSTATUS"),
-                                     .modelInfo = composeModelInfo(m_kind.deletionInfo(), [&row](const QString& c) {
-                                         return row.value(c);
-                                     })};
+                                     .modelInfo = composeModelInfo(m_kind.deletionInfo(),
+                                                                   [&row](const QString& c) { return row.value(c); })};
             db::UnitOfWork work(transaction());
             db::Query del(transaction(), u"Delete from "_s + m_kind.table + u" where id=:pCode"_s);
             del.bind(u"pCode"_s, rememberedKey());
@@ -218,13 +217,19 @@ PrintCommand& printCommand() {
 }
 } // namespace
 
-void setPrintCommand(PrintCommand command) { printCommand() = std::move(command); }
-
-void ComponentList::print() {
-    if (m_print) guard(m_print);
-    else if (printCommand()) guard([this] { printCommand()(m_services, *this); });
+void setPrintCommand(PrintCommand command) {
+    printCommand() = std::move(command);
 }
 
-void ComponentList::exit() { finish(resultExit); }
+void ComponentList::print() {
+    if (m_print)
+        guard(m_print);
+    else if (printCommand())
+        guard([this] { printCommand()(m_services, *this); });
+}
+
+void ComponentList::exit() {
+    finish(resultExit);
+}
 
 } // namespace catalogue

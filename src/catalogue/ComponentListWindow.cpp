@@ -53,8 +53,10 @@ int ComponentListWindow::OpenList(int key, bool selectionMode) {
 }
 
 void ComponentListWindow::reject() {
-    if (!m_list.isFinished()) m_list.exit();
-    else QDialog::reject();
+    if (!m_list.isFinished())
+        m_list.exit();
+    else
+        QDialog::reject();
 }
 
 app::TSelect runComponentList(app::Services& services, int key, bool selectionMode, int componentKind) {

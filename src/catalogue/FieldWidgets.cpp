@@ -38,12 +38,10 @@ void DottedLabel::paintEvent(QPaintEvent*) {
 namespace {
 
 QValidator* validatorFor(ValueType type, QObject* parent) {
-    if (type == ValueType::Integer)
-        return new QRegularExpressionValidator(QRegularExpression(u"\\d{0,9}"_s), parent);
+    if (type == ValueType::Integer) return new QRegularExpressionValidator(QRegularExpression(u"\\d{0,9}"_s), parent);
     if (type == ValueType::Decimal) {
         const QString point = QRegularExpression::escape(QLocale().decimalPoint());
-        return new QRegularExpressionValidator(QRegularExpression(u"\\d{0,13}("_s + point + u"\\d{0,2})?"_s),
-                                               parent);
+        return new QRegularExpressionValidator(QRegularExpression(u"\\d{0,13}("_s + point + u"\\d{0,2})?"_s), parent);
     }
     return nullptr;
 }

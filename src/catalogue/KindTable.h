@@ -52,9 +52,9 @@ InfoPart general(const QString& column);
 
 // Behaviour shared by groups of kinds.
 ListBehaviour standardList();
-EditBehaviour standardEdit();      // processor and the kinds from the flash disk on
+EditBehaviour standardEdit();                         // processor and the kinds from the flash disk on
 EditBehaviour olderEdit(const QString& exitQuestion); // kinds 2 to 15
-QString saveRecordQuestion();      // "Сохранить запись?"
+QString saveRecordQuestion();                         // "Сохранить запись?"
 app::Message style(int kind, const QString& caption);
 app::Message message(int kind, const QString& caption, const QString& text);
 SaveErrors processorErrors(const QString& duplicate, const QString& foreignKey);
@@ -65,10 +65,10 @@ SaveErrors olderErrors(const app::Message& duplicate, const app::Message& foreig
 // object shows under the warning caption.
 SaveErrors boardErrors();
 
-QString attention();   // "Внимание!"
-QString attention0();  // "Внимание" without the mark
-QString error();       // "Ошибка"
-QString errorMark();   // "Ошибка!"
+QString attention();  // "Внимание!"
+QString attention0(); // "Внимание" without the mark
+QString error();      // "Ошибка"
+QString errorMark();  // "Ошибка!"
 
 // Kinds by group, in code order.
 void addKinds2to14(std::vector<ComponentKind>& kinds);

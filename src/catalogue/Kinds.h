@@ -43,7 +43,7 @@ struct Field {
     FieldType type = FieldType::Text;
     ValueType value = ValueType::Text;
     QStringList suggestions;
-    Lookup lookup; // FieldType::Lookup only
+    Lookup lookup;            // FieldType::Lookup only
     bool zeroForNone = false; // Lookup: left empty, the row stores 0 rather than NULL
 };
 
@@ -94,10 +94,10 @@ struct ListBehaviour {
 };
 
 struct EditBehaviour {
-    QString newCaption;            // caption of a new row
-    QString createCaption;         // caption after Create; empty keeps the caption
+    QString newCaption;                 // caption of a new row
+    QString createCaption;              // caption after Create; empty keeps the caption
     app::Message missingRow;            // the row to change no longer exists
-    QString exitQuestion;          // asked when an edited row is left
+    QString exitQuestion;               // asked when an edited row is left
     bool editStartsTransaction = false; // editing a stored row starts the list's transaction
 };
 
@@ -137,9 +137,7 @@ struct ComponentKind {
     // Kinds put into PCs (ID_PC); the network modules sit in housings instead.
     bool goesIntoPc() const { return code >= 1 && code <= 26; }
     const Field* field(QStringView column) const;
-    const QList<InfoPart>& deletionInfo() const {
-        return modelInfoDeletion.isEmpty() ? modelInfo : modelInfoDeletion;
-    }
+    const QList<InfoPart>& deletionInfo() const { return modelInfoDeletion.isEmpty() ? modelInfo : modelInfoDeletion; }
 };
 
 // A column or table name as SQL statements must write it (reserved words quoted).

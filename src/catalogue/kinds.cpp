@@ -24,25 +24,51 @@ QString sqlName(const QString& name) {
 
 namespace table {
 
-Lookup state() { return {u"STATUS"_s, u"IDSTATE"_s, u"STATE"_s, 3, u"Справочник состояний"_s}; }
-Lookup socket() { return {u"SPCPUSOCKET"_s, u"IDSOC"_s, u"SOCKET"_s, 5, u"Справочник соккетов"_s}; }
-Lookup chip() { return {u"SPMBCHIP"_s, u"IDMBCHIP"_s, u"MBCHIP"_s, 7, u"Чип на материнской плате"_s}; }
-Lookup power() { return {u"SPMBPOWER"_s, u"IDPWR"_s, u"MBPOWER"_s, 8, u"Питание"_s}; }
-Lookup hddInterface() { return {u"SPINTERFHDD"_s, u"IDINTERF"_s, u"INTERF"_s, 9, u"Интерфейс HDD"_s}; }
-Lookup memoryType() { return {u"SPTYPEMEM"_s, u"IDMEMTYPE"_s, u"MEMTYPE"_s, 10, u"Тип памяти"_s}; }
-Lookup memoryFrequency() { return {u"SPFRCMEM"_s, u"IDMEMFRC"_s, u"MEMFRC"_s, 11, u"Частота памяти"_s}; }
-Lookup slot() { return {u"SPSLOT"_s, u"IDSLOT"_s, u"SLOT"_s, 12, u"Слот подключения"_s}; }
+Lookup state() {
+    return {u"STATUS"_s, u"IDSTATE"_s, u"STATE"_s, 3, u"Справочник состояний"_s};
+}
+Lookup socket() {
+    return {u"SPCPUSOCKET"_s, u"IDSOC"_s, u"SOCKET"_s, 5, u"Справочник соккетов"_s};
+}
+Lookup chip() {
+    return {u"SPMBCHIP"_s, u"IDMBCHIP"_s, u"MBCHIP"_s, 7, u"Чип на материнской плате"_s};
+}
+Lookup power() {
+    return {u"SPMBPOWER"_s, u"IDPWR"_s, u"MBPOWER"_s, 8, u"Питание"_s};
+}
+Lookup hddInterface() {
+    return {u"SPINTERFHDD"_s, u"IDINTERF"_s, u"INTERF"_s, 9, u"Интерфейс HDD"_s};
+}
+Lookup memoryType() {
+    return {u"SPTYPEMEM"_s, u"IDMEMTYPE"_s, u"MEMTYPE"_s, 10, u"Тип памяти"_s};
+}
+Lookup memoryFrequency() {
+    return {u"SPFRCMEM"_s, u"IDMEMFRC"_s, u"MEMFRC"_s, 11, u"Частота памяти"_s};
+}
+Lookup slot() {
+    return {u"SPSLOT"_s, u"IDSLOT"_s, u"SLOT"_s, 12, u"Слот подключения"_s};
+}
 Lookup netSpeed() {
     return {u"SPNETSPEED"_s, u"IDSPEED"_s, u"SPEED"_s, 13, u"Справочник скорости передачи данных"_s};
 }
 Lookup netConnector() {
     return {u"SPNETCONN"_s, u"IDCONNECT"_s, u"CONNECT"_s, 14, u"Разъём подключения (сетевая плата)"_s};
 }
-Lookup cdType() { return {u"SPCDTYPE"_s, u"IDTYPES"_s, u"TYPES"_s, 15, u"Тип CD привода"_s}; }
-Lookup placement() { return {u"SPTYPEMODEM"_s, u"IDTYPEMODEM"_s, u"TYPEMODEM"_s, 16, u"Размещение элимента"_s}; }
-Lookup port() { return {u"SPPORT"_s, u"IDPORTS"_s, u"PORTS"_s, 17, u"Порт подкл. устройств"_s}; }
-Lookup printerType() { return {u"SPTYPEPRINTER"_s, u"IDTYPEPR"_s, u"TYPEPR"_s, 18, u"Тип принтера"_s}; }
-Lookup scannerType() { return {u"SPTYPESCANER"_s, u"IDTYPESC"_s, u"TYPESC"_s, 19, u"Тип сканера"_s}; }
+Lookup cdType() {
+    return {u"SPCDTYPE"_s, u"IDTYPES"_s, u"TYPES"_s, 15, u"Тип CD привода"_s};
+}
+Lookup placement() {
+    return {u"SPTYPEMODEM"_s, u"IDTYPEMODEM"_s, u"TYPEMODEM"_s, 16, u"Размещение элимента"_s};
+}
+Lookup port() {
+    return {u"SPPORT"_s, u"IDPORTS"_s, u"PORTS"_s, 17, u"Порт подкл. устройств"_s};
+}
+Lookup printerType() {
+    return {u"SPTYPEPRINTER"_s, u"IDTYPEPR"_s, u"TYPEPR"_s, 18, u"Тип принтера"_s};
+}
+Lookup scannerType() {
+    return {u"SPTYPESCANER"_s, u"IDTYPESC"_s, u"TYPESC"_s, 19, u"Тип сканера"_s};
+}
 Lookup switchBox() {
     return {u"SPSWITCHBOX"_s, u"ID"_s, u"IDBGBOX"_s, 20, u"Справочник номеров корпусов концентраторов"_s};
 }
@@ -50,9 +76,15 @@ Lookup convertorBox() {
     return {u"SPNMCONVERTORBOX"_s, u"ID"_s, u"IDBGBOX"_s, 21, u"Справочник номеров корпусов концентраторов"_s};
 }
 
-Field number(const QString& label) { return {.column = u"IDBG"_s, .label = label}; }
-Field model() { return {.column = u"MODEL"_s, .label = u"Наименование модели"_s}; }
-Field stateField() { return lookup(u"IDSTATUS"_s, u"Состояние"_s, state()); }
+Field number(const QString& label) {
+    return {.column = u"IDBG"_s, .label = label};
+}
+Field model() {
+    return {.column = u"MODEL"_s, .label = u"Наименование модели"_s};
+}
+Field stateField() {
+    return lookup(u"IDSTATUS"_s, u"Состояние"_s, state());
+}
 
 Field text(const QString& column, const QString& label, ValueType value) {
     return {.column = column, .label = label, .type = FieldType::Text, .value = value};
@@ -66,10 +98,18 @@ Field lookup(const QString& column, const QString& label, const Lookup& table) {
     return {.column = column, .label = label, .type = FieldType::Lookup, .value = ValueType::Integer, .lookup = table};
 }
 
-RequiredCheck numberCheck() { return {u"IDBG"_s, u"Введите номер."_s}; }
-RequiredCheck modelCheck(const QString& message) { return {u"MODEL"_s, message}; }
-QString modelMessageWithBlank() { return u"Введите наименование модели ."_s; }
-QString modelMessage() { return u"Введите наименование модели."_s; }
+RequiredCheck numberCheck() {
+    return {u"IDBG"_s, u"Введите номер."_s};
+}
+RequiredCheck modelCheck(const QString& message) {
+    return {u"MODEL"_s, message};
+}
+QString modelMessageWithBlank() {
+    return u"Введите наименование модели ."_s;
+}
+QString modelMessage() {
+    return u"Введите наименование модели."_s;
+}
 
 QList<app::GridColumn> columns(const QList<app::GridColumn>& middle, const QString& pcTitle) {
     QList<app::GridColumn> all{{u"IDBG"_s, u"Номер "_s}, {u"MODEL"_s, u"Модель"_s}};
@@ -92,16 +132,34 @@ SortOrder sortBy(const QString& item, const QString& column) {
     return {item, u"ORDER BY "_s + sqlName(column), column};
 }
 
-InfoPart lit(const QString& text) { return {InfoPart::Literal, text}; }
-InfoPart col(const QString& column) { return {InfoPart::Text, column}; }
-InfoPart integer(const QString& column) { return {InfoPart::Int, column}; }
-InfoPart decimal2(const QString& column) { return {InfoPart::Decimal2, column}; }
-InfoPart general(const QString& column) { return {InfoPart::Float, column}; }
+InfoPart lit(const QString& text) {
+    return {InfoPart::Literal, text};
+}
+InfoPart col(const QString& column) {
+    return {InfoPart::Text, column};
+}
+InfoPart integer(const QString& column) {
+    return {InfoPart::Int, column};
+}
+InfoPart decimal2(const QString& column) {
+    return {InfoPart::Decimal2, column};
+}
+InfoPart general(const QString& column) {
+    return {InfoPart::Float, column};
+}
 
-QString attention() { return app::message(app::Msg::Attention); }
-QString attention0() { return u"Внимание"_s; }
-QString error() { return app::message(app::Msg::Error); }
-QString errorMark() { return u"Ошибка!"_s; }
+QString attention() {
+    return app::message(app::Msg::Attention);
+}
+QString attention0() {
+    return u"Внимание"_s;
+}
+QString error() {
+    return app::message(app::Msg::Error);
+}
+QString errorMark() {
+    return u"Ошибка!"_s;
+}
 
 ListBehaviour standardList() {
     return {.firstSortOrder = -1,
@@ -125,10 +183,16 @@ EditBehaviour olderEdit(const QString& exitQuestion) {
             .exitQuestion = exitQuestion};
 }
 
-QString saveRecordQuestion() { return u"Сохранить запись?"_s; }
+QString saveRecordQuestion() {
+    return u"Сохранить запись?"_s;
+}
 
-app::Message style(int kind, const QString& caption) { return {kind, caption, {}}; }
-app::Message message(int kind, const QString& caption, const QString& text) { return {kind, caption, text}; }
+app::Message style(int kind, const QString& caption) {
+    return {kind, caption, {}};
+}
+app::Message message(int kind, const QString& caption, const QString& text) {
+    return {kind, caption, text};
+}
 
 SaveErrors processorErrors(const QString& duplicate, const QString& foreignKey) {
     return {.duplicate = {app::mkInformation, attention(), duplicate},
@@ -151,8 +215,7 @@ void finish(ComponentKind& kind) {
     QStringList joins{u"LEFT OUTER JOIN SPPCID ON "_s + t + u".ID_PC=SPPCID.ID"_s,
                       u"LEFT OUTER JOIN STATUS ON "_s + t + u".IDSTATUS=STATUS.IDSTATE"_s};
     for (const app::GridColumn& c : kind.columns) {
-        if (c.column == u"IDBG" || c.column == u"MODEL" || c.column == u"STATE" || c.column == u"IDPC")
-            continue;
+        if (c.column == u"IDBG" || c.column == u"MODEL" || c.column == u"STATE" || c.column == u"IDPC") continue;
         const Field* source = nullptr;
         for (const Field& f : kind.fields)
             if (f.type == FieldType::Lookup && f.lookup.name == c.column) source = &f;
@@ -162,8 +225,8 @@ void finish(ComponentKind& kind) {
         }
         const Lookup& l = source->lookup;
         select << l.table + u'.' + sqlName(l.name);
-        joins << u"LEFT OUTER JOIN "_s + l.table + u" ON "_s + t + u'.' + source->column + u'=' + l.table +
-                     u'.' + l.key;
+        joins << u"LEFT OUTER JOIN "_s + l.table + u" ON "_s + t + u'.' + source->column + u'=' + l.table + u'.' +
+                     l.key;
     }
     select << u"SPPCID.IDPC"_s << u"STATUS.STATE"_s << t + u".IDSTATUS"_s;
     kind.listSql = u"SELECT "_s + select.join(u',') + u" FROM "_s + t + u'\n' + joins.join(u'\n');
@@ -195,19 +258,20 @@ ComponentKind processor() {
         .list = standardList(),
         .fields = {number(u"Номер процессора"_s), model(),
                    suggestions(u"FRC"_s, u"Частота процессора"_s, ValueType::Integer,
-                               {u"266"_s, u"333"_s, u"433"_s, u"633"_s, u"850"_s, u"950"_s, u"1000"_s,
-                                u"1100"_s, u"1200"_s, u"1333"_s, u"1400"_s, u"1700"_s, u"1800"_s, u"2000"_s,
-                                u"2400"_s, u"3000"_s}),
+                               {u"266"_s, u"333"_s, u"433"_s, u"633"_s, u"850"_s, u"950"_s, u"1000"_s, u"1100"_s,
+                                u"1200"_s, u"1333"_s, u"1400"_s, u"1700"_s, u"1800"_s, u"2000"_s, u"2400"_s,
+                                u"3000"_s}),
                    lookup(u"IDSOCKET"_s, u"Разъём подключения"_s, socket()), stateField()},
-        .required = {numberCheck(), modelCheck(modelMessageWithBlank()),
+        .required = {numberCheck(),
+                     modelCheck(modelMessageWithBlank()),
                      {u"FRC"_s, u"Введите частоту процессора."_s},
                      {u"IDSTATUS"_s, u"Введите состояние процессора."_s},
                      {u"IDSOCKET"_s, u"Введите разъём подключения."_s}},
         .requiredStyle = style(app::mkInformation, attention()),
         .errors = processorErrors(u"Процессор с таким номером уже введен."_s, u"Нельзя изменять номер процессора."_s),
         .edit = standardEdit(),
-        .modelInfo = {col(u"MODEL"_s), lit(u" "_s), integer(u"FRC"_s), lit(u"Мгц"_s), lit(u" ["_s),
-                      col(u"SOCKET"_s), lit(u"]"_s)},
+        .modelInfo = {col(u"MODEL"_s), lit(u" "_s), integer(u"FRC"_s), lit(u"Мгц"_s), lit(u" ["_s), col(u"SOCKET"_s),
+                      lit(u"]"_s)},
     };
 }
 

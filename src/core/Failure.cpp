@@ -15,9 +15,12 @@ app::Message lostConnection() {
 void report(app::Dialogs& dialogs, const db::DbError& error, const std::optional<app::Message>& own) {
     const bool lost = error.kind() == db::DbError::Kind::LostConnection;
     const QStringList details = lost ? QStringList{error.message()} : QStringList{};
-    if (own) app::show(dialogs, *own, details);
-    else if (lost) app::show(dialogs, lostConnection(), details);
-    else app::showError(dialogs, error.message());
+    if (own)
+        app::show(dialogs, *own, details);
+    else if (lost)
+        app::show(dialogs, lostConnection(), details);
+    else
+        app::showError(dialogs, error.message());
 }
 
 const app::Message& SaveErrors::forError(const db::DbError& error) const {

@@ -27,10 +27,10 @@ void report(app::Dialogs& dialogs, const db::DbError& error, const std::optional
 
 // The messages of a refused save, chosen by what the server refused.
 struct SaveErrors {
-    app::Message duplicate;                // a unique index refused a second value
-    app::Message foreignKey;               // a reference refused the change
-    app::Message other;                    // any other refusal
-    std::optional<app::Message> primary{}; // a primary or unique key; without it: other
+    app::Message duplicate;                      // a unique index refused a second value
+    app::Message foreignKey;                     // a reference refused the change
+    app::Message other;                          // any other refusal
+    std::optional<app::Message> primary{};       // a primary or unique key; without it: other
     std::optional<app::Message> noErrorObject{}; // a failure that is not the database's; without it: other
     const app::Message& forError(const db::DbError& error) const;
 };

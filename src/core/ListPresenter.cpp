@@ -27,7 +27,9 @@ QString ListPresenter::searchColumn() const {
     return m_setup.searchColumn;
 }
 
-int ListPresenter::rowCount() { return m_rows.isOpen() ? m_rows.fetchedCount() : 0; }
+int ListPresenter::rowCount() {
+    return m_rows.isOpen() ? m_rows.fetchedCount() : 0;
+}
 
 QString ListPresenter::statusText() {
     if (!m_rows.isOpen() || m_rows.current() < 0) return u"Нет записей"_s;

@@ -79,9 +79,9 @@ public:
     static bool isSearchCharacter(QChar c, QStringView extra = {});
 
 signals:
-    void rowsReset();            // the rows were reopened or closed
+    void rowsReset(); // the rows were reopened or closed
     void currentChanged(int row);
-    void stateChanged();         // status line, search text, sort order
+    void stateChanged(); // status line, search text, sort order
     void focusGrid();
     void busy(bool on);
     void finished(int result);

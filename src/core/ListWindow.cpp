@@ -1,8 +1,14 @@
 #include "ListWindow.h"
 
+#include "CsvExport.h"
+#include "db/Database.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -86,8 +93,10 @@ ListWindow::ListWindow(ListPresenter& list, QWidget* parent) : QDialog(parent), 
     connect(&list, &ListPresenter::stateChanged, this, &ListWindow::refreshState);
     connect(&list, &ListPresenter::focusGrid, m_grid, [this] { m_grid->setFocus(); });
     connect(&list, &ListPresenter::busy, this, [](bool on) {
-        if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
     });
     connect(&list, &ListPresenter::finished, this, [this](int result) { done(result); });
 
@@ -114,9 +123,15 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
     m_stretchColumn = stretchColumn;
     QMenu* edit = m_menu->addMenu(u"&Правка"_s);
     for (QAction* a : editMenu) {
-        if (a) edit->addAction(a);
-        else edit->addSeparator();
+        if (a)
+            edit->addAction(a);
+        else
+            edit->addSeparator();
     }
+    m_editMenu = edit;
+    m_csvSeparator = edit->addSeparator();
+    m_csvExport = edit->addAction(u"Экспорт в CSV..."_s);
+    connect(m_csvExport, &QAction::triggered, this, &ListWindow::exportCsv);
     for (QAction* a : menuBarCommands) app::addMenuBarCommand(m_menu, a);
 
     for (int i = 0; i < toolGroups.size(); ++i) {
@@ -211,6 +226,44 @@ void ListWindow::scheduleStatus() {
         m_statusPending = false;
         m_status->setText(m_list.statusText());
     });
+}
+
+void ListWindow::showEvent(QShowEvent* event) {
+    placeCsvExport();
+    QDialog::showEvent(event);
+}
+
+// A window may add its "Печать" menu after build(); the export joins it there
+// once the window is complete.
+void ListWindow::placeCsvExport() {
+    if (m_csvPlaced || !m_csvExport) return;
+    m_csvPlaced = true;
+    for (QAction* item : m_menu->actions()) {
+        QMenu* print = item->menu();
+        if (!print || print->title().remove(u'&').trimmed() != u"Печать") continue;
+        m_editMenu->removeAction(m_csvSeparator);
+        m_editMenu->removeAction(m_csvExport);
+        if (!print->actions().isEmpty()) print->addSeparator();
+        print->addAction(m_csvExport);
+        return;
+    }
+}
+
+void ListWindow::exportCsv() {
+    QString name = QFileDialog::getSaveFileName(this, u"Экспорт в CSV"_s, {}, u"Файлы CSV (*.csv)"_s);
+    if (name.isEmpty()) return;
+    if (QFileInfo(name).suffix().isEmpty()) name += u".csv"_s;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        error = core::exportCsv(*m_list.model(), name);
+    } catch (const db::DbError& e) {
+        error = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty())
+        QMessageBox::critical(this, u"Ошибка"_s,
+                              u"Не удалось записать файл "_s + QDir::toNativeSeparators(name) + u"\n"_s + error);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {

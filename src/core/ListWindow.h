@@ -45,6 +45,9 @@ public:
     QComboBox* sortBox() const { return m_sortBox; }
     QLineEdit* searchDisplay() const { return m_searchDisplay; }
     QLabel* statusPanel() const { return m_status; }
+    // "Экспорт в CSV...": at the end of the window's "Печать" menu when it has
+    // one, otherwise at the end of "Правка".
+    QAction* csvExportAction() const { return m_csvExport; }
 
 protected:
     // One action per command: its button, its menu item and its key.
@@ -59,11 +62,14 @@ protected:
     void refreshState();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void syncCurrent(int row);
     void scheduleStatus();
     void fitColumns();
+    void exportCsv();
+    void placeCsvExport();
 
     ListPresenter& m_list;
     QHash<QAction*, std::function<void()>> m_commands;
@@ -73,6 +79,10 @@ private:
     QComboBox* m_sortBox = nullptr;
     QLineEdit* m_searchDisplay = nullptr;
     QLabel* m_status = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QAction* m_csvExport = nullptr;
+    QAction* m_csvSeparator = nullptr;
+    bool m_csvPlaced = false;
     int m_stretchColumn = -1;
     bool m_columnsFitted = false;
     bool m_statusPending = false;

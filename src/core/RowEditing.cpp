@@ -18,7 +18,9 @@ QString quoted(const QString& identifier) {
 
 namespace {
 
-QString param(int i) { return u":p"_s + QString::number(i); }
+QString param(int i) {
+    return u":p"_s + QString::number(i);
+}
 
 } // namespace
 
@@ -28,8 +30,8 @@ QString insertSql(const QString& table, const QStringList& columns) {
         names << quoted(columns[i]);
         params << param(i);
     }
-    return u"insert into "_s + quoted(table) + u" ("_s + names.join(u", "_s) + u") values ("_s +
-           params.join(u", "_s) + u')';
+    return u"insert into "_s + quoted(table) + u" ("_s + names.join(u", "_s) + u") values ("_s + params.join(u", "_s) +
+           u')';
 }
 
 QString updateSql(const QString& table, const QStringList& columns, const QString& keyColumn) {
@@ -39,8 +41,8 @@ QString updateSql(const QString& table, const QStringList& columns, const QStrin
            u" = :pOldKey"_s;
 }
 
-int writeRow(db::Transaction& tx, const QString& table, const QList<ColumnValue>& values,
-             const QString& keyColumn, const QVariant& oldKey) {
+int writeRow(db::Transaction& tx, const QString& table, const QList<ColumnValue>& values, const QString& keyColumn,
+             const QVariant& oldKey) {
     QStringList columns;
     for (const ColumnValue& v : values) columns << v.column;
     db::Query q(tx, oldKey.isNull() ? insertSql(table, columns) : updateSql(table, columns, keyColumn));
@@ -74,8 +76,7 @@ QString firstMissing(app::Dialogs& dialogs, const QList<Required>& required,
     return {};
 }
 
-bool saveInOneUnit(db::Transaction& tx, app::Dialogs& dialogs, const SaveErrors& errors,
-                   const QList<SaveStep>& steps) {
+bool saveInOneUnit(db::Transaction& tx, app::Dialogs& dialogs, const SaveErrors& errors, const QList<SaveStep>& steps) {
     const SaveStep* current = nullptr;
     try {
         db::UnitOfWork work(tx);
@@ -95,8 +96,8 @@ bool saveInOneUnit(db::Transaction& tx, app::Dialogs& dialogs, const SaveErrors&
         return false;
     } catch (const std::exception&) {
         tx.rollbackQuietly();
-        app::show(dialogs, current && current->failure ? *current->failure
-                                                       : errors.noErrorObject.value_or(errors.other));
+        app::show(dialogs,
+                  current && current->failure ? *current->failure : errors.noErrorObject.value_or(errors.other));
         return false;
     }
 }

@@ -74,8 +74,7 @@ struct SaveStep {
 
 // Runs the steps and commits, all in one unit of work: any failure leaves
 // nothing of them behind, shows its message and returns false.
-bool saveInOneUnit(db::Transaction& tx, app::Dialogs& dialogs, const SaveErrors& errors,
-                   const QList<SaveStep>& steps);
+bool saveInOneUnit(db::Transaction& tx, app::Dialogs& dialogs, const SaveErrors& errors, const QList<SaveStep>& steps);
 
 // Runs an editor's command; a database error rolls back and is shown, and
 // the editor stays usable. False when it failed.

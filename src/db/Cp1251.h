@@ -7,7 +7,9 @@
 namespace db {
 
 QString fromCp1251(const char* data, qsizetype size);
-inline QString fromCp1251(const QByteArray& bytes) { return fromCp1251(bytes.constData(), bytes.size()); }
+inline QString fromCp1251(const QByteArray& bytes) {
+    return fromCp1251(bytes.constData(), bytes.size());
+}
 // Characters that have no place in the code page become '?'.
 QByteArray toCp1251(QStringView text);
 // True when every character of text has a place in the code page.

@@ -18,7 +18,9 @@ IMaster* master() {
     return m;
 }
 
-IUtil* util() { return master()->getUtilInterface(); }
+IUtil* util() {
+    return master()->getUtilInterface();
+}
 
 void raise(IStatus* status) {
     char buffer[4096];
@@ -33,7 +35,9 @@ void raise(IStatus* status) {
     throw DbError(fromCp1251(buffer, qsizetype(n)).trimmed(), std::move(codes));
 }
 
-void raise(const FbException& e) { raise(e.getStatus()); }
+void raise(const FbException& e) {
+    raise(e.getStatus());
+}
 
 void raiseLostConnection() {
     // The client's own code and text, so the message reads like any other.
@@ -61,8 +65,7 @@ bool isLost(long code) {
     case isc_network_error:
     case isc_net_read_err:
     case isc_net_write_err:
-    case isc_net_server_shutdown:
-        return true;
+    case isc_net_server_shutdown: return true;
     default:
         // Later clients add a secondary code for the reason of a shutdown;
         // the primary isc_att_shutdown above already decides.
@@ -72,20 +75,15 @@ bool isLost(long code) {
 
 DbError::Kind kindOf(long code) {
     switch (code) {
-    case isc_no_dup:
-        return DbError::Kind::Duplicate;
-    case isc_unique_key_violation:
-        return DbError::Kind::Primary;
-    case isc_foreign_key:
-        return DbError::Kind::ForeignKey;
+    case isc_no_dup: return DbError::Kind::Duplicate;
+    case isc_unique_key_violation: return DbError::Kind::Primary;
+    case isc_foreign_key: return DbError::Kind::ForeignKey;
     case isc_lock_conflict:
     case isc_update_conflict:
     case isc_read_conflict:
     case isc_deadlock:
-    case isc_lock_timeout:
-        return DbError::Kind::LockConflict;
-    default:
-        return DbError::Kind::Other;
+    case isc_lock_timeout: return DbError::Kind::LockConflict;
+    default: return DbError::Kind::Other;
     }
 }
 
@@ -99,14 +97,14 @@ DbError::Kind kindOf(const QList<long>& codes) {
 
 } // namespace
 
-DbError::DbError(QString message, long code)
-    : DbError(std::move(message), code ? QList<long>{code} : QList<long>{}) {}
+DbError::DbError(QString message, long code) : DbError(std::move(message), code ? QList<long>{code} : QList<long>{}) {}
 
 DbError::DbError(QString message, QList<long> codes)
-    : m_message(std::move(message)), m_codes(std::move(codes)), m_kind(kindOf(m_codes)),
-      m_what(m_message.toUtf8()) {}
+    : m_message(std::move(message)), m_codes(std::move(codes)), m_kind(kindOf(m_codes)), m_what(m_message.toUtf8()) {}
 
-bool DbError::contains(QStringView text) const { return m_message.contains(text); }
+bool DbError::contains(QStringView text) const {
+    return m_message.contains(text);
+}
 
 // ---------------------------------------------------------------- database
 
@@ -114,11 +112,9 @@ namespace {
 
 std::vector<unsigned char> buildDpb(const ConnectParams& p, int pageSize, bool create) {
     return fb::call([&](fb::ThrowStatusWrapper* st) {
-        fb::Handle<Firebird::IXpbBuilder> dpb(
-            fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
+        fb::Handle<Firebird::IXpbBuilder> dpb(fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
         if (!p.user.isEmpty()) dpb->insertString(st, isc_dpb_user_name, toCp1251(p.user).constData());
-        if (!p.password.isEmpty())
-            dpb->insertString(st, isc_dpb_password, toCp1251(p.password).constData());
+        if (!p.password.isEmpty()) dpb->insertString(st, isc_dpb_password, toCp1251(p.password).constData());
         if (!p.charset.isEmpty()) dpb->insertString(st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
         if (p.connectTimeout > 0) dpb->insertInt(st, isc_dpb_connect_timeout, p.connectTimeout);
@@ -142,8 +138,7 @@ bool lost(Firebird::IAttachment* att) {
     }
 }
 
-void attach(Database::Impl& d, const QString& name, const ConnectParams& params, bool create,
-            int pageSize) {
+void attach(Database::Impl& d, const QString& name, const ConnectParams& params, bool create, int pageSize) {
     if (d.att) {
         if (!lost(d.att.get())) throw DbError(QStringLiteral("The database is already connected"));
         d.att.reset();
@@ -186,9 +181,13 @@ void Database::disconnect() {
     }
 }
 
-bool Database::connected() const { return bool(d->att); }
+bool Database::connected() const {
+    return bool(d->att);
+}
 
-QString Database::name() const { return d->name; }
+QString Database::name() const {
+    return d->name;
+}
 
 // ---------------------------------------------------------------- transaction
 
@@ -198,7 +197,9 @@ Transaction::Transaction(Database& db, TxMode mode) : d(std::make_unique<Impl>()
     d->mode = mode;
 }
 
-Transaction::~Transaction() { rollbackQuietly(); }
+Transaction::~Transaction() {
+    rollbackQuietly();
+}
 
 void Transaction::start() {
     if (d->live()) return;
@@ -206,14 +207,11 @@ void Transaction::start() {
     if (!db.att) throw DbError(QStringLiteral("The database is not connected"));
     std::vector<unsigned char> tpb;
     switch (d->mode) {
-    case TxMode::ConcurrencyNoWait:
-        tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
-        break;
+    case TxMode::ConcurrencyNoWait: tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait}; break;
     case TxMode::ReadCommittedRecVersionNoWait:
         tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
         break;
-    case TxMode::ServerDefault:
-        break;
+    case TxMode::ServerDefault: break;
     }
     d->tra.reset(fb::call([&](fb::ThrowStatusWrapper* st) {
         return db.att->startTransaction(st, unsigned(tpb.size()), tpb.empty() ? nullptr : tpb.data());
@@ -246,24 +244,27 @@ void Transaction::rollback() {
 }
 
 void Transaction::rollbackQuietly() noexcept {
-    if (!d->orphaned())
-        d->tra.finishQuietly([](auto* st, Firebird::ITransaction* t) { t->rollback(st); });
+    if (!d->orphaned()) d->tra.finishQuietly([](auto* st, Firebird::ITransaction* t) { t->rollback(st); });
     d->forget();
 }
 
 void Transaction::commitRetaining() {
-    if (Firebird::ITransaction* t = d->live())
-        fb::call([&](fb::ThrowStatusWrapper* st) { t->commitRetaining(st); });
+    if (Firebird::ITransaction* t = d->live()) fb::call([&](fb::ThrowStatusWrapper* st) { t->commitRetaining(st); });
 }
 
 void Transaction::rollbackRetaining() {
-    if (Firebird::ITransaction* t = d->live())
-        fb::call([&](fb::ThrowStatusWrapper* st) { t->rollbackRetaining(st); });
+    if (Firebird::ITransaction* t = d->live()) fb::call([&](fb::ThrowStatusWrapper* st) { t->rollbackRetaining(st); });
 }
 
-bool Transaction::active() const { return bool(d->tra); }
-TxMode Transaction::mode() const { return d->mode; }
-Database& Transaction::database() const { return *d->db; }
+bool Transaction::active() const {
+    return bool(d->tra);
+}
+TxMode Transaction::mode() const {
+    return d->mode;
+}
+Database& Transaction::database() const {
+    return *d->db;
+}
 
 // ---------------------------------------------------------------- rows
 
@@ -273,12 +274,20 @@ int Columns::indexOf(QStringView name) const {
     return -1;
 }
 
-QString Row::name(int i) const { return m_columns ? m_columns->names.value(i) : QString(); }
+QString Row::name(int i) const {
+    return m_columns ? m_columns->names.value(i) : QString();
+}
 
-int Row::indexOf(QStringView name) const { return m_columns ? m_columns->indexOf(name) : -1; }
+int Row::indexOf(QStringView name) const {
+    return m_columns ? m_columns->indexOf(name) : -1;
+}
 
-QVariant Row::value(int i) const { return i >= 0 && i < m_values.size() ? m_values[i] : QVariant(); }
+QVariant Row::value(int i) const {
+    return i >= 0 && i < m_values.size() ? m_values[i] : QVariant();
+}
 
-QVariant Row::value(QStringView name) const { return value(indexOf(name)); }
+QVariant Row::value(QStringView name) const {
+    return value(indexOf(name));
+}
 
 } // namespace db

@@ -34,7 +34,7 @@ public:
 
     const QString& message() const { return m_message; }
     long code() const { return m_codes.isEmpty() ? 0 : m_codes.first(); } // first code, 0 if none
-    const QList<long>& codes() const { return m_codes; } // in the order of the status vector
+    const QList<long>& codes() const { return m_codes; }                  // in the order of the status vector
     bool contains(QStringView text) const;
     Kind kind() const { return m_kind; }
     Kind classify() const { return m_kind; }
@@ -84,9 +84,9 @@ private:
 };
 
 enum class TxMode {
-    ConcurrencyNoWait,          // snapshot; a lock conflict fails at once
+    ConcurrencyNoWait, // snapshot; a lock conflict fails at once
     ReadCommittedRecVersionNoWait,
-    ServerDefault,              // no parameters: whatever the server takes by default
+    ServerDefault, // no parameters: whatever the server takes by default
 };
 
 // Many transactions may be open at once on one attachment. The destructor
@@ -99,9 +99,9 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    void start();       // no-op when already active
-    void commit();      // no-op when not active
-    void rollback();    // no-op when not active
+    void start();    // no-op when already active
+    void commit();   // no-op when not active
+    void rollback(); // no-op when not active
     // For clean-up paths: rolls back, and when even that fails (the connection
     // is gone) forgets the transaction, so active() is false afterwards.
     void rollbackQuietly() noexcept;
@@ -120,7 +120,7 @@ private:
 
 // Column names shared by every row of one result.
 struct Columns {
-    QStringList names; // as the server reports them (upper case unless quoted)
+    QStringList names;                   // as the server reports them (upper case unless quoted)
     int indexOf(QStringView name) const; // case-insensitive; -1 when absent
 };
 
@@ -176,7 +176,7 @@ public:
     const Row& row() const; // the row fetched last
     QVariant value(QStringView column) const { return row().value(column); }
     bool isSelect() const;
-    void close();           // closes an open cursor
+    void close(); // closes an open cursor
     int rowsAffected() const;
     std::shared_ptr<const Columns> columns() const; // valid after exec
 

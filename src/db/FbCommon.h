@@ -24,8 +24,7 @@ IUtil* util();
 [[noreturn]] void raiseLostConnection();
 
 // Runs f with a throwing status wrapper and converts any client failure.
-template <typename F>
-auto call(F&& f) {
+template <typename F> auto call(F&& f) {
     ThrowStatusWrapper status(master()->getStatus());
     struct Dispose {
         ThrowStatusWrapper& s;
@@ -42,8 +41,7 @@ auto call(F&& f) {
 // finishing call (commit, rollback, free, close, detach) releases it itself
 // when it succeeds, so the handle forgets it; anything else (a failed finish,
 // an abandoned object, the destructor) releases it.
-template <typename T>
-class Handle {
+template <typename T> class Handle {
 public:
     Handle() noexcept = default;
     explicit Handle(T* p) noexcept : m_p(p) {}
@@ -63,24 +61,24 @@ public:
     void reset(T* p = nullptr) noexcept {
         if (m_p) {
             // Builders of parameter blocks are disposable, not counted.
-            if constexpr (requires(T* t) { t->release(); }) m_p->release();
-            else m_p->dispose();
+            if constexpr (requires(T * t) { t->release(); })
+                m_p->release();
+            else
+                m_p->dispose();
         }
         m_p = p;
     }
 
     // end(status, pointer) is a finishing call. When it fails the handle
     // still holds the interface, so the caller may try another ending.
-    template <typename End>
-    void tryFinish(End&& end) {
+    template <typename End> void tryFinish(End&& end) {
         if (!m_p) return;
         call([&](ThrowStatusWrapper* st) { end(st, m_p); });
         m_p = nullptr;
     }
 
     // As tryFinish, but a failure releases the interface before it is reported.
-    template <typename End>
-    void finish(End&& end) {
+    template <typename End> void finish(End&& end) {
         try {
             tryFinish(end);
         } catch (...) {
@@ -91,8 +89,7 @@ public:
 
     // For destructors and clean-up paths: the interface is gone afterwards
     // whatever the server says.
-    template <typename End>
-    void finishQuietly(End&& end) noexcept {
+    template <typename End> void finishQuietly(End&& end) noexcept {
         try {
             tryFinish(end);
         } catch (...) {
@@ -105,8 +102,7 @@ private:
 };
 
 // A second owner of an interface that someone else holds too.
-template <typename T>
-Handle<T> share(T* p) noexcept {
+template <typename T> Handle<T> share(T* p) noexcept {
     if (p) p->addRef();
     return Handle<T>(p);
 }

@@ -55,7 +55,9 @@ unsigned textSlot(qsizetype bytes) {
     return std::min(n, 32765u);
 }
 
-double scaled(qint64 v, int scale) { return scale == 0 ? double(v) : double(v) * std::pow(10.0, scale); }
+double scaled(qint64 v, int scale) {
+    return scale == 0 ? double(v) : double(v) * std::pow(10.0, scale);
+}
 
 // How one bound value travels to the server; the server converts it to the
 // parameter's own type.
@@ -73,7 +75,7 @@ struct Query::Impl {
     Transaction* tx = nullptr;
     QString sql;
     ParsedSql parsed;
-    QVariantList bound;              // one value per parameter name
+    QVariantList bound; // one value per parameter name
 
     // The attachment stmt belongs to, held as long as stmt (see Transaction::Impl).
     fb::Handle<IAttachment> preparedOn;
@@ -259,9 +261,7 @@ struct Query::Impl {
                 std::memcpy(p, &x, 8);
                 break;
             }
-            case SQL_BOOLEAN:
-                *p = v.toBool() ? 1 : 0;
-                break;
+            case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
             case SQL_DOUBLE: {
                 const double x = v.toDouble();
                 std::memcpy(p, &x, 8);
@@ -284,9 +284,7 @@ struct Query::Impl {
                 break;
             }
             default: {
-                const QByteArray bytes = v.typeId() == QMetaType::QByteArray
-                                             ? v.toByteArray()
-                                             : toCp1251(v.toString());
+                const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : toCp1251(v.toString());
                 if (bytes.size() > qsizetype(inSlots[i].length))
                     throw DbError(QStringLiteral("A text parameter is longer than 32765 characters"));
                 const auto len = static_cast<unsigned short>(bytes.size());
@@ -301,9 +299,8 @@ struct Query::Impl {
     QVariant readBlob(ISC_QUAD id, unsigned subType) {
         IAttachment* att = db().att.get();
         ITransaction* tra = tx->impl()->live();
-        fb::Handle<IBlob> blob(fb::call([&](fb::ThrowStatusWrapper* st) {
-            return att->openBlob(st, tra, &id, 0, nullptr);
-        }));
+        fb::Handle<IBlob> blob(
+            fb::call([&](fb::ThrowStatusWrapper* st) { return att->openBlob(st, tra, &id, 0, nullptr); }));
         QByteArray bytes;
         fb::call([&](fb::ThrowStatusWrapper* st) {
             char chunk[16384];
@@ -336,8 +333,10 @@ struct Query::Impl {
                 unsigned short len = 0;
                 std::memcpy(&len, p, 2);
                 const char* s = reinterpret_cast<const char*>(p + 2);
-                if (f.charset == 1) values.append(QByteArray(s, len)); // octets
-                else values.append(fromCp1251(s, len));
+                if (f.charset == 1)
+                    values.append(QByteArray(s, len)); // octets
+                else
+                    values.append(fromCp1251(s, len));
                 break;
             }
             case SQL_SHORT: {
@@ -389,18 +388,14 @@ struct Query::Impl {
                 values.append(QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time)));
                 break;
             }
-            case SQL_BOOLEAN:
-                values.append(bool(*p));
-                break;
+            case SQL_BOOLEAN: values.append(bool(*p)); break;
             case SQL_BLOB: {
                 ISC_QUAD id;
                 std::memcpy(&id, p, sizeof id);
                 values.append(readBlob(id, f.subType));
                 break;
             }
-            default:
-                values.append(QVariant());
-                break;
+            default: values.append(QVariant()); break;
             }
         }
         return Row(columns, std::move(values));
@@ -423,9 +418,13 @@ void Query::setSql(const QString& sql) {
     d->row = Row();
 }
 
-const QString& Query::sql() const { return d->sql; }
+const QString& Query::sql() const {
+    return d->sql;
+}
 
-QStringList Query::parameterNames() const { return d->parsed.names; }
+QStringList Query::parameterNames() const {
+    return d->parsed.names;
+}
 
 void Query::bind(const QString& name, const QVariant& value) {
     const int i = d->parsed.indexOf(name);
@@ -455,11 +454,9 @@ void Query::exec() {
     ITransaction* tra = d->tx->impl()->live();
     fb::call([&](fb::ThrowStatusWrapper* st) {
         if (d->hasCursor) {
-            d->cursor.reset(
-                d->stmt->openCursor(st, tra, d->inMeta.get(), d->inBuf.data(), d->outMeta.get(), 0));
+            d->cursor.reset(d->stmt->openCursor(st, tra, d->inMeta.get(), d->inBuf.data(), d->outMeta.get(), 0));
         } else {
-            d->stmt->execute(st, tra, d->inMeta.get(), d->inBuf.data(), d->outMeta.get(),
-                             d->outBuf.data());
+            d->stmt->execute(st, tra, d->inMeta.get(), d->inBuf.data(), d->outMeta.get(), d->outBuf.data());
             d->pendingSingleton = !d->outFields.empty();
             d->affected = int(d->stmt->getAffectedRecords(st));
         }
@@ -484,18 +481,26 @@ bool Query::next() {
     return true;
 }
 
-const Row& Query::row() const { return d->row; }
+const Row& Query::row() const {
+    return d->row;
+}
 
-bool Query::isSelect() const { return d->hasCursor; }
+bool Query::isSelect() const {
+    return d->hasCursor;
+}
 
 void Query::close() {
     d->closeCursor();
     d->pendingSingleton = false;
 }
 
-int Query::rowsAffected() const { return d->affected; }
+int Query::rowsAffected() const {
+    return d->affected;
+}
 
-std::shared_ptr<const Columns> Query::columns() const { return d->columns; }
+std::shared_ptr<const Columns> Query::columns() const {
+    return d->columns;
+}
 
 Row Query::first() {
     exec();
@@ -544,8 +549,7 @@ void execute(Transaction& tx, const QString& sql) {
     IAttachment* att = tx.database().impl()->att.get();
     ITransaction* tra = tx.impl()->live();
     fb::call([&](fb::ThrowStatusWrapper* st) {
-        att->execute(st, tra, unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr,
-                     nullptr);
+        att->execute(st, tra, unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     });
 }
 

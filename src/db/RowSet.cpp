@@ -11,9 +11,13 @@ void RowSet::setSql(const QString& sql) {
     m_query.setSql(sql);
 }
 
-const QString& RowSet::sql() const { return m_query.sql(); }
+const QString& RowSet::sql() const {
+    return m_query.sql();
+}
 
-void RowSet::bind(const QString& name, const QVariant& value) { m_query.bind(name, value); }
+void RowSet::bind(const QString& name, const QVariant& value) {
+    m_query.bind(name, value);
+}
 
 void RowSet::open() {
     close();
@@ -33,7 +37,9 @@ void RowSet::close() {
     m_current = -1;
 }
 
-bool RowSet::isOpen() const { return m_open; }
+bool RowSet::isOpen() const {
+    return m_open;
+}
 
 int RowSet::fetchMore(int rows) {
     if (!m_open || m_atEnd) return 0;
@@ -66,7 +72,9 @@ QVariant RowSet::value(int i, QStringView column) const {
     return m_rows[size_t(i)].value(column);
 }
 
-int RowSet::columnIndex(QStringView name) const { return m_columns ? m_columns->indexOf(name) : -1; }
+int RowSet::columnIndex(QStringView name) const {
+    return m_columns ? m_columns->indexOf(name) : -1;
+}
 
 void RowSet::setCurrent(int i) {
     if (i >= 0 && ensure(i)) m_current = i;
@@ -80,10 +88,10 @@ namespace {
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     // Keys come back as int or qlonglong; compare numbers as numbers.
-    const bool an = a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong ||
-                    a.typeId() == QMetaType::Double;
-    const bool bn = b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong ||
-                    b.typeId() == QMetaType::Double;
+    const bool an =
+        a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Double;
+    const bool bn =
+        b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong || b.typeId() == QMetaType::Double;
     if (an && bn) return a.toDouble() == b.toDouble();
     return a == b;
 }

@@ -18,7 +18,7 @@ public:
     const QString& sql() const;
     void bind(const QString& name, const QVariant& value);
 
-    void open();           // executes and fetches the first page
+    void open(); // executes and fetches the first page
     void close();
     bool isOpen() const;
 

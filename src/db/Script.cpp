@@ -19,8 +19,10 @@ QStringList splitScript(const QString& script) {
         static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         const auto m = setTerm.match(s);
-        if (m.hasMatch()) term = m.captured(1);
-        else out << s;
+        if (m.hasMatch())
+            term = m.captured(1);
+        else
+            out << s;
     };
     while (i < n) {
         const QChar c = script[i];

@@ -5,7 +5,9 @@
 
 #include <QFile>
 
-static void initScripts() { Q_INIT_RESOURCE(scripts); }
+static void initScripts() {
+    Q_INIT_RESOURCE(scripts);
+}
 
 namespace db {
 
@@ -18,8 +20,12 @@ QString resource(const QString& path) {
 }
 } // namespace
 
-QString schemaScript() { return resource(QStringLiteral(":/db/schema.sql")); }
-QString installDataScript() { return resource(QStringLiteral(":/db/install-data.sql")); }
+QString schemaScript() {
+    return resource(QStringLiteral(":/db/schema.sql"));
+}
+QString installDataScript() {
+    return resource(QStringLiteral(":/db/install-data.sql"));
+}
 
 void createProgramDatabase(Database& database, const QString& name, const ConnectParams& params) {
     database.create(name, params);

@@ -10,9 +10,9 @@
 namespace db {
 
 struct ParsedSql {
-    QString text;                // the statement with "?" markers
-    QStringList names;           // distinct names, upper case, in order of first use
-    std::vector<int> positions;  // for each marker, the index of its name
+    QString text;               // the statement with "?" markers
+    QStringList names;          // distinct names, upper case, in order of first use
+    std::vector<int> positions; // for each marker, the index of its name
     int indexOf(const QString& name) const { return names.indexOf(name.toUpper()); }
 };
 

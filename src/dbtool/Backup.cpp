@@ -36,8 +36,7 @@ QString requireTool(const QString& name) {
 
 // The password reaches the tool through its environment: an argument list is
 // visible to every user of the machine.
-ToolRun runTool(const QString& program, const QStringList& arguments,
-                const db::ConnectParams& account) {
+ToolRun runTool(const QString& program, const QStringList& arguments, const db::ConnectParams& account) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"ISC_USER"_s, account.user);
     env.insert(u"ISC_PASSWORD"_s, account.password);
@@ -48,11 +47,9 @@ ToolRun runTool(const QString& program, const QStringList& arguments,
     // an empty input makes it give up instead of waiting for ever.
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(program, arguments);
-    if (!p.waitForStarted())
-        throw Failure{u"cannot start "_s + program + u": "_s + p.errorString()};
+    if (!p.waitForStarted()) throw Failure{u"cannot start "_s + program + u": "_s + p.errorString()};
     p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAll())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
 
 // The tool's own complaint, without its prompts and closing boilerplate.
@@ -62,8 +59,8 @@ QString complaint(const QString& output) {
     QStringList other;
     for (QString line : output.split(u'\n')) {
         line = line.trimmed();
-        if (line.isEmpty() || line.contains(u"Exiting before completion"_s) ||
-            line.startsWith(u"Done with volume"_s) || line.startsWith(u"name followed by"_s))
+        if (line.isEmpty() || line.contains(u"Exiting before completion"_s) || line.startsWith(u"Done with volume"_s) ||
+            line.startsWith(u"name followed by"_s))
             continue;
         const bool error = line.contains(u"ERROR"_s);
         line.remove(prefix);
@@ -94,12 +91,10 @@ QString quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
-void runBackup(const QString& gbak, const Target& source, const QString& file,
-               const db::ConnectParams& account) {
+void runBackup(const QString& gbak, const Target& source, const QString& file, const db::ConnectParams& account) {
     const ToolRun r = runTool(gbak, {u"-b"_s, source.name(), file}, account);
     if (r.code != 0)
-        throw Failure{toolFailure(u"the backup of "_s + source.name() + u" failed"_s, source,
-                                  complaint(r.output))};
+        throw Failure{toolFailure(u"the backup of "_s + source.name() + u" failed"_s, source, complaint(r.output))};
 }
 
 bool replaceFile(const QString& from, const QString& to) {
@@ -113,25 +108,20 @@ bool replaceFile(const QString& from, const QString& to) {
 QString findFirebirdTool(const QString& name) {
     QString path = QStandardPaths::findExecutable(name);
     if (path.isEmpty())
-        path = QStandardPaths::findExecutable(
-            name, {u"/usr/bin"_s, u"/usr/lib/firebird/3.0/bin"_s, u"/opt/firebird/bin"_s});
+        path = QStandardPaths::findExecutable(name,
+                                              {u"/usr/bin"_s, u"/usr/lib/firebird/3.0/bin"_s, u"/opt/firebird/bin"_s});
     return path;
 }
 
-QStringList backupDatabase(const Target& source, const QString& file,
-                           const db::ConnectParams& account, bool verify) {
+QStringList backupDatabase(const Target& source, const QString& file, const db::ConnectParams& account, bool verify) {
     const QString gbak = requireTool(u"gbak"_s);
     requireDatabase(source);
     const QFileInfo target(file);
-    if (!target.absoluteDir().exists())
-        throw Failure{u"the folder "_s + target.absolutePath() + u" does not exist"_s};
-    if (target.isDir())
-        throw Failure{file + u" is a folder"_s};
+    if (!target.absoluteDir().exists()) throw Failure{u"the folder "_s + target.absolutePath() + u" does not exist"_s};
+    if (target.isDir()) throw Failure{file + u" is a folder"_s};
 
     QTemporaryFile taken(target.absolutePath() + u"/."_s + target.fileName() + u"-XXXXXX"_s);
-    if (!taken.open())
-        throw Failure{u"cannot write into "_s + target.absolutePath() + u": "_s +
-                      taken.errorString()};
+    if (!taken.open()) throw Failure{u"cannot write into "_s + target.absolutePath() + u": "_s + taken.errorString()};
     taken.close();
     runBackup(gbak, source, taken.fileName(), account);
 
@@ -139,8 +129,7 @@ QStringList backupDatabase(const Target& source, const QString& file,
     QString destination = target.absoluteFilePath();
     if (verify) {
         differences = verifyBackup(source, taken.fileName(), account);
-        if (!differences.isEmpty())
-            destination += u".unverified"_s;
+        if (!differences.isEmpty()) destination += u".unverified"_s;
     }
     if (!replaceFile(taken.fileName(), destination))
         throw Failure{u"cannot move the backup to "_s + destination + u": "_s +
@@ -151,32 +140,23 @@ QStringList backupDatabase(const Target& source, const QString& file,
 
 void restoreDatabase(const QString& file, const Target& target, const db::ConnectParams& account) {
     const QString gbak = requireTool(u"gbak"_s);
-    if (!QFileInfo(file).isFile())
-        throw Failure{u"there is no backup file at "_s + file};
-    const QString refusal =
-        target.name() + u" already exists; a restore never replaces a database"_s;
+    if (!QFileInfo(file).isFile()) throw Failure{u"there is no backup file at "_s + file};
+    const QString refusal = target.name() + u" already exists; a restore never replaces a database"_s;
     if (!target.onServer()) {
         const QFileInfo db(target.path);
-        if (db.exists() || db.isSymLink())
-            throw Failure{refusal};
-        if (!db.absoluteDir().exists())
-            throw Failure{u"the folder "_s + db.absolutePath() + u" does not exist"_s};
+        if (db.exists() || db.isSymLink()) throw Failure{refusal};
+        if (!db.absoluteDir().exists()) throw Failure{u"the folder "_s + db.absolutePath() + u" does not exist"_s};
     }
     // -c creates and never replaces: the server refuses a database that exists.
     // An absolute path: a name starting with "-" would read as a switch.
-    const ToolRun r =
-        runTool(gbak, {u"-c"_s, QFileInfo(file).absoluteFilePath(), target.name()}, account);
-    if (r.code == 0)
-        return;
+    const ToolRun r = runTool(gbak, {u"-c"_s, QFileInfo(file).absoluteFilePath(), target.name()}, account);
+    if (r.code == 0) return;
     const QString message = complaint(r.output);
-    if (message.contains(u"already exists"_s))
-        throw Failure{refusal};
+    if (message.contains(u"already exists"_s)) throw Failure{refusal};
     QString text;
-    if (message.contains(u"backup"_s, Qt::CaseInsensitive) ||
-        message.contains(u"end of file"_s, Qt::CaseInsensitive) ||
+    if (message.contains(u"backup"_s, Qt::CaseInsensitive) || message.contains(u"end of file"_s, Qt::CaseInsensitive) ||
         message.contains(u"attribute"_s, Qt::CaseInsensitive))
-        text = file + u" is not a usable backup (damaged, cut short or not made by gbak): "_s +
-               message;
+        text = file + u" is not a usable backup (damaged, cut short or not made by gbak): "_s + message;
     else
         text = toolFailure(u"the restore of "_s + file + u" failed"_s, target, message);
     if (!target.onServer())
@@ -186,8 +166,7 @@ void restoreDatabase(const QString& file, const Target& target, const db::Connec
                 "owner (pcdb restore FILE PATH --user NAME) before the server opens it, or "
                 "grant the account CREATE DATABASE."_s;
     else if (!message.contains(u"failed to create database"_s))
-        text += u"\nA half-restored database may remain at "_s + target.name() +
-                u"; drop it on the server."_s;
+        text += u"\nA half-restored database may remain at "_s + target.name() + u"; drop it on the server."_s;
     throw Failure{text};
 }
 
@@ -195,8 +174,7 @@ Soundness checkDatabase(const Target& target, const db::ConnectParams& account) 
     const QString gfix = requireTool(u"gfix"_s);
     requireDatabase(target);
     const ToolRun r = runTool(gfix, {u"-v"_s, u"-full"_s, target.name()}, account);
-    if (r.code != 0)
-        throw Failure{toolFailure(u"cannot check "_s + target.name(), target, complaint(r.output))};
+    if (r.code != 0) throw Failure{toolFailure(u"cannot check "_s + target.name(), target, complaint(r.output))};
 
     // gfix exits 0 whatever it finds; its summary counts what is wrong.
     static const QRegularExpression count(u"Number of (.+?) (errors|warnings)\\s*:\\s*(\\d+)"_s);
@@ -208,15 +186,14 @@ Soundness checkDatabase(const Target& target, const db::ConnectParams& account) 
         if (m.captured(2) == u"warnings")
             warnings += n;
         else if (n > 0)
-            errors << QString::number(n) + u' ' + m.captured(1) +
-                          (n == 1 ? u" error"_s : u" errors"_s);
+            errors << QString::number(n) + u' ' + m.captured(1) + (n == 1 ? u" error"_s : u" errors"_s);
     }
-    const QString notes = warnings == 0 ? QString()
-                                        : u" ("_s + QString::number(warnings) +
-                                              (warnings == 1 ? u" warning)"_s : u" warnings)"_s);
+    const QString notes =
+        warnings == 0 ? QString()
+                      : u" ("_s + QString::number(warnings) + (warnings == 1 ? u" warning)"_s : u" warnings)"_s);
     if (!errors.isEmpty())
-        return {false, target.name() + u" is damaged: "_s + errors.join(u", "_s) + notes +
-                           u"; restore it from a backup"_s};
+        return {false,
+                target.name() + u" is damaged: "_s + errors.join(u", "_s) + notes + u"; restore it from a backup"_s};
     return {true, target.name() + u" is sound"_s + notes};
 }
 
@@ -228,16 +205,14 @@ Census takeCensus(db::Database& database) {
                          "and coalesce(RDB$RELATION_TYPE, 0) = 0 order by 1"_s);
     tables.exec();
     QStringList names;
-    while (tables.next())
-        names << tables.row().text(u"NAME");
+    while (tables.next()) names << tables.row().text(u"NAME");
     tables.close();
     for (const QString& name : names) {
         db::Query q(tx, u"select count(*) from "_s + quoted(name));
         c.rows[name] = q.first().value(0).toLongLong();
     }
     for (const QString& name : kArchiveTables) {
-        if (!names.contains(name))
-            continue;
+        if (!names.contains(name)) continue;
         db::Query q(tx, u"select coalesce(max(ID), 0) from "_s + quoted(name));
         c.newestKey[name] = q.first().value(0).toLongLong();
     }
@@ -247,31 +222,26 @@ Census takeCensus(db::Database& database) {
 
 QStringList compareCensus(const Census& source, const Census& copy) {
     QStringList out;
-    auto compare = [&out](const QMap<QString, qint64>& a, const QMap<QString, qint64>& b,
-                          const QString& what) {
+    auto compare = [&out](const QMap<QString, qint64>& a, const QMap<QString, qint64>& b, const QString& what) {
         for (auto it = a.begin(); it != a.end(); ++it) {
             if (!b.contains(it.key()))
                 out << it.key() + u": missing from the restored copy"_s;
             else if (b.value(it.key()) != it.value())
-                out << it.key() + u": "_s + what + u' ' + QString::number(it.value()) +
-                           u" in the database, "_s + QString::number(b.value(it.key())) +
-                           u" in the restored copy"_s;
+                out << it.key() + u": "_s + what + u' ' + QString::number(it.value()) + u" in the database, "_s +
+                           QString::number(b.value(it.key())) + u" in the restored copy"_s;
         }
         for (auto it = b.begin(); it != b.end(); ++it)
-            if (!a.contains(it.key()))
-                out << it.key() + u": only in the restored copy"_s;
+            if (!a.contains(it.key())) out << it.key() + u": only in the restored copy"_s;
     };
     compare(source.rows, copy.rows, u"rows"_s);
     compare(source.newestKey, copy.newestKey, u"newest ID"_s);
     return out;
 }
 
-QStringList verifyBackup(const Target& source, const QString& file,
-                         const db::ConnectParams& account) {
+QStringList verifyBackup(const Target& source, const QString& file, const db::ConnectParams& account) {
     // Beside the backup: a disk meant for backups has room for a copy.
     QTemporaryDir scratch(QFileInfo(file).absolutePath() + u"/.pcdb-verify-XXXXXX"_s);
-    if (!scratch.isValid())
-        throw Failure{u"cannot make a scratch folder beside "_s + file};
+    if (!scratch.isValid()) throw Failure{u"cannot make a scratch folder beside "_s + file};
     const Target copy{QString(), scratch.filePath(u"restored.fdb"_s)};
     restoreDatabase(file, copy, account);
 

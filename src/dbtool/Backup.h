@@ -21,8 +21,8 @@ QString findFirebirdTool(const QString& name);
 // into a scratch database and compared with source first; when they differ
 // it is kept as file.unverified, file stays as it was, and the differences
 // are returned. Throws Failure.
-QStringList backupDatabase(const Target& source, const QString& file,
-                           const db::ConnectParams& account, bool verify = false);
+QStringList backupDatabase(const Target& source, const QString& file, const db::ConnectParams& account,
+                           bool verify = false);
 
 // Restores file into a new database; an existing one is never replaced. A
 // half-restored file is removed again. Throws Failure.
@@ -47,7 +47,6 @@ QStringList compareCensus(const Census& source, const Census& copy);
 
 // Restores file into a scratch database beside it and compares the copy with
 // source; returns the differences. Throws Failure when it cannot restore.
-QStringList verifyBackup(const Target& source, const QString& file,
-                         const db::ConnectParams& account);
+QStringList verifyBackup(const Target& source, const QString& file, const db::ConnectParams& account);
 
 } // namespace dbtool

@@ -73,8 +73,8 @@ int number(const QString& option, const QString& text, int low, int high) {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < low || n > high)
-        throw UsageError{option + u" takes a whole number from "_s + QString::number(low) +
-                         u" to "_s + QString::number(high) + u", not \""_s + text + u'"'};
+        throw UsageError{option + u" takes a whole number from "_s + QString::number(low) + u" to "_s +
+                         QString::number(high) + u", not \""_s + text + u'"'};
     return n;
 }
 
@@ -82,13 +82,11 @@ int number(const QString& option, const QString& text, int low, int high) {
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine cl;
-    if (arguments.isEmpty())
-        throw UsageError{u"no command given"_s};
+    if (arguments.isEmpty()) throw UsageError{u"no command given"_s};
     const QString& command = arguments.front();
     QStringList allowed;
     if (command == u"help" || command == u"--help" || command == u"-h") {
-        if (arguments.size() > 1)
-            throw UsageError{u"help takes no arguments"_s};
+        if (arguments.size() > 1) throw UsageError{u"help takes no arguments"_s};
         return cl;
     } else if (command == u"create") {
         cl.command = CommandLine::Command::Create;
@@ -114,8 +112,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     } else {
         throw UsageError{u"unknown command \""_s + command + u'"'};
     }
-    const bool withFile = cl.command == CommandLine::Command::Backup ||
-                          cl.command == CommandLine::Command::Restore ||
+    const bool withFile = cl.command == CommandLine::Command::Backup || cl.command == CommandLine::Command::Restore ||
                           cl.command == CommandLine::Command::Verify;
     static const QStringList flags = {u"--verify"_s};
 
@@ -124,8 +121,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (!arg.startsWith(u'-')) {
-            if (positional.size() == (withFile ? 2 : 1))
-                throw UsageError{u"unexpected argument \""_s + arg + u'"'};
+            if (positional.size() == (withFile ? 2 : 1)) throw UsageError{u"unexpected argument \""_s + arg + u'"'};
             positional << arg;
             continue;
         }
@@ -141,29 +137,23 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                              "by every user of the machine and stays in the shell history. "
                              "pcdb asks for it or reads it from standard input; the database "
                              "account's comes from PC_DB_PASSWORD"_s};
-        if (!allowed.contains(name))
-            throw UsageError{command + u" has no option "_s + name};
-        if (seen.contains(name))
-            throw UsageError{name + u" is given twice"_s};
+        if (!allowed.contains(name)) throw UsageError{command + u" has no option "_s + name};
+        if (seen.contains(name)) throw UsageError{name + u" is given twice"_s};
         seen << name;
         if (flags.contains(name)) {
-            if (eq > 0)
-                throw UsageError{name + u" takes no value"_s};
+            if (eq > 0) throw UsageError{name + u" takes no value"_s};
             cl.verify = true;
             continue;
         }
         if (eq < 0) {
-            if (++i >= arguments.size())
-                throw UsageError{name + u" needs a value"_s};
+            if (++i >= arguments.size()) throw UsageError{name + u" needs a value"_s};
             value = arguments[i];
         }
         if (name == u"--user") {
-            if (value.isEmpty())
-                throw UsageError{u"--user needs a name"_s};
+            if (value.isEmpty()) throw UsageError{u"--user needs a name"_s};
             cl.user = value;
         } else if (name == u"--login") {
-            if (value.isEmpty() || value.size() > 31)
-                throw UsageError{u"--login needs a name of 1 to 31 characters"_s};
+            if (value.isEmpty() || value.size() > 31) throw UsageError{u"--login needs a name of 1 to 31 characters"_s};
             cl.login = value;
         } else if (name == u"--pcs") {
             cl.pcs = number(name, value, 1, 100000);
@@ -184,8 +174,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     } else if (!positional.isEmpty()) {
         cl.target = positional.front();
     }
-    if (cl.target.isEmpty())
-        throw UsageError{command + u" needs a database"_s};
+    if (cl.target.isEmpty()) throw UsageError{command + u" needs a database"_s};
     return cl;
 }
 

@@ -31,10 +31,8 @@ const std::vector<DemoUser> kUsers = {
 };
 
 void refuseExistingInventory(db::Transaction& tx) {
-    QStringList tables = {u"SPCEH"_s,  u"SPOTDEL"_s,  u"SPBUILDING"_s,
-                          u"SPPCID"_s, u"ARHIVPK1"_s, u"ARHIVKPK"_s};
-    for (const ComponentKind& k : componentKinds())
-        tables << k.table;
+    QStringList tables = {u"SPCEH"_s, u"SPOTDEL"_s, u"SPBUILDING"_s, u"SPPCID"_s, u"ARHIVPK1"_s, u"ARHIVKPK"_s};
+    for (const ComponentKind& k : componentKinds()) tables << k.table;
     for (const QString& t : tables) {
         db::Query q(tx, u"select first 1 1 from "_s + t);
         if (!q.first().isEmpty())
@@ -47,8 +45,7 @@ std::vector<KeyName> keyNames(db::Transaction& tx, const QString& sql) {
     db::Query q(tx, sql);
     q.exec();
     std::vector<KeyName> out;
-    while (q.next())
-        out.push_back({q.row().value(0).toInt(), q.row().value(1).toString()});
+    while (q.next()) out.push_back({q.row().value(0).toInt(), q.row().value(1).toString()});
     return out;
 }
 
@@ -72,8 +69,7 @@ public:
         for (const auto& [sequence, n] : counts) {
             // The identifier procedures hand out the sequence's new value, so
             // advancing it by n reserves the n keys below the result.
-            db::Query q(m_tx, u"select gen_id("_s + sequence + u", "_s + QString::number(n) +
-                                  u") from RDB$DATABASE"_s);
+            db::Query q(m_tx, u"select gen_id("_s + sequence + u", "_s + QString::number(n) + u") from RDB$DATABASE"_s);
             const int last = q.first().value(0).toInt();
             m_next[sequence] = last - n + 1;
         }
@@ -85,18 +81,15 @@ public:
         std::unique_ptr<db::Query>& q = m_inserts[table.table];
         if (!q) {
             QStringList marks;
-            for (const QString& c : table.columns)
-                marks << u':' + c;
+            for (const QString& c : table.columns) marks << u':' + c;
             q = std::make_unique<db::Query>(m_tx, u"insert into "_s + table.table + u" ("_s +
-                                                      table.columns.join(u", "_s) +
-                                                      u") values ("_s + marks.join(u", "_s) + u')');
+                                                      table.columns.join(u", "_s) + u") values ("_s +
+                                                      marks.join(u", "_s) + u')');
         }
-        for (qsizetype i = 0; i < table.columns.size(); ++i)
-            q->bind(table.columns[i], values[i]);
+        for (qsizetype i = 0; i < table.columns.size(); ++i) q->bind(table.columns[i], values[i]);
         q->exec();
         ++m_done;
-        if (m_progress && m_done * 10 / m_total != (m_done - 1) * 10 / m_total)
-            m_progress(m_done, m_total);
+        if (m_progress && m_done * 10 / m_total != (m_done - 1) * 10 / m_total) m_progress(m_done, m_total);
     }
 
 private:
@@ -122,8 +115,7 @@ std::vector<DemoLogin> addUsers(db::Transaction& tx, const DemoOptions& options)
                       "values (:ID, :NAME, :TYPEA, null, :FULLNAME, :DESCRIPTION)"_s);
     for (const DemoUser& u : kUsers) {
         exists.bind(u"NAME"_s, u.name);
-        if (!exists.first().isEmpty())
-            continue; // an existing user keeps his password
+        if (!exists.first().isEmpty()) continue; // an existing user keeps his password
         add.bind(u"ID"_s, db::GetNewId(tx, u"PR_GET_IDADMIN"_s));
         add.bind(u"NAME"_s, u.name);
         add.bind(u"TYPEA"_s, u.rights);
@@ -170,8 +162,7 @@ DemoSummary fillDemo(db::Database& database, const DemoOptions& options) {
         input.catalogueUser = a.isEmpty() ? u"ADMIN"_s : a.text(u"NAME");
     }
     for (const DemoUser& u : kUsers)
-        if (u.rights == 2)
-            input.staff << u.name;
+        if (u.rights == 2) input.staff << u.name;
 
     DemoSummary summary;
     summary.logins = addUsers(tx, options);

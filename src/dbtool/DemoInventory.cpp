@@ -18,17 +18,13 @@ const TableShape kDepartmentTable{u"SPCEH"_s, {u"ID"_s, u"NAME"_s, u"FULLNAME"_s
 const TableShape kSectionTable{u"SPOTDEL"_s, {u"ID"_s, u"COD_CEH"_s, u"NAME"_s, u"FULLNAME"_s}};
 const TableShape kBuildingTable{u"SPBUILDING"_s, {u"ID"_s, u"NAMEBL"_s, u"FULLNAMEBL"_s}};
 const TableShape kPcTable{u"SPPCID"_s, {u"ID"_s, u"IDPC"_s, u"IDPCTYPE"_s}};
-const TableShape kPlaceTable{
-    u"SPPC"_s, {u"ID"_s, u"IDCEH"_s, u"IDUCH"_s, u"IDBUILDING"_s, u"ROOM"_s, u"PRIMECH"_s}};
+const TableShape kPlaceTable{u"SPPC"_s, {u"ID"_s, u"IDCEH"_s, u"IDUCH"_s, u"IDBUILDING"_s, u"ROOM"_s, u"PRIMECH"_s}};
 const TableShape kHeaderTable{
-    u"ARHIVPK1"_s,
-    {u"ID"_s, u"IDFIRST"_s, u"SID"_s, u"IDACTION"_s, u"IDPCTYPE"_s, u"USERNAME"_s, u"DATAIN"_s}};
-const TableShape kHeaderPlaceTable{u"ARHIVPK2"_s,
-                                   {u"ID"_s, u"IDCEH"_s, u"IDUCH"_s, u"IDBUILDING"_s, u"ROOM"_s}};
+    u"ARHIVPK1"_s, {u"ID"_s, u"IDFIRST"_s, u"SID"_s, u"IDACTION"_s, u"IDPCTYPE"_s, u"USERNAME"_s, u"DATAIN"_s}};
+const TableShape kHeaderPlaceTable{u"ARHIVPK2"_s, {u"ID"_s, u"IDCEH"_s, u"IDUCH"_s, u"IDBUILDING"_s, u"ROOM"_s}};
 const TableShape kArchiveTable{u"ARHIVKPK"_s,
-                               {u"ID"_s, u"IDOLD"_s, u"IDARHIVPK"_s, u"CODE"_s, u"SID"_s,
-                                u"MODELINFO"_s, u"IDSTATUS"_s, u"IDACTION"_s, u"DATAIN"_s,
-                                u"USERNAME"_s}};
+                               {u"ID"_s, u"IDOLD"_s, u"IDARHIVPK"_s, u"CODE"_s, u"SID"_s, u"MODELINFO"_s, u"IDSTATUS"_s,
+                                u"IDACTION"_s, u"DATAIN"_s, u"USERNAME"_s}};
 
 enum Action {
     Entered = 1,
@@ -61,14 +57,12 @@ const std::vector<Department> kDepartments = {
     {u"ЦЕХ-1"_s,
      u"Механосборочный цех № 1"_s,
      u"К-2"_s,
-     {{u"ЦЕХ1-ТБ"_s, u"Техническое бюро цеха № 1"_s},
-      {u"ЦЕХ1-ПДБ"_s, u"Планово-диспетчерское бюро цеха № 1"_s}},
+     {{u"ЦЕХ1-ТБ"_s, u"Техническое бюро цеха № 1"_s}, {u"ЦЕХ1-ПДБ"_s, u"Планово-диспетчерское бюро цеха № 1"_s}},
      {u"Рабочее место мастера"_s, u"Рабочее место технолога"_s, u"Участок сборки"_s}},
     {u"ЦЕХ-2"_s,
      u"Литейный цех № 2"_s,
      u"К-3"_s,
-     {{u"ЦЕХ2-ТБ"_s, u"Техническое бюро цеха № 2"_s},
-      {u"ЦЕХ2-БТК"_s, u"Бюро технического контроля цеха № 2"_s}},
+     {{u"ЦЕХ2-ТБ"_s, u"Техническое бюро цеха № 2"_s}, {u"ЦЕХ2-БТК"_s, u"Бюро технического контроля цеха № 2"_s}},
      {u"Рабочее место контролёра"_s, u"Рабочее место мастера"_s}},
     {u"ОГМ"_s,
      u"Отдел главного механика"_s,
@@ -87,11 +81,7 @@ const std::vector<Department> kDepartments = {
      u"К-1"_s,
      {{u"БУХ-РАСЧ"_s, u"Расчётная группа"_s}, {u"БУХ-МАТ"_s, u"Материальная группа"_s}},
      {u"Рабочее место бухгалтера"_s, u"Рабочее место кассира"_s}},
-    {u"ОК"_s,
-     u"Отдел кадров"_s,
-     u"К-1"_s,
-     {{u"ОК-УЧЕТ"_s, u"Группа учёта кадров"_s}},
-     {u"Рабочее место инспектора"_s}},
+    {u"ОК"_s, u"Отдел кадров"_s, u"К-1"_s, {{u"ОК-УЧЕТ"_s, u"Группа учёта кадров"_s}}, {u"Рабочее место инспектора"_s}},
 };
 
 // The section that keeps the servers, in the room below.
@@ -108,15 +98,13 @@ struct PartRule {
 };
 
 const std::vector<PartRule> kWorkstation = {
-    {14, 100}, {2, 100}, {1, 100}, {5, 100, 1, 2}, {7, 100, 1, 1}, {7, 15},   {4, 70},
-    {8, 90},   {9, 35},  {10, 60}, {3, 30},        {6, 100},       {12, 100}, {11, 100},
-    {24, 20},  {21, 25}, {22, 25}, {25, 7},        {13, 4},        {16, 8},   {20, 2},
-    {23, 1},   {19, 1},  {18, 2},  {26, 3},        {15, 1},        {17, 2},
+    {14, 100}, {2, 100}, {1, 100}, {5, 100, 1, 2}, {7, 100, 1, 1}, {7, 15},  {4, 70},  {8, 90},  {9, 35},
+    {10, 60},  {3, 30},  {6, 100}, {12, 100},      {11, 100},      {24, 20}, {21, 25}, {22, 25}, {25, 7},
+    {13, 4},   {16, 8},  {20, 2},  {23, 1},        {19, 1},        {18, 2},  {26, 3},  {15, 1},  {17, 2},
 };
 const std::vector<PartRule> kServer = {
-    {14, 100},      {2, 100}, {1, 100, 2, 2}, {5, 100, 2, 4}, {7, 100, 2, 4},
-    {8, 100, 1, 2}, {19, 50}, {21, 100},      {6, 100},       {12, 100},
-    {11, 100},      {10, 50}, {4, 30},        {26, 20},       {15, 10},
+    {14, 100}, {2, 100},  {1, 100, 2, 2}, {5, 100, 2, 4}, {7, 100, 2, 4}, {8, 100, 1, 2}, {19, 50}, {21, 100},
+    {6, 100},  {12, 100}, {11, 100},      {10, 50},       {4, 30},        {26, 20},       {15, 10},
 };
 const std::vector<PartRule> kLaptop = {
     {1, 100}, {2, 100}, {5, 100, 1, 2}, {7, 100}, {11, 60}, {16, 20}, {24, 10},
@@ -141,8 +129,7 @@ class WorkingHours {
 public:
     WorkingHours(QDate first, QDate last) {
         for (QDate d = first; d <= last; d = d.addDays(1))
-            if (d.dayOfWeek() <= 5)
-                m_days.push_back(d);
+            if (d.dayOfWeek() <= 5) m_days.push_back(d);
     }
 
     QDateTime at(qint64 i, qint64 n) const {
@@ -169,8 +156,7 @@ public:
         : m_in(input), m_size(size), m_sink(sink), m_random(size.seed), m_serial(27, 0) {
         for (const ComponentKind& k : componentKinds()) {
             TableShape shape{k.table, {u"ID"_s, u"IDBG"_s, u"MODEL"_s, u"IDSTATUS"_s, u"ID_PC"_s}};
-            for (const ComponentColumn& c : k.columns)
-                shape.columns << c.name;
+            for (const ComponentColumn& c : k.columns) shape.columns << c.name;
             m_componentTables.push_back(std::move(shape));
         }
         m_changes = std::max(2, m_size.pcs / 50);
@@ -231,8 +217,7 @@ private:
 
     static QVariant keyOf(const std::vector<KeyName>& rows, QStringView name) {
         for (const KeyName& r : rows)
-            if (r.name == name)
-                return r.key;
+            if (r.name == name) return r.key;
         return rows.empty() ? QVariant() : QVariant(rows.front().key);
     }
     QVariant state(QStringView name) const { return keyOf(m_in.states, name); }
@@ -240,15 +225,11 @@ private:
     QVariant installedState() { return state(m_random.chance(97) ? u"Исправен" : u"Неисправен"); }
     QVariant stockState() {
         const int r = m_random.below(100);
-        return state(r < 65   ? u"На складе"
-                     : r < 80 ? u"Неисправен"
-                     : r < 92 ? u"В ремонте"
-                              : u"Списан");
+        return state(r < 65 ? u"На складе" : r < 80 ? u"Неисправен" : r < 92 ? u"В ремонте" : u"Списан");
     }
 
     QString user() {
-        return m_in.staff.isEmpty() ? m_in.catalogueUser
-                                    : m_in.staff[m_random.below(int(m_in.staff.size()))];
+        return m_in.staff.isEmpty() ? m_in.catalogueUser : m_in.staff[m_random.below(int(m_in.staff.size()))];
     }
 
     // ------------------------------------------------------------ places
@@ -269,25 +250,21 @@ private:
                 m_sections.push_back({dep, key, buildings[d.building], name, &d});
             }
         }
-        for (const auto& b : buildings)
-            m_buildingKeys.push_back(b.second);
+        for (const auto& b : buildings) m_buildingKeys.push_back(b.second);
     }
 
     Place randomPlace(const Section& s) {
         Place p{s.department, s.key, s.building, QString(), QString()};
-        if (!m_random.chance(85))
-            p.building = m_random.pick(m_buildingKeys);
+        if (!m_random.chance(85)) p.building = m_random.pick(m_buildingKeys);
         const int floor = m_random.between(1, 4);
         p.room = QString::number(floor * 100 + m_random.between(1, 30));
-        if (m_random.chance(60))
-            p.note = m_random.pick(s.owner->notes);
+        if (m_random.chance(60)) p.note = m_random.pick(s.owner->notes);
         return p;
     }
 
     const Section& serverSection() const {
         for (const Section& s : m_sections)
-            if (s.name == kServerSection)
-                return s;
+            if (s.name == kServerSection) return s;
         return m_sections.front();
     }
 
@@ -303,8 +280,7 @@ private:
     int newPart(int kind, const QVariant& partState, const Fits& fits = anywhere) {
         const ComponentKind& k = componentKind(kind);
         std::optional<Sample> sample = k.sample(m_random, m_in.refs, fits);
-        if (!sample)
-            return -1;
+        if (!sample) return -1;
         Part p;
         p.kind = kind;
         p.key = m_sink.nextKey(k.sequence);
@@ -320,16 +296,14 @@ private:
         Computer& c = m_pcs[std::size_t(pc)];
         c.parts.push_back(part);
         const std::vector<QString>& offers = m_parts[std::size_t(part)].sample.offers;
-        if (m_parts[std::size_t(part)].kind == kBoard)
-            c.offers.clear(); // the board chosen, not the one wanted
+        if (m_parts[std::size_t(part)].kind == kBoard) c.offers.clear(); // the board chosen, not the one wanted
         c.offers.insert(offers.begin(), offers.end());
     }
 
     // A new part that fits the PC, installed there; false when none fits.
     bool installNew(int kind, int pc) {
         const int part = newPart(kind, installedState(), fitsInto(m_pcs[std::size_t(pc)]));
-        if (part < 0)
-            return false;
+        if (part < 0) return false;
         install(part, pc);
         return true;
     }
@@ -375,8 +349,7 @@ private:
                 return fittingOrder(a.first) < fittingOrder(b.first);
             });
             for (const auto& [kind, count] : planned)
-                for (int j = 0; j < count; ++j)
-                    installNew(kind, i);
+                for (int j = 0; j < count; ++j) installNew(kind, i);
         }
         // Every kind sits in at least one PC that stays in use, one it fits.
         for (const ComponentKind& k : componentKinds()) {
@@ -384,28 +357,22 @@ private:
                 return p.kind == k.number && p.pc >= 0 && p.pc < m_size.pcs;
             });
             for (int n = 0; !present && n < m_size.pcs; ++n)
-                if (installNew(k.number, (k.number * 7 + n) % m_size.pcs))
-                    break;
+                if (installNew(k.number, (k.number * 7 + n) % m_size.pcs)) break;
         }
     }
 
-    static int fittingOrder(int kind) {
-        return kind == kBoard ? 0 : kind == kScsiCard ? 1 : 2;
-    }
+    static int fittingOrder(int kind) { return kind == kBoard ? 0 : kind == kScsiCard ? 1 : 2; }
 
     void stock() {
         std::vector<int> installed(27, 0);
-        for (const Part& p : m_parts)
-            ++installed[std::size_t(p.kind)];
+        for (const Part& p : m_parts) ++installed[std::size_t(p.kind)];
         for (const ComponentKind& k : componentKinds()) {
             const int n = std::max(1, installed[std::size_t(k.number)] / 20) + m_random.below(3);
-            for (int i = 0; i < n; ++i)
-                newPart(k.number, stockState());
+            for (int i = 0; i < n; ++i) newPart(k.number, stockState());
         }
-        const auto processors = std::count_if(m_parts.begin(), m_parts.end(),
-                                              [](const Part& p) { return p.kind == 1; });
-        for (auto i = processors; i < m_size.processors; ++i)
-            newPart(1, stockState());
+        const auto processors =
+            std::count_if(m_parts.begin(), m_parts.end(), [](const Part& p) { return p.kind == 1; });
+        for (auto i = processors; i < m_size.processors; ++i) newPart(1, stockState());
     }
 
     // ------------------------------------------------------------ archive
@@ -415,25 +382,22 @@ private:
         ++m_counts.rows;
     }
 
-    void writeArchive(const Part& p, int header, int action, const QVariant& partState,
-                      const QString& info, const QDateTime& t, const QString& who) {
+    void writeArchive(const Part& p, int header, int action, const QVariant& partState, const QString& info,
+                      const QDateTime& t, const QString& who) {
         const int key = m_sink.nextKey(u"SEQ_ARHIVKPK"_s);
-        insert(kArchiveTable, {key, p.key, header, componentKind(p.kind).code, p.number, info,
-                               partState, action, t, who});
+        insert(kArchiveTable,
+               {key, p.key, header, componentKind(p.kind).code, p.number, info, partState, action, t, who});
         ++m_counts.archiveRows;
     }
 
     void writeCatalogueRow(int part, int action, const QDateTime& t, const QString& who) {
         const Part& p = m_parts[std::size_t(part)];
-        writeArchive(p, 0, action, p.state,
-                     componentKind(p.kind).composeCatalogue(p.sample, m_in.refs), t, who);
+        writeArchive(p, 0, action, p.state, componentKind(p.kind).composeCatalogue(p.sample, m_in.refs), t, who);
     }
 
-    void writeSnapshotCopy(const SnapshotRow& row, int header, int action, const QDateTime& t,
-                           const QString& who) {
+    void writeSnapshotCopy(const SnapshotRow& row, int header, int action, const QDateTime& t, const QString& who) {
         const Part& p = m_parts[std::size_t(row.part)];
-        writeArchive(p, header, action, row.state,
-                     componentKind(p.kind).composeSnapshot(p.sample, m_in.refs), t, who);
+        writeArchive(p, header, action, row.state, componentKind(p.kind).composeSnapshot(p.sample, m_in.refs), t, who);
     }
 
     int writeHeader(const Computer& pc, int action, const QDateTime& t, const QString& who) {
@@ -445,8 +409,7 @@ private:
 
     void enterCatalogue() {
         const qint64 n = qint64(m_parts.size());
-        for (qint64 i = 0; i < n; ++i)
-            writeCatalogueRow(int(i), Entered, kCatalogueEntry.at(i, n), m_in.catalogueUser);
+        for (qint64 i = 0; i < n; ++i) writeCatalogueRow(int(i), Entered, kCatalogueEntry.at(i, n), m_in.catalogueUser);
     }
 
     // The composition archive: a header and one row per part, kind by kind.
@@ -457,11 +420,9 @@ private:
         for (int kind : snapshotOrder()) {
             std::vector<int> parts;
             for (int part : pc.parts)
-                if (m_parts[std::size_t(part)].kind == kind)
-                    parts.push_back(part);
-            std::sort(parts.begin(), parts.end(), [&](int a, int b) {
-                return m_parts[std::size_t(a)].key < m_parts[std::size_t(b)].key;
-            });
+                if (m_parts[std::size_t(part)].kind == kind) parts.push_back(part);
+            std::sort(parts.begin(), parts.end(),
+                      [&](int a, int b) { return m_parts[std::size_t(a)].key < m_parts[std::size_t(b)].key; });
             for (int part : parts) {
                 pc.snapshot.push_back({part, m_parts[std::size_t(part)].state});
                 writeSnapshotCopy(pc.snapshot.back(), header, action, t.addMSecs(15 * ++n), who);
@@ -471,26 +432,22 @@ private:
 
     void writeMove(const Computer& pc, const QDateTime& t, const QString& who) {
         const int header = writeHeader(pc, Moved, t, who);
-        insert(kHeaderPlaceTable,
-               {header, pc.place.department, pc.place.section, pc.place.building, pc.place.room});
+        insert(kHeaderPlaceTable, {header, pc.place.department, pc.place.section, pc.place.building, pc.place.room});
     }
 
     // ------------------------------------------------------------ later changes
 
     void laterChanges() {
         for (std::size_t i = 0; i < m_parts.size(); ++i)
-            if (m_parts[i].pc < 0)
-                m_free.push_back(int(i));
+            if (m_parts[i].pc < 0) m_free.push_back(int(i));
         m_eventCount = 4 * m_changes + 2 * m_retired;
         for (int round = 0; round < m_changes; ++round) {
             replacePart(nextEventTime());
             changeStockState(nextEventTime());
             moveComputer(nextEventTime());
-            if (round < m_retired)
-                retire(m_size.pcs + round, Disbanded, nextEventTime());
+            if (round < m_retired) retire(m_size.pcs + round, Disbanded, nextEventTime());
             deleteStockPart(nextEventTime());
-            if (round < m_retired)
-                retire(m_size.pcs + m_retired + round, WrittenOff, nextEventTime());
+            if (round < m_retired) retire(m_size.pcs + m_retired + round, WrittenOff, nextEventTime());
         }
     }
 
@@ -504,23 +461,19 @@ private:
         for (int attempt = 0; attempt < 10 && candidates.empty(); ++attempt) {
             pcIndex = m_random.below(m_size.pcs);
             for (int part : m_pcs[std::size_t(pcIndex)].parts)
-                if (std::count(kReplaceable.begin(), kReplaceable.end(),
-                               m_parts[std::size_t(part)].kind))
+                if (std::count(kReplaceable.begin(), kReplaceable.end(), m_parts[std::size_t(part)].kind))
                     candidates.push_back(part);
         }
-        if (candidates.empty())
-            return;
+        if (candidates.empty()) return;
         const QString who = user();
         Computer& pc = m_pcs[std::size_t(pcIndex)];
         const int old = m_random.pick(candidates);
         const int fresh = newPart(m_parts[std::size_t(old)].kind, state(u"Исправен"), fitsInto(pc));
-        if (fresh < 0)
-            return;
+        if (fresh < 0) return;
         writeCatalogueRow(fresh, Entered, t.addSecs(-30 * 60), who);
 
         for (const SnapshotRow& row : pc.snapshot)
-            if (row.part == old)
-                writeSnapshotCopy(row, 0, TakenOut, t, who);
+            if (row.part == old) writeSnapshotCopy(row, 0, TakenOut, t, who);
         std::replace(pc.parts.begin(), pc.parts.end(), old, fresh);
         m_parts[std::size_t(old)].pc = -1;
         m_parts[std::size_t(fresh)].pc = pcIndex;
@@ -532,14 +485,11 @@ private:
     }
 
     void changeStockState(const QDateTime& t) {
-        if (m_free.empty())
-            return;
+        if (m_free.empty()) return;
         Part& p = m_parts[std::size_t(m_random.pick(m_free))];
-        const std::vector<QString> states = {u"На складе"_s, u"В ремонте"_s, u"Неисправен"_s,
-                                             u"Списан"_s};
+        const std::vector<QString> states = {u"На складе"_s, u"В ремонте"_s, u"Неисправен"_s, u"Списан"_s};
         QVariant next = p.state;
-        for (int attempt = 0; attempt < 8 && next == p.state; ++attempt)
-            next = state(m_random.pick(states));
+        for (int attempt = 0; attempt < 8 && next == p.state; ++attempt) next = state(m_random.pick(states));
         p.state = next;
         writeCatalogueRow(int(&p - m_parts.data()), Changed, t, user());
     }
@@ -558,16 +508,13 @@ private:
         const int header = writeHeader(pc, action, t, who);
         std::vector<SnapshotRow> inner;
         for (const SnapshotRow& row : pc.snapshot)
-            if (!componentKind(m_parts[std::size_t(row.part)].kind).isPeripheral())
-                inner.push_back(row);
+            if (!componentKind(m_parts[std::size_t(row.part)].kind).isPeripheral()) inner.push_back(row);
         // The copy is read in the order of the element names.
-        std::stable_sort(inner.begin(), inner.end(),
-                         [&](const SnapshotRow& a, const SnapshotRow& b) {
-                             return elementName(a.part) < elementName(b.part);
-                         });
+        std::stable_sort(inner.begin(), inner.end(), [&](const SnapshotRow& a, const SnapshotRow& b) {
+            return elementName(a.part) < elementName(b.part);
+        });
         int n = 0;
-        for (const SnapshotRow& row : inner)
-            writeSnapshotCopy(row, header, action, t.addMSecs(15 * ++n), who);
+        for (const SnapshotRow& row : inner) writeSnapshotCopy(row, header, action, t.addMSecs(15 * ++n), who);
         pc.alive = false;
         for (int part : pc.parts) {
             m_parts[std::size_t(part)].pc = -1;
@@ -579,8 +526,7 @@ private:
     QString elementName(int part) const {
         const int code = componentKind(m_parts[std::size_t(part)].kind).code;
         for (const KeyName& e : m_in.elements)
-            if (e.key == code)
-                return e.name;
+            if (e.key == code) return e.name;
         return {};
     }
 
@@ -588,8 +534,7 @@ private:
         for (int attempt = 0; attempt < 20 && !m_free.empty(); ++attempt) {
             const int i = m_random.below(int(m_free.size()));
             const int part = m_free[std::size_t(i)];
-            if (!deletableKind(m_parts[std::size_t(part)].kind))
-                continue;
+            if (!deletableKind(m_parts[std::size_t(part)].kind)) continue;
             m_parts[std::size_t(part)].deleted = true;
             m_free.erase(m_free.begin() + i);
             writeCatalogueRow(part, Deleted, t, user());
@@ -601,18 +546,15 @@ private:
 
     void writeCurrentRows() {
         for (const Computer& pc : m_pcs) {
-            if (!pc.alive)
-                continue;
+            if (!pc.alive) continue;
             insert(kPcTable, {pc.key, pc.number, pc.type});
-            insert(kPlaceTable, {pc.key, pc.place.department, pc.place.section, pc.place.building,
-                                 pc.place.room, pc.place.note});
+            insert(kPlaceTable,
+                   {pc.key, pc.place.department, pc.place.section, pc.place.building, pc.place.room, pc.place.note});
             ++m_counts.pcs;
         }
         for (const Part& p : m_parts) {
-            if (p.deleted)
-                continue;
-            QVariantList values{p.key, p.number, p.sample.model, p.state,
-                                p.pc >= 0 ? m_pcs[std::size_t(p.pc)].key : 0};
+            if (p.deleted) continue;
+            QVariantList values{p.key, p.number, p.sample.model, p.state, p.pc >= 0 ? m_pcs[std::size_t(p.pc)].key : 0};
             values.append(p.sample.values);
             insert(m_componentTables[std::size_t(p.kind - 1)], values);
             ++m_counts.components;
@@ -640,8 +582,7 @@ private:
 
 } // namespace
 
-InventoryCounts generateInventory(const InventoryInput& input, const InventorySize& size,
-                                  RowSink& sink) {
+InventoryCounts generateInventory(const InventoryInput& input, const InventorySize& size, RowSink& sink) {
     return Generator(input, size, sink).run();
 }
 

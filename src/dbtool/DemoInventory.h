@@ -60,7 +60,6 @@ struct InventoryCounts {
     std::map<int, int> free;      // per kind
 };
 
-InventoryCounts generateInventory(const InventoryInput& input, const InventorySize& size,
-                                  RowSink& sink);
+InventoryCounts generateInventory(const InventoryInput& input, const InventorySize& size, RowSink& sink);
 
 } // namespace dbtool

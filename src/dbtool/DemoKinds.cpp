@@ -53,30 +53,25 @@ void References::load(db::Transaction& tx) {
         db::Query q(tx, t.sql);
         q.exec();
         std::vector<Entry> rows;
-        while (q.next())
-            rows.push_back({q.row().value(0).toInt(), q.row().value(1).toString()});
+        while (q.next()) rows.push_back({q.row().value(0).toInt(), q.row().value(1).toString()});
         set(t.ref, std::move(rows));
     }
 }
 
 QVariant References::pick(Ref ref, Random& random, QStringView preferred) const {
     const auto& list = rows(ref);
-    if (list.empty())
-        return {};
+    if (list.empty()) return {};
     if (!preferred.isEmpty())
         for (const Entry& e : list)
-            if (e.name == preferred)
-                return e.key;
+            if (e.name == preferred) return e.key;
     return random.pick(list).key;
 }
 
 QString References::name(Ref ref, const QVariant& key) const {
-    if (key.isNull())
-        return {};
+    if (key.isNull()) return {};
     const int k = key.toInt();
     for (const Entry& e : rows(ref))
-        if (e.key == k)
-            return e.name;
+        if (e.key == k) return e.name;
     return {};
 }
 
@@ -87,13 +82,11 @@ QString decimalText(double value) {
     const qint64 whole = hundredths / 100;
     const int frac = int(hundredths % 100);
     QString out = value < 0 && hundredths != 0 ? u"-"_s : QString();
-    if (whole != 0)
-        out += QString::number(whole);
+    if (whole != 0) out += QString::number(whole);
     if (frac != 0) {
         out += u',';
         out += QChar(u'0' + frac / 10);
-        if (frac % 10 != 0)
-            out += QChar(u'0' + frac % 10);
+        if (frac % 10 != 0) out += QChar(u'0' + frac % 10);
     }
     return out;
 }
@@ -143,8 +136,7 @@ QString ComponentKind::composeCatalogue(const Sample& s, const References& refs)
 }
 
 QString ComponentKind::composeSnapshot(const Sample& s, const References& refs) const {
-    return snapshotText ? snapshotText(TextParts(s.model, s.values, columns, refs))
-                        : composeCatalogue(s, refs);
+    return snapshotText ? snapshotText(TextParts(s.model, s.values, columns, refs)) : composeCatalogue(s, refs);
 }
 
 // ---------------------------------------------------------------- kinds
@@ -155,14 +147,11 @@ using namespace models;
 
 // A model that fits, chosen at random among those that do.
 template <typename T, typename Needs, typename Build>
-std::optional<Sample> fitting(Random& r, const std::vector<T>& models, const Fits& fits,
-                              Needs needs, Build build) {
+std::optional<Sample> fitting(Random& r, const std::vector<T>& models, const Fits& fits, Needs needs, Build build) {
     std::vector<const T*> candidates;
     for (const T& m : models)
-        if (fits(needs(m)))
-            candidates.push_back(&m);
-    if (candidates.empty())
-        return std::nullopt;
+        if (fits(needs(m))) candidates.push_back(&m);
+    if (candidates.empty()) return std::nullopt;
     return build(*candidates[std::size_t(r.below(int(candidates.size())))]);
 }
 
@@ -179,8 +168,7 @@ std::optional<Sample> modelNeeding(Random& r, const std::vector<Named>& names, c
 }
 
 // A card in the slot it names.
-std::optional<Sample> withSlot(Random& r, const References& refs, const std::vector<Named>& names,
-                               const Fits& fits) {
+std::optional<Sample> withSlot(Random& r, const References& refs, const std::vector<Named>& names, const Fits& fits) {
     return fitting(r, names, fits, refNeeds, [&](const Named& m) {
         return Sample{m.model, {refs.pick(Ref::Slot, r, m.ref)}};
     });
@@ -197,11 +185,11 @@ std::vector<ComponentKind> buildKinds() {
         .columns = {{u"FRC"_s}, {u"IDSOCKET"_s, Ref::Socket}},
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
-                return fitting(r, kCpus, fits, [](const Cpu& m) { return m.socket; },
-                               [&](const Cpu& m) {
-                                   return Sample{m.model, {r.pick(m.mhz),
-                                                           refs.pick(Ref::Socket, r, m.socket)}};
-                               });
+                return fitting(
+                    r, kCpus, fits, [](const Cpu& m) { return m.socket; },
+                    [&](const Cpu& m) {
+                        return Sample{m.model, {r.pick(m.mhz), refs.pick(Ref::Socket, r, m.socket)}};
+                    });
             },
         .snapshotText = [](const TextParts& p) -> QString {
             return p.model % u' ' % p.integer(0) % u" Мгц ["_s % p.ref(1) % u']';
@@ -217,16 +205,12 @@ std::vector<ComponentKind> buildKinds() {
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
                 return fitting(
-                    r, kBoards, fits,
-                    [](const Board& m) {
-                        return m.processors > 1 ? serverBoard() : desktopBoard();
-                    },
+                    r, kBoards, fits, [](const Board& m) { return m.processors > 1 ? serverBoard() : desktopBoard(); },
                     [&](const Board& m) {
                         std::vector<QString> offers = {m.socket, m.memory, m.power};
                         offers.insert(offers.end(), m.offers.begin(), m.offers.end());
                         return Sample{m.model,
-                                      {refs.pick(Ref::Chip, r, m.chip),
-                                       refs.pick(Ref::Power, r, m.power)},
+                                      {refs.pick(Ref::Chip, r, m.chip), refs.pick(Ref::Power, r, m.power)},
                                       std::move(offers)};
                     });
             },
@@ -237,8 +221,7 @@ std::vector<ComponentKind> buildKinds() {
         .code = 6,
         .sequence = u"SEQ_GDISK"_s,
         .numberPrefix = u"ДВ-"_s,
-        .sample = [](Random& r, const References&,
-                     const Fits& fits) { return modelNeeding(r, kFloppies, fits); },
+        .sample = [](Random& r, const References&, const Fits& fits) { return modelNeeding(r, kFloppies, fits); },
     });
     k.push_back({
         .number = 4,
@@ -249,12 +232,12 @@ std::vector<ComponentKind> buildKinds() {
         .columns = {{u"SIZEMEM"_s}, {u"IDTYPEMEM"_s, Ref::MemoryType}, {u"IDSLOT"_s, Ref::Slot}},
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
-                return fitting(r, kVideos, fits, [](const Video& m) { return m.slot; },
-                               [&](const Video& m) {
-                                   return Sample{m.model,
-                                                 {m.mb, refs.pick(Ref::MemoryType, r, m.type),
-                                                  refs.pick(Ref::Slot, r, m.slot)}};
-                               });
+                return fitting(
+                    r, kVideos, fits, [](const Video& m) { return m.slot; },
+                    [&](const Video& m) {
+                        return Sample{m.model,
+                                      {m.mb, refs.pick(Ref::MemoryType, r, m.type), refs.pick(Ref::Slot, r, m.slot)}};
+                    });
             },
         .snapshotText = [](const TextParts& p) -> QString {
             return p.model % u' ' % p.integer(0) % u"Mb "_s % p.ref(1) % u" ["_s % p.ref(2) % u']';
@@ -266,17 +249,16 @@ std::vector<ComponentKind> buildKinds() {
         .code = 4,
         .sequence = u"SEQ_MEMORY"_s,
         .numberPrefix = u"ОП-"_s,
-        .columns = {{u"SIZEMEM"_s},
-                    {u"IDTYPEMEM"_s, Ref::MemoryType},
-                    {u"IDFRCMEM"_s, Ref::MemoryFrequency}},
+        .columns = {{u"SIZEMEM"_s}, {u"IDTYPEMEM"_s, Ref::MemoryType}, {u"IDFRCMEM"_s, Ref::MemoryFrequency}},
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
-                return fitting(r, kMemories, fits, [](const Memory& m) { return m.type; },
-                               [&](const Memory& m) {
-                                   return Sample{m.model,
-                                                 {m.mb, refs.pick(Ref::MemoryType, r, m.type),
-                                                  refs.pick(Ref::MemoryFrequency, r, m.frequency)}};
-                               });
+                return fitting(
+                    r, kMemories, fits, [](const Memory& m) { return m.type; },
+                    [&](const Memory& m) {
+                        return Sample{m.model,
+                                      {m.mb, refs.pick(Ref::MemoryType, r, m.type),
+                                       refs.pick(Ref::MemoryFrequency, r, m.frequency)}};
+                    });
             },
     });
     k.push_back({
@@ -288,8 +270,9 @@ std::vector<ComponentKind> buildKinds() {
         .columns = {{u"DGNL"_s}},
         .sample =
             [](Random& r, const References&, const Fits& fits) {
-                return fitting(r, kMonitors, fits, nothing,
-                               [](const WithNumber& m) { return Sample{m.model, {m.number}}; });
+                return fitting(r, kMonitors, fits, nothing, [](const WithNumber& m) {
+                    return Sample{m.model, {m.number}};
+                });
             },
     });
     k.push_back({
@@ -301,11 +284,11 @@ std::vector<ComponentKind> buildKinds() {
         .columns = {{u"SIZEH"_s}, {u"IDINTERFHDD"_s, Ref::Interface}},
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
-                return fitting(r, kDisks, fits, [](const Disk& m) { return m.interface; },
-                               [&](const Disk& m) {
-                                   return Sample{m.model,
-                                                 {m.gb, refs.pick(Ref::Interface, r, m.interface)}};
-                               });
+                return fitting(
+                    r, kDisks, fits, [](const Disk& m) { return m.interface; },
+                    [&](const Disk& m) {
+                        return Sample{m.model, {m.gb, refs.pick(Ref::Interface, r, m.interface)}};
+                    });
             },
     });
     k.push_back({
@@ -314,18 +297,16 @@ std::vector<ComponentKind> buildKinds() {
         .code = 12,
         .sequence = u"SEQ_NET"_s,
         .numberPrefix = u"СК-"_s,
-        .columns = {{u"IDSPEED"_s, Ref::NetSpeed},
-                    {u"IDSLOT"_s, Ref::Slot},
-                    {u"IDCONNECT"_s, Ref::Connector}},
+        .columns = {{u"IDSPEED"_s, Ref::NetSpeed}, {u"IDSLOT"_s, Ref::Slot}, {u"IDCONNECT"_s, Ref::Connector}},
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
-                return fitting(r, kNics, fits, [](const Nic& m) { return m.slot; },
-                               [&](const Nic& m) {
-                                   return Sample{m.model,
-                                                 {refs.pick(Ref::NetSpeed, r, m.speed),
-                                                  refs.pick(Ref::Slot, r, m.slot),
-                                                  refs.pick(Ref::Connector, r, m.connector)}};
-                               });
+                return fitting(
+                    r, kNics, fits, [](const Nic& m) { return m.slot; },
+                    [&](const Nic& m) {
+                        return Sample{m.model,
+                                      {refs.pick(Ref::NetSpeed, r, m.speed), refs.pick(Ref::Slot, r, m.slot),
+                                       refs.pick(Ref::Connector, r, m.connector)}};
+                    });
             },
         // The unit starts with a Latin M here, and the connector is left out.
         .snapshotText = [](const TextParts& p) -> QString {
@@ -366,11 +347,9 @@ std::vector<ComponentKind> buildKinds() {
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
                 return fitting(
-                    r, kMice, fits,
-                    [](const Mouse& m) { return m.needs.isEmpty() ? m.port : m.needs; },
+                    r, kMice, fits, [](const Mouse& m) { return m.needs.isEmpty() ? m.port : m.needs; },
                     [&](const Mouse& m) {
-                        return Sample{m.model,
-                                      {m.buttons, m.wheels, refs.pick(Ref::Port, r, m.port)}};
+                        return Sample{m.model, {m.buttons, m.wheels, refs.pick(Ref::Port, r, m.port)}};
                     });
             },
     });
@@ -423,8 +402,7 @@ std::vector<ComponentKind> buildKinds() {
         .code = 35,
         .sequence = u"SEQ_KROSS"_s,
         .numberPrefix = u"КР-"_s,
-        .sample = [](Random& r, const References&,
-                     const Fits& fits) { return modelOnly(r, kBackplanes, fits); },
+        .sample = [](Random& r, const References&, const Fits& fits) { return modelOnly(r, kBackplanes, fits); },
     });
     k.push_back({
         .number = 16,
@@ -446,8 +424,7 @@ std::vector<ComponentKind> buildKinds() {
         .sample =
             [](Random& r, const References& refs, const Fits& fits) {
                 return fitting(r, kConverters, fits, ownNeeds, [&](const WithNumber& m) {
-                    return Sample{m.model, {refs.pick(Ref::NetSpeed, r, m.ref),
-                                            refs.pick(Ref::Placement, r, m.ref2)}};
+                    return Sample{m.model, {refs.pick(Ref::NetSpeed, r, m.ref), refs.pick(Ref::Placement, r, m.ref2)}};
                 });
             },
     });
@@ -481,8 +458,7 @@ std::vector<ComponentKind> buildKinds() {
         .code = 103,
         .sequence = u"SEQ_ZIP"_s,
         .numberPrefix = u"ZIP-"_s,
-        .sample = [](Random& r, const References&,
-                     const Fits& fits) { return modelNeeding(r, kZipDrives, fits); },
+        .sample = [](Random& r, const References&, const Fits& fits) { return modelNeeding(r, kZipDrives, fits); },
     });
     k.push_back({
         .number = 21,
@@ -493,8 +469,9 @@ std::vector<ComponentKind> buildKinds() {
         .columns = {{u"EMKOST"_s}},
         .sample =
             [](Random& r, const References&, const Fits& fits) {
-                return fitting(r, kUpses, fits, nothing,
-                               [](const WithNumber& m) { return Sample{m.model, {m.number}}; });
+                return fitting(r, kUpses, fits, nothing, [](const WithNumber& m) {
+                    return Sample{m.model, {m.number}};
+                });
             },
     });
     k.push_back({
@@ -506,8 +483,9 @@ std::vector<ComponentKind> buildKinds() {
         .columns = {{u"POWER"_s}, {u"TYPES"_s}},
         .sample =
             [](Random& r, const References&, const Fits& fits) {
-                return fitting(r, kSpeakers, fits, nothing,
-                               [](const Speaker& m) { return Sample{m.model, {m.watts, m.type}}; });
+                return fitting(r, kSpeakers, fits, nothing, [](const Speaker& m) {
+                    return Sample{m.model, {m.watts, m.type}};
+                });
             },
     });
     k.push_back({
@@ -516,8 +494,7 @@ std::vector<ComponentKind> buildKinds() {
         .code = 106,
         .sequence = u"SEQ_MGOPTIC"_s,
         .numberPrefix = u"МО-"_s,
-        .sample = [](Random& r, const References&,
-                     const Fits& fits) { return modelNeeding(r, kMoDrives, fits); },
+        .sample = [](Random& r, const References&, const Fits& fits) { return modelNeeding(r, kMoDrives, fits); },
     });
     k.push_back({
         .number = 24,
@@ -546,8 +523,8 @@ std::vector<ComponentKind> buildKinds() {
                 return fitting(
                     r, kScanners, fits, [](const WithNumber& m) { return m.ref2; },
                     [&](const WithNumber& m) {
-                        return Sample{m.model, {refs.pick(Ref::ScannerType, r, m.ref),
-                                                refs.pick(Ref::Port, r, m.ref2)}};
+                        return Sample{m.model,
+                                      {refs.pick(Ref::ScannerType, r, m.ref), refs.pick(Ref::Port, r, m.ref2)}};
                     });
             },
     });
@@ -570,8 +547,12 @@ std::vector<ComponentKind> buildKinds() {
 
 } // namespace
 
-QString serverBoard() { return u"server"_s; }
-QString desktopBoard() { return u"desktop"_s; }
+QString serverBoard() {
+    return u"server"_s;
+}
+QString desktopBoard() {
+    return u"desktop"_s;
+}
 
 const std::vector<ComponentKind>& componentKinds() {
     static const std::vector<ComponentKind> kinds = buildKinds();

@@ -87,8 +87,8 @@ QString desktopBoard();
 // Pieces of a MODELINFO text, taken from one component.
 class TextParts {
 public:
-    TextParts(const QString& model, const QVariantList& values,
-              const std::vector<ComponentColumn>& columns, const References& refs)
+    TextParts(const QString& model, const QVariantList& values, const std::vector<ComponentColumn>& columns,
+              const References& refs)
         : model(model), m_values(values), m_columns(columns), m_refs(refs) {}
 
     const QString& model;

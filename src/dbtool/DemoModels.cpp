@@ -28,8 +28,7 @@ const std::vector<Cpu> kCpus = {
 
 namespace {
 // What boards of one generation offer besides socket, memory and power.
-const std::vector<QString> kLegacyPorts = {u"IDE"_s, u"FDD"_s, u"PS/2"_s, u"COM"_s, u"LPT"_s,
-                                           u"USB"_s};
+const std::vector<QString> kLegacyPorts = {u"IDE"_s, u"FDD"_s, u"PS/2"_s, u"COM"_s, u"LPT"_s, u"USB"_s};
 std::vector<QString> with(std::vector<QString> offers, const std::vector<QString>& more) {
     offers.insert(offers.end(), more.begin(), more.end());
     return offers;
@@ -53,26 +52,56 @@ const std::vector<Board> kBoards = {
      with(kLegacyPorts, {u"AGP"_s, u"PCI"_s, u"SATA"_s})},
     {u"Gigabyte GA-8IPE1000"_s, u"Intel 865"_s, u"ATX12V"_s, u"Socket 478"_s, 1, u"DDR"_s,
      with(kLegacyPorts, {u"AGP"_s, u"PCI"_s, u"SATA"_s})},
-    {u"ASUS P5KPL-AM"_s, u"Intel G31"_s, u"ATX 24"_s, u"LGA 775"_s, 1, u"DDR2"_s,
-     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"PCI"_s, u"IDE"_s, u"SATA"_s, u"FDD"_s, u"PS/2"_s,
-      u"COM"_s, u"USB"_s, u"Встроенный"_s}},
-    {u"Gigabyte GA-H61M-S2V"_s, u"Intel H61"_s, u"ATX 24"_s, u"LGA 1155"_s, 1, u"DDR3"_s,
-     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"PCI"_s, u"SATA"_s, u"PS/2"_s, u"COM"_s, u"USB"_s,
+    {u"ASUS P5KPL-AM"_s,
+     u"Intel G31"_s,
+     u"ATX 24"_s,
+     u"LGA 775"_s,
+     1,
+     u"DDR2"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"PCI"_s, u"IDE"_s, u"SATA"_s, u"FDD"_s, u"PS/2"_s, u"COM"_s, u"USB"_s,
       u"Встроенный"_s}},
-    {u"ASUS H81M-K"_s, u"Intel H81"_s, u"ATX 24"_s, u"LGA 1150"_s, 1, u"DDR3"_s,
-     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"PS/2"_s, u"COM"_s, u"LPT"_s, u"USB"_s,
-      u"Встроенный"_s}},
-    {u"MSI B250M PRO-VD"_s, u"Intel B250"_s, u"ATX 24"_s, u"LGA 1151"_s, 1, u"DDR4"_s,
+    {u"Gigabyte GA-H61M-S2V"_s,
+     u"Intel H61"_s,
+     u"ATX 24"_s,
+     u"LGA 1155"_s,
+     1,
+     u"DDR3"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"PCI"_s, u"SATA"_s, u"PS/2"_s, u"COM"_s, u"USB"_s, u"Встроенный"_s}},
+    {u"ASUS H81M-K"_s,
+     u"Intel H81"_s,
+     u"ATX 24"_s,
+     u"LGA 1150"_s,
+     1,
+     u"DDR3"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"PS/2"_s, u"COM"_s, u"LPT"_s, u"USB"_s, u"Встроенный"_s}},
+    {u"MSI B250M PRO-VD"_s,
+     u"Intel B250"_s,
+     u"ATX 24"_s,
+     u"LGA 1151"_s,
+     1,
+     u"DDR4"_s,
      {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"PS/2"_s, u"USB"_s, u"Встроенный"_s}},
-    {u"ASRock H510M-HDV"_s, u"Intel H510"_s, u"ATX 24"_s, u"LGA 1200"_s, 1, u"DDR4"_s,
-     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s,
-      u"Встроенный"_s}},
-    {u"MSI PRO H610M-E DDR4"_s, u"Intel H610"_s, u"ATX 24"_s, u"LGA 1700"_s, 1, u"DDR4"_s,
-     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s,
-      u"Встроенный"_s}},
-    {u"ASUS PRIME A320M-K"_s, u"AMD A320"_s, u"ATX 24"_s, u"AM4"_s, 1, u"DDR4"_s,
-     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s,
-      u"Встроенный"_s}},
+    {u"ASRock H510M-HDV"_s,
+     u"Intel H510"_s,
+     u"ATX 24"_s,
+     u"LGA 1200"_s,
+     1,
+     u"DDR4"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s, u"Встроенный"_s}},
+    {u"MSI PRO H610M-E DDR4"_s,
+     u"Intel H610"_s,
+     u"ATX 24"_s,
+     u"LGA 1700"_s,
+     1,
+     u"DDR4"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s, u"Встроенный"_s}},
+    {u"ASUS PRIME A320M-K"_s,
+     u"AMD A320"_s,
+     u"ATX 24"_s,
+     u"AM4"_s,
+     1,
+     u"DDR4"_s,
+     {u"PCI-E x16"_s, u"PCI-E x1"_s, u"SATA"_s, u"NVMe"_s, u"PS/2"_s, u"USB"_s, u"Встроенный"_s}},
 };
 
 const std::vector<Video> kVideos = {
@@ -150,20 +179,19 @@ const std::vector<Named> kSoundCards = {
 
 // needs: the drive's interface.
 const std::vector<WithNumber> kCdDrives = {
-    {u"Teac CD-540E"_s, 40, u"CD-ROM"_s, {}, u"IDE"_s},
-    {u"Asus CD-S520"_s, 52, u"CD-ROM"_s, {}, u"IDE"_s},
-    {u"LG GCR-8525B"_s, 52, u"CD-ROM"_s, {}, u"IDE"_s},
-    {u"LG GCE-8525B"_s, 52, u"CD-RW"_s, {}, u"IDE"_s},
-    {u"Samsung SH-D162D"_s, 16, u"DVD-ROM"_s, {}, u"IDE"_s},
-    {u"LG GSA-H62N"_s, 18, u"DVD-RW"_s, {}, u"IDE"_s},
-    {u"ASUS DRW-24F1ST"_s, 24, u"DVD-RW"_s, {}, u"SATA"_s},
-    {u"LG GH24NSD1"_s, 24, u"DVD-RW"_s, {}, u"SATA"_s},
+    {u"Teac CD-540E"_s, 40, u"CD-ROM"_s, {}, u"IDE"_s},      {u"Asus CD-S520"_s, 52, u"CD-ROM"_s, {}, u"IDE"_s},
+    {u"LG GCR-8525B"_s, 52, u"CD-ROM"_s, {}, u"IDE"_s},      {u"LG GCE-8525B"_s, 52, u"CD-RW"_s, {}, u"IDE"_s},
+    {u"Samsung SH-D162D"_s, 16, u"DVD-ROM"_s, {}, u"IDE"_s}, {u"LG GSA-H62N"_s, 18, u"DVD-RW"_s, {}, u"IDE"_s},
+    {u"ASUS DRW-24F1ST"_s, 24, u"DVD-RW"_s, {}, u"SATA"_s},  {u"LG GH24NSD1"_s, 24, u"DVD-RW"_s, {}, u"SATA"_s},
 };
 
 const std::vector<Mouse> kMice = {
-    {u"Genius Easy Mouse"_s, 2, 0, u"COM"_s}, {u"Genius NetScroll"_s, 3, 1, u"PS/2"_s},
-    {u"A4Tech OP-620D"_s, 3, 1, u"USB"_s},    {u"Logitech M100"_s, 3, 1, u"USB"_s},
-    {u"Logitech B100"_s, 3, 1, u"USB"_s},     {u"Microsoft Basic Optical"_s, 3, 1, u"USB"_s},
+    {u"Genius Easy Mouse"_s, 2, 0, u"COM"_s},
+    {u"Genius NetScroll"_s, 3, 1, u"PS/2"_s},
+    {u"A4Tech OP-620D"_s, 3, 1, u"USB"_s},
+    {u"Logitech M100"_s, 3, 1, u"USB"_s},
+    {u"Logitech B100"_s, 3, 1, u"USB"_s},
+    {u"Microsoft Basic Optical"_s, 3, 1, u"USB"_s},
     {u"Logitech M185"_s, 3, 1, u"Радио"_s, u"USB"_s}, // its receiver
 };
 
@@ -199,8 +227,7 @@ const std::vector<Named> kFloppies = {
     {u"Sony MPF920"_s, {}, u"FDD"_s},
 };
 
-const std::vector<QString> kBackplanes = {u"Advantech PCA-6114P4"_s, u"IEI PX-10S"_s,
-                                          u"Backplane BP-8 ISA"_s};
+const std::vector<QString> kBackplanes = {u"Advantech PCA-6114P4"_s, u"IEI PX-10S"_s, u"Backplane BP-8 ISA"_s};
 
 const std::vector<Named> kFlashDisks = {
     {u"SanDisk Cruzer Blade 8Gb"_s, u"USB"_s},
@@ -236,9 +263,8 @@ const std::vector<Named> kZipDrives = {
 };
 
 const std::vector<WithNumber> kUpses = {
-    {u"APC Back-UPS CS 500"_s, 500},  {u"Powercom Raptor RPT-600A"_s, 600},
-    {u"Ippon Back Basic 650"_s, 650}, {u"APC Back-UPS ES 700"_s, 700},
-    {u"APC Smart-UPS 1000"_s, 1000},  {u"Ippon Smart Power Pro 1000"_s, 1000},
+    {u"APC Back-UPS CS 500"_s, 500}, {u"Powercom Raptor RPT-600A"_s, 600}, {u"Ippon Back Basic 650"_s, 650},
+    {u"APC Back-UPS ES 700"_s, 700}, {u"APC Smart-UPS 1000"_s, 1000},      {u"Ippon Smart Power Pro 1000"_s, 1000},
 };
 
 const std::vector<Speaker> kSpeakers = {

@@ -34,10 +34,10 @@ struct Cpu {
 struct Board {
     QString model;
     QString chip;
-    QString power;  // the connector its case's power supply needs
+    QString power; // the connector its case's power supply needs
     QString socket;
-    int processors; // sockets on the board
-    QString memory; // the type its memory slots take
+    int processors;              // sockets on the board
+    QString memory;              // the type its memory slots take
     std::vector<QString> offers; // slots, drive interfaces, ports, "FDD"
 };
 

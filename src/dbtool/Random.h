@@ -15,8 +15,7 @@ public:
 
     // 0 <= result < n; 0 when n <= 0.
     int below(int n) {
-        if (n <= 0)
-            return 0;
+        if (n <= 0) return 0;
         return int((std::uint64_t(m_engine()) * std::uint64_t(n)) >> 32);
     }
     int between(int low, int high) { return low + below(high - low + 1); } // both included

@@ -56,23 +56,19 @@ QString readLine(bool hidden) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         err() << Qt::endl;
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return QString::fromStdString(line);
 }
 
 // The new password from standard input; empty when one is to be generated.
 QString askPassword(const QString& login) {
-    if (!isatty(STDIN_FILENO))
-        return readLine(false);
+    if (!isatty(STDIN_FILENO)) return readLine(false);
     err() << "New password for " << (login.isEmpty() ? u"the administrator"_s : login.toUpper())
           << " (empty: generate one): " << Qt::flush;
     const QString first = readLine(true);
-    if (first.isEmpty())
-        return first;
+    if (first.isEmpty()) return first;
     err() << "Repeat it: " << Qt::flush;
-    if (readLine(true) != first)
-        throw Failure{u"the two passwords differ"_s};
+    if (readLine(true) != first) throw Failure{u"the two passwords differ"_s};
     return first;
 }
 
@@ -83,8 +79,7 @@ int runCreate(const CommandLine& cl) {
     out() << "Created " << target.name() << ".\n"
           << "The administrator ADMIN has no password yet. Give him one with\n"
           << "  pcdb password " << cl.target << "\n"
-          << "or fill demo data with pcdb demo " << cl.target
-          << ", which gives him one and prints it." << Qt::endl;
+          << "or fill demo data with pcdb demo " << cl.target << ", which gives him one and prints it." << Qt::endl;
     return 0;
 }
 
@@ -115,12 +110,9 @@ int runDemo(const CommandLine& cl) {
     options.processors = cl.processors;
     options.adminPassword = qEnvironmentVariable("PC_DEMO_ADMIN_PASSWORD");
     if (!options.adminPassword.isEmpty() && !isTypablePassword(options.adminPassword))
-        throw UsageError{
-            u"PC_DEMO_ADMIN_PASSWORD may hold letters, digits, \"-\" and \"_\" only"_s};
+        throw UsageError{u"PC_DEMO_ADMIN_PASSWORD may hold letters, digits, \"-\" and \"_\" only"_s};
     options.progress = [](qint64 done, qint64 total) {
-        if (total >= 50000)
-            err() << "demo: " << done * 100 / total << "% of " << total << " rows written"
-                  << Qt::endl;
+        if (total >= 50000) err() << "demo: " << done * 100 / total << "% of " << total << " rows written" << Qt::endl;
     };
     db::Database database;
     connect(database, target, accountFor(cl));
@@ -141,8 +133,7 @@ int runDemo(const CommandLine& cl) {
 }
 
 int reportDifferences(const QStringList& differences) {
-    for (const QString& d : differences)
-        err() << "  " << d << '\n';
+    for (const QString& d : differences) err() << "  " << d << '\n';
     err() << Qt::flush;
     return differences.isEmpty() ? 0 : 1;
 }
@@ -151,15 +142,12 @@ int runBackup(const CommandLine& cl) {
     const Target source = parseTarget(cl.target);
     const QStringList differences = backupDatabase(source, cl.file, accountFor(cl), cl.verify);
     if (!differences.isEmpty()) {
-        err() << "pcdb: the backup of " << source.name()
-              << " does not restore to the same data; it is kept as " << cl.file
-              << ".unverified and " << cl.file << " was left as it was:\n";
+        err() << "pcdb: the backup of " << source.name() << " does not restore to the same data; it is kept as "
+              << cl.file << ".unverified and " << cl.file << " was left as it was:\n";
         return reportDifferences(differences);
     }
     out() << "Backup of " << source.name() << " written to " << cl.file
-          << (cl.verify ? u"; restored and compared: every table holds the same rows."_s
-                        : u"."_s)
-          << Qt::endl;
+          << (cl.verify ? u"; restored and compared: every table holds the same rows."_s : u"."_s) << Qt::endl;
     return 0;
 }
 
@@ -167,12 +155,11 @@ int runVerify(const CommandLine& cl) {
     const Target source = parseTarget(cl.target);
     const QStringList differences = verifyBackup(source, cl.file, accountFor(cl));
     if (!differences.isEmpty()) {
-        err() << "pcdb: " << cl.file << " does not restore to the data of " << source.name()
-              << ":\n";
+        err() << "pcdb: " << cl.file << " does not restore to the data of " << source.name() << ":\n";
         return reportDifferences(differences);
     }
-    out() << cl.file << " restores to the data of " << source.name()
-          << ": every table holds the same rows." << Qt::endl;
+    out() << cl.file << " restores to the data of " << source.name() << ": every table holds the same rows."
+          << Qt::endl;
     return 0;
 }
 
@@ -201,23 +188,14 @@ int main(int argc, char** argv) {
     try {
         const CommandLine cl = parseCommandLine(arguments);
         switch (cl.command) {
-        case CommandLine::Command::Help:
-            out() << usage() << Qt::flush;
-            return 0;
-        case CommandLine::Command::Create:
-            return runCreate(cl);
-        case CommandLine::Command::Password:
-            return runPassword(cl);
-        case CommandLine::Command::Demo:
-            return runDemo(cl);
-        case CommandLine::Command::Backup:
-            return runBackup(cl);
-        case CommandLine::Command::Restore:
-            return runRestore(cl);
-        case CommandLine::Command::Verify:
-            return runVerify(cl);
-        case CommandLine::Command::Check:
-            return runCheck(cl);
+        case CommandLine::Command::Help: out() << usage() << Qt::flush; return 0;
+        case CommandLine::Command::Create: return runCreate(cl);
+        case CommandLine::Command::Password: return runPassword(cl);
+        case CommandLine::Command::Demo: return runDemo(cl);
+        case CommandLine::Command::Backup: return runBackup(cl);
+        case CommandLine::Command::Restore: return runRestore(cl);
+        case CommandLine::Command::Verify: return runVerify(cl);
+        case CommandLine::Command::Check: return runCheck(cl);
         }
     } catch (const UsageError& e) {
         err() << "pcdb: " << e.message << "\nRun \"pcdb help\" for the usage." << Qt::endl;

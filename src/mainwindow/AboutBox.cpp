@@ -77,8 +77,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     if (const QString organisation = organisationName(); !organisation.isEmpty())
         texts->addWidget(new QLabel(organisation, panel));
     texts->addSpacing(8);
-    for (const QString& line : maintainerContacts())
-        texts->addWidget(new QLabel(line, panel));
+    for (const QString& line : maintainerContacts()) texts->addWidget(new QLabel(line, panel));
     if (const QString address = maintainerEmail(); !address.isEmpty()) {
         m_email = new MailLabel(address, panel);
         texts->addWidget(m_email);
@@ -125,8 +124,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 bool AboutBox::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        fillSystemLines();
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) fillSystemLines();
     return QDialog::event(event);
 }
 

@@ -40,8 +40,7 @@ QString cleanUpHeadersStatement() {
 }
 
 bool cleanUpPcArchive(app::Dialogs& dialogs, db::Transaction& alternate) {
-    if (!app::confirm(dialogs, cleanUpQuestion()))
-        return false;
+    if (!app::confirm(dialogs, cleanUpQuestion())) return false;
     try {
         alternate.start();
         for (const QString& sql : {cleanUpRowsStatement(), cleanUpHeadersStatement()}) {

@@ -6,9 +6,7 @@ namespace mainwindow {
 // reference is cleared however the window ends.
 class EntryPoints::Instance {
 public:
-    Instance(QSet<int>& instances, int id) : m_instances(instances), m_id(id) {
-        m_instances.insert(m_id);
-    }
+    Instance(QSet<int>& instances, int id) : m_instances(instances), m_id(id) { m_instances.insert(m_id); }
     ~Instance() { m_instances.remove(m_id); }
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -19,7 +17,9 @@ private:
 };
 
 namespace {
-int instanceId(EntryPoints::Family family, int kind) { return int(family) * 100 + kind; }
+int instanceId(EntryPoints::Family family, int kind) {
+    return int(family) * 100 + kind;
+}
 } // namespace
 
 EntryPoints::EntryPoints(WindowOpeners openers) : m_open(std::move(openers)) {}
@@ -31,71 +31,63 @@ bool EntryPoints::isOpen(Family family, int kind) const {
 void EntryPoints::runOnce(Family family, const std::function<void()>& run, int kind) {
     // A window already open is in use further down the modal stack; running
     // it again there would destroy it under its first caller.
-    if (isOpen(family, kind))
-        return;
+    if (isOpen(family, kind)) return;
     Instance instance(m_instances, instanceId(family, kind));
     run();
 }
 
 app::TSelect EntryPoints::ViewSprS(int key, bool selectionMode, int componentKind) {
     app::TSelect result;
-    if (componentKind < 1 || componentKind > kComponentKinds || !m_open.componentList)
-        return result;
+    if (componentKind < 1 || componentKind > kComponentKinds || !m_open.componentList) return result;
     runOnce(
-        Family::ComponentList,
-        [&] { result = m_open.componentList(key, selectionMode, componentKind); }, componentKind);
+        Family::ComponentList, [&] { result = m_open.componentList(key, selectionMode, componentKind); },
+        componentKind);
     return result;
 }
 
 int EntryPoints::ViewSpr(int key, bool selectionMode, int referenceKind) {
     int result = 0;
-    if (referenceKind < 1 || referenceKind > kReferenceKinds || !m_open.referenceBook)
-        return result;
+    if (referenceKind < 1 || referenceKind > kReferenceKinds || !m_open.referenceBook) return result;
     runOnce(
-        Family::ReferenceBook,
-        [&] { result = m_open.referenceBook(key, selectionMode, referenceKind); }, referenceKind);
+        Family::ReferenceBook, [&] { result = m_open.referenceBook(key, selectionMode, referenceKind); },
+        referenceKind);
     return result;
 }
 
 int EntryPoints::ViewSprPC(int rights) {
-    if (m_open.pcList)
-        runOnce(Family::PcList, [&] { m_open.pcList(rights); });
+    if (m_open.pcList) runOnce(Family::PcList, [&] { m_open.pcList(rights); });
     return 0;
 }
 
 users::LoginOutcome EntryPoints::runLogin() {
-    if (isOpen(Family::Login) || !m_open.login)
-        return users::LoginOutcome::AlreadyOpen;
+    if (isOpen(Family::Login) || !m_open.login) return users::LoginOutcome::AlreadyOpen;
     users::LoginOutcome outcome = users::LoginOutcome::AlreadyOpen;
     runOnce(Family::Login, [&] { outcome = m_open.login(); });
     return outcome;
 }
 
-void EntryPoints::ViewRegUser() { runLogin(); }
+void EntryPoints::ViewRegUser() {
+    runLogin();
+}
 
 void EntryPoints::ViwChangePwl() {
-    if (m_open.changePassword)
-        runOnce(Family::ChangePassword, m_open.changePassword);
+    if (m_open.changePassword) runOnce(Family::ChangePassword, m_open.changePassword);
 }
 
 void EntryPoints::ViwRegAdmin() {
-    if (m_open.userAdministration)
-        runOnce(Family::UserAdministration, m_open.userAdministration);
+    if (m_open.userAdministration) runOnce(Family::UserAdministration, m_open.userAdministration);
 }
 
 void EntryPoints::ViewCurentPC() {
-    if (m_open.pcArchive)
-        runOnce(Family::PcArchive, m_open.pcArchive);
+    if (m_open.pcArchive) runOnce(Family::PcArchive, m_open.pcArchive);
 }
 
 void EntryPoints::ViwInfoReg() {
-    if (m_open.connectionArchive)
-        runOnce(Family::ConnectionArchive, m_open.connectionArchive);
+    if (m_open.connectionArchive) runOnce(Family::ConnectionArchive, m_open.connectionArchive);
 }
 
 void EntryPoints::OpenHistory(int componentKey, int archiveCode) {
-    if (m_open.history)
-        runOnce(Family::History, [&] { m_open.history(componentKey, archiveCode); });
+    if (m_open.history) runOnce(Family::History, [&] { m_open.history(componentKey, archiveCode); });
 }
 
 void EntryPoints::OpenStatistics(int componentKind) {

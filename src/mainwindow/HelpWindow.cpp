@@ -10,11 +10,15 @@ using namespace Qt::Literals::StringLiterals;
 
 // The manual's resources live in a static library; nothing else would pull
 // their registration into the program.
-static void initManualResources() { Q_INIT_RESOURCE(manual); }
+static void initManualResources() {
+    Q_INIT_RESOURCE(manual);
+}
 
 namespace mainwindow {
 
-QUrl manualContents() { return QUrl(u"qrc:/manual/index.html"_s); }
+QUrl manualContents() {
+    return QUrl(u"qrc:/manual/index.html"_s);
+}
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     initManualResources();

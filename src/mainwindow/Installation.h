@@ -7,11 +7,11 @@
 
 namespace mainwindow {
 
-QString organisationName();      // empty when not given
+QString organisationName();       // empty when not given
 QStringList maintainerContacts(); // lines of the about box
-QString maintainerEmail();       // empty: no e-mail line
+QString maintainerEmail();        // empty: no e-mail line
 
-QString subsystemName();         // what the banner and the about box call the program
-QString versionLine();           // " для Windows 9x/Me/NT/2000/XP    Версия 1.0"
+QString subsystemName(); // what the banner and the about box call the program
+QString versionLine();   // " для Windows 9x/Me/NT/2000/XP    Версия 1.0"
 
 } // namespace mainwindow

@@ -20,7 +20,9 @@ MenuItem book(const QString& caption, int kind, const QString& hint = {}) {
     return {Type::Command, caption, Command::ReferenceBook, kind, hint, {}};
 }
 
-MenuItem heading(const QString& caption) { return {Type::Heading, caption, Command::None, 0, {}, {}}; }
+MenuItem heading(const QString& caption) {
+    return {Type::Heading, caption, Command::None, 0, {}, {}};
+}
 
 // The sixteen technical books, shared by the main menu and the drop-down;
 // only the drop-down's "Размещение " carries a trailing blank.
@@ -108,9 +110,7 @@ QList<Menu> mainMenu() {
              component(u"Сканер"_s, 25),
          },
          Command::None},
-        {u"&Печать документов "_s,
-         {item(u"Настройка отчёта"_s, Command::ReportSettings)},
-         Command::None},
+        {u"&Печать документов "_s, {item(u"Настройка отчёта"_s, Command::ReportSettings)}, Command::None},
         {u"&Справочники"_s, books, Command::None},
         {u"&Помощь"_s,
          {
@@ -127,8 +127,7 @@ QList<ToolButton> toolBar() {
         {u"Компьютеры"_s, u"Компьютеры "_s, Command::PcList},
         {u"Комплектующие"_s, u"Комплектующие ПК"_s, Command::ComponentsMenu},
         {u"Сетевое обор."_s, u"Сетевое оборудование"_s, Command::NetworkMenu},
-        {u"Архив"_s, u"Архив изменений в принадлежности и конфигурации компьютера"_s,
-         Command::PcArchive},
+        {u"Архив"_s, u"Архив изменений в принадлежности и конфигурации компьютера"_s, Command::PcArchive},
         {u"Справочники"_s, u"Справочники"_s, Command::BooksMenu},
     };
 }
@@ -186,6 +185,8 @@ QList<MenuItem> booksDropDown() {
     return items;
 }
 
-QString currentInfoCaption() { return u"Текущая информация:   "_s; }
+QString currentInfoCaption() {
+    return u"Текущая информация:   "_s;
+}
 
 } // namespace mainwindow

@@ -9,20 +9,20 @@ namespace mainwindow {
 
 enum class Command {
     None,
-    Registration,      // the login window again
+    Registration, // the login window again
     ChangePassword,
     ConnectionArchive,
     UsersAndRights,
     CleanUpArchive,
     PcList,
-    ComponentList,     // code: ComponentKind
-    ReferenceBook,     // code: ReferenceKind
+    ComponentList, // code: ComponentKind
+    ReferenceBook, // code: ReferenceKind
     ReportSettings,
     PcArchive,
     Help,
     About,
     Exit,
-    ComponentsMenu,    // tool-bar drop-downs
+    ComponentsMenu, // tool-bar drop-downs
     NetworkMenu,
     BooksMenu,
 };

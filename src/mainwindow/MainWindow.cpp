@@ -21,23 +21,15 @@ constexpr int kListKey = 1;
 QString loginLineText(const QString& userName, int rights) {
     QString suffix;
     switch (rights) {
-    case app::rightsAdministrator:
-        suffix = u"администратора."_s;
-        break;
-    case app::rightsUser:
-        suffix = u"пользователя."_s;
-        break;
-    case app::rightsGuest:
-        suffix = u"гостя."_s;
-        break;
-    default:
-        break;
+    case app::rightsAdministrator: suffix = u"администратора."_s; break;
+    case app::rightsUser: suffix = u"пользователя."_s; break;
+    case app::rightsGuest: suffix = u"гостя."_s; break;
+    default: break;
     }
     return u"Вы подключены как \""_s % userName % u"\" с правами "_s % suffix;
 }
 
-MainWindow::MainWindow(app::Services& services, EntryPoints& windows)
-    : m_services(services), m_windows(windows) {}
+MainWindow::MainWindow(app::Services& services, EntryPoints& windows) : m_services(services), m_windows(windows) {}
 
 Next MainWindow::firstShow() {
     m_services.session->SessionDateText = app::SessionDateText(m_services.clock->today());
@@ -45,8 +37,7 @@ Next MainWindow::firstShow() {
     const Next next = registration();
     // The report header settings, once per run; a missing file is told and
     // the window stays usable.
-    if (next == Next::Stay)
-        reporting::ReadReportSettings(*m_services.dialogs, u"PCReport"_s);
+    if (next == Next::Stay) reporting::ReadReportSettings(*m_services.dialogs, u"PCReport"_s);
     return next;
 }
 
@@ -57,47 +48,32 @@ Next MainWindow::registration() {
 Next MainWindow::run(Command command, int code) {
     const int rights = m_services.session->CurrentRights;
     switch (command) {
-    case Command::Registration:
-        return registration();
+    case Command::Registration: return registration();
     case Command::ChangePassword:
         // The menu item is disabled for guests; a shortcut must not get past it.
-        if (changePasswordEnabled())
-            m_windows.ViwChangePwl();
+        if (changePasswordEnabled()) m_windows.ViwChangePwl();
         break;
     case Command::ConnectionArchive:
-        if (administratorEnabled())
-            m_windows.ViwInfoReg();
+        if (administratorEnabled()) m_windows.ViwInfoReg();
         break;
     case Command::UsersAndRights:
-        if (administratorEnabled())
-            m_windows.ViwRegAdmin();
+        if (administratorEnabled()) m_windows.ViwRegAdmin();
         break;
     case Command::CleanUpArchive:
-        if (administratorEnabled())
-            cleanUpArchive();
+        if (administratorEnabled()) cleanUpArchive();
         break;
-    case Command::PcList:
-        m_windows.ViewSprPC(rights);
-        break;
-    case Command::ComponentList:
-        m_windows.ViewSprS(kListKey, false, code);
-        break;
-    case Command::ReferenceBook:
-        m_windows.ViewSpr(kListKey, false, code);
-        break;
-    case Command::PcArchive:
-        m_windows.ViewCurentPC();
-        break;
-    case Command::Exit:
-        return exit();
+    case Command::PcList: m_windows.ViewSprPC(rights); break;
+    case Command::ComponentList: m_windows.ViewSprS(kListKey, false, code); break;
+    case Command::ReferenceBook: m_windows.ViewSpr(kListKey, false, code); break;
+    case Command::PcArchive: m_windows.ViewCurentPC(); break;
+    case Command::Exit: return exit();
     case Command::ReportSettings: // a window of the view
     case Command::Help:
     case Command::About:
     case Command::ComponentsMenu:
     case Command::NetworkMenu:
     case Command::BooksMenu:
-    case Command::None:
-        break;
+    case Command::None: break;
     }
     return Next::Stay;
 }
@@ -124,12 +100,13 @@ Next MainWindow::exit() {
 QString MainWindow::loginLine() const {
     const app::Session& s = *m_services.session;
     // Behind the first login window nobody is connected yet.
-    if (!app::hasLoggedIn(s))
-        return {};
+    if (!app::hasLoggedIn(s)) return {};
     return loginLineText(s.CurrentUserName, s.CurrentRights);
 }
 
-QString MainWindow::dateText() const { return m_services.session->SessionDateText; }
+QString MainWindow::dateText() const {
+    return m_services.session->SessionDateText;
+}
 
 bool MainWindow::administratorEnabled() const {
     return m_services.session->CurrentRights == app::rightsAdministrator;

@@ -50,8 +50,8 @@ protected:
         p.setBrush(QColor(255, 255, 255, 20));
         p.drawRoundedRect(screen, 8, 8);
         p.drawLine(screen.center().x(), screen.bottom(), screen.center().x(), screen.bottom() + h / 6);
-        p.drawLine(screen.center().x() - h / 4, screen.bottom() + h / 6,
-                   screen.center().x() + h / 4, screen.bottom() + h / 6);
+        p.drawLine(screen.center().x() - h / 4, screen.bottom() + h / 6, screen.center().x() + h / 4,
+                   screen.bottom() + h / 6);
 
         const int left = 32;
         QFont title = font();
@@ -69,8 +69,7 @@ protected:
         const int line = QFontMetrics(sub).lineSpacing();
         p.drawText(left, titleBase + line + 8, subsystemName());
         const QString organisation = organisationName();
-        if (!organisation.isEmpty())
-            p.drawText(left, titleBase + 2 * line + 12, organisation);
+        if (!organisation.isEmpty()) p.drawText(left, titleBase + 2 * line + 12, organisation);
     }
 };
 
@@ -91,8 +90,7 @@ MainWindowView::~MainWindowView() = default;
 
 QAction* MainWindowView::addItem(QMenu* menu, const MenuItem& item) {
     switch (item.type) {
-    case MenuItem::Type::Separator:
-        return menu->addSeparator();
+    case MenuItem::Type::Separator: return menu->addSeparator();
     case MenuItem::Type::Heading: {
         QAction* heading = menu->addAction(item.caption);
         heading->setEnabled(false);
@@ -105,29 +103,24 @@ QAction* MainWindowView::addItem(QMenu* menu, const MenuItem& item) {
         action->setToolTip(item.hint);
         return action;
     }
-    case MenuItem::Type::Command:
-        break;
+    case MenuItem::Type::Command: break;
     }
     QAction* action = menu->addAction(item.caption);
     action->setStatusTip(item.hint);
-    if (!item.hint.isEmpty())
-        action->setToolTip(item.hint);
+    if (!item.hint.isEmpty()) action->setToolTip(item.hint);
     const Command command = item.command;
     const int code = item.code;
     connect(action, &QAction::triggered, this, [this, command, code] { runCommand(command, code); });
     return action;
 }
 
-QMenu* MainWindowView::buildMenu(const QString& title, const QList<MenuItem>& items,
-                                 QWidget* parent) {
+QMenu* MainWindowView::buildMenu(const QString& title, const QList<MenuItem>& items, QWidget* parent) {
     auto* menu = new QMenu(title, parent);
     menu->setToolTipsVisible(true);
     for (const MenuItem& item : items) {
         QAction* action = addItem(menu, item);
-        if (item.type == MenuItem::Type::Submenu)
-            m_admin = action->menu();
-        if (item.command == Command::ChangePassword)
-            m_changePassword = action;
+        if (item.type == MenuItem::Type::Submenu) m_admin = action->menu();
+        if (item.command == Command::ChangePassword) m_changePassword = action;
     }
     return menu;
 }
@@ -208,52 +201,39 @@ QWidget* MainWindowView::buildCentre() {
 
 QMenu* MainWindowView::dropDown(Command command) const {
     switch (command) {
-    case Command::ComponentsMenu:
-        return m_components;
-    case Command::NetworkMenu:
-        return m_network;
-    case Command::BooksMenu:
-        return m_books;
-    default:
-        return nullptr;
+    case Command::ComponentsMenu: return m_components;
+    case Command::NetworkMenu: return m_network;
+    case Command::BooksMenu: return m_books;
+    default: return nullptr;
     }
 }
 
 void MainWindowView::refresh() {
     m_login->setText(m_presenter.loginLine());
     m_date->setText(m_presenter.dateText());
-    if (m_admin)
-        m_admin->menuAction()->setEnabled(m_presenter.administratorEnabled());
-    if (m_changePassword)
-        m_changePassword->setEnabled(m_presenter.changePasswordEnabled());
+    if (m_admin) m_admin->menuAction()->setEnabled(m_presenter.administratorEnabled());
+    if (m_changePassword) m_changePassword->setEnabled(m_presenter.changePasswordEnabled());
 }
 
 void MainWindowView::runCommand(Command command, int code) {
     switch (command) {
-    case Command::Help:
-        HelpWindow::showContents(this);
-        return;
+    case Command::Help: HelpWindow::showContents(this); return;
     case Command::About: {
         AboutBox box(this);
         box.exec();
         return;
     }
-    case Command::ReportSettings:
-        reporting::runReportSettingsWindow(*m_presenter.services().dialogs, this);
-        return;
-    default:
-        break;
+    case Command::ReportSettings: reporting::runReportSettingsWindow(*m_presenter.services().dialogs, this); return;
+    default: break;
     }
     const Next next = m_presenter.run(command, code);
     refresh();
-    if (next == Next::EndProgram)
-        endProgram();
+    if (next == Next::EndProgram) endProgram();
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (m_shown)
-        return;
+    if (m_shown) return;
     m_shown = true;
     // Once the window is on the screen, so that the login appears over it.
     QTimer::singleShot(0, this, &MainWindowView::onFirstShow);
@@ -262,8 +242,7 @@ void MainWindowView::showEvent(QShowEvent* event) {
 void MainWindowView::onFirstShow() {
     const Next next = m_presenter.firstShow();
     refresh();
-    if (next == Next::EndProgram)
-        endProgram();
+    if (next == Next::EndProgram) endProgram();
     emit firstShowDone();
 }
 
@@ -274,17 +253,14 @@ void MainWindowView::endProgram() {
     QCoreApplication::quit();
 }
 
-std::unique_ptr<QMainWindow> createMainWindow(app::Services& services,
-                                              const app::Settings& settings) {
-    auto windows =
-        std::make_shared<WidgetWindows>(services, users::BuiltinAccount::fromSettings(settings));
+std::unique_ptr<QMainWindow> createMainWindow(app::Services& services, const app::Settings& settings) {
+    auto windows = std::make_shared<WidgetWindows>(services, users::BuiltinAccount::fromSettings(settings));
     auto view = std::make_unique<MainWindowView>(services, *windows);
     windows->setParentWindow(view.get());
     services.windows = windows.get();
     // The entry points go with the window; so does the services' pointer to them.
     QObject::connect(view.get(), &QObject::destroyed, [&services, raw = windows.get()] {
-        if (services.windows == raw)
-            services.windows = nullptr;
+        if (services.windows == raw) services.windows = nullptr;
     });
     view->adopt(std::move(windows));
     // Wide enough for the whole menu bar and the login line from the start.

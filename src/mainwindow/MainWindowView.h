@@ -71,7 +71,6 @@ private:
 // points at those entry points while the window exists. May be called before
 // the database is connected: the login and the clean-up take
 // services.alternate when they run. The built-in account comes from settings.
-std::unique_ptr<QMainWindow> createMainWindow(app::Services& services,
-                                              const app::Settings& settings);
+std::unique_ptr<QMainWindow> createMainWindow(app::Services& services, const app::Settings& settings);
 
 } // namespace mainwindow

@@ -75,8 +75,7 @@ void network(QPainter& p) {
     p.drawRoundedRect(QRectF(4, 18, 24, 9), 2, 2);
     p.setPen(Qt::NoPen);
     p.setBrush(kGreen);
-    for (int i = 0; i < 5; ++i)
-        p.drawEllipse(QPointF(8 + i * 4, 22.5), 1.2, 1.2);
+    for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(8 + i * 4, 22.5), 1.2, 1.2);
 }
 
 void archive(QPainter& p) {
@@ -122,18 +121,12 @@ void books(QPainter& p) {
 
 QIcon toolIcon(Command command) {
     switch (command) {
-    case Command::PcList:
-        return drawn(computer);
-    case Command::ComponentsMenu:
-        return drawn(component);
-    case Command::NetworkMenu:
-        return drawn(network);
-    case Command::PcArchive:
-        return drawn(archive);
-    case Command::BooksMenu:
-        return drawn(books);
-    default:
-        return {};
+    case Command::PcList: return drawn(computer);
+    case Command::ComponentsMenu: return drawn(component);
+    case Command::NetworkMenu: return drawn(network);
+    case Command::PcArchive: return drawn(archive);
+    case Command::BooksMenu: return drawn(books);
+    default: return {};
     }
 }
 

@@ -30,9 +30,7 @@ WidgetWindows::WidgetWindows(app::Services& services, users::BuiltinAccount buil
         return refbooks::runBookWindow(m_services, key, selectionMode, kind);
     };
     open.statistics = [this](int kind) { reporting::runStatistics(m_services, kind); };
-    open.login = [this] {
-        return users::runLoginWindow(m_services, m_builtin, m_parent);
-    };
+    open.login = [this] { return users::runLoginWindow(m_services, m_builtin, m_parent); };
     // Each refuses a caller without the rights for it, however it is reached.
     open.changePassword = [this] { users::runPasswordChange(m_services, m_parent); };
     open.userAdministration = [this] { users::runUserAdministration(m_services, m_parent); };

@@ -18,7 +18,9 @@ DeviceList::DeviceList(const app::Services& services, const catalogue::Component
 
 DeviceList::~DeviceList() = default;
 
-void DeviceList::open(int key) { catalogue::ComponentList::open(key, false); }
+void DeviceList::open(int key) {
+    catalogue::ComponentList::open(key, false);
+}
 
 bool DeviceList::currentInHousing() const {
     const db::Row* row = rows().currentRow();
@@ -30,7 +32,8 @@ void DeviceList::disband() {
     if (!mayChange()) return;
     app::Dialogs& dialogs = *m_services.dialogs;
     if (!currentInHousing()) {
-        app::show(dialogs, {app::mkInformation, app::message(app::Msg::Attention), u"Устройство не укомплектованно."_s});
+        app::show(dialogs,
+                  {app::mkInformation, app::message(app::Msg::Attention), u"Устройство не укомплектованно."_s});
         clearSearch();
         return;
     }

@@ -97,8 +97,10 @@ int DeviceListWindow::OpenList(int key) {
 }
 
 void DeviceListWindow::reject() {
-    if (!m_list.isFinished()) m_list.exit();
-    else QDialog::reject();
+    if (!m_list.isFinished())
+        m_list.exit();
+    else
+        QDialog::reject();
 }
 
 app::TSelect runDeviceList(app::Services& services, int key, bool selectionMode, int componentKind) {

@@ -71,7 +71,9 @@ void HousingList::reopen(int locateKey) {
     guard([&] { openRows(m_book.select, locateKey, true); });
 }
 
-int HousingList::chosenKey() const { return result() == app::mrOk ? m_chosen : 0; }
+int HousingList::chosenKey() const {
+    return result() == app::mrOk ? m_chosen : 0;
+}
 
 int HousingList::mounted(int row) const {
     if (!rows().isOpen() || row < 0 || row >= rows().fetchedCount()) return 0;
@@ -149,6 +151,8 @@ void HousingList::select() {
     finish(app::mrOk);
 }
 
-void HousingList::exit() { finish(app::mrCancel); }
+void HousingList::exit() {
+    finish(app::mrCancel);
+}
 
 } // namespace network

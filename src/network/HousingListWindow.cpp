@@ -37,7 +37,8 @@ private:
 
 } // namespace
 
-HousingListWindow::HousingListWindow(HousingList& list, QWidget* parent) : core::ListWindow(list, parent), m_list(list) {
+HousingListWindow::HousingListWindow(HousingList& list, QWidget* parent)
+    : core::ListWindow(list, parent), m_list(list) {
     const refbooks::Book& book = list.book();
     setObjectName(book.windowName);
     setWindowTitle(book.caption);
@@ -73,7 +74,9 @@ void HousingListWindow::open(bool selectionMode) {
     refreshState();
 }
 
-void HousingListWindow::reject() { m_list.exit(); }
+void HousingListWindow::reject() {
+    m_list.exit();
+}
 
 int runHousingList(app::Services& services, int key, bool selectionMode, int referenceKind) {
     Q_UNUSED(key)

@@ -1,5 +1,7 @@
 #include "ArchiveListWindow.h"
 
+#include "EventCompareWindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHideEvent>
@@ -16,14 +18,12 @@ namespace {
 // Attached devices stand out from the parts in the case, selected or not.
 class DeviceRows final : public QStyledItemDelegate {
 public:
-    DeviceRows(const ArchiveList &list, QObject *parent)
-        : QStyledItemDelegate(parent), m_list(list) {}
+    DeviceRows(const ArchiveList& list, QObject* parent) : QStyledItemDelegate(parent), m_list(list) {}
 
 protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_list.rowColour(index.row()) != ArchiveList::RowColour::Device)
-            return;
+        if (m_list.rowColour(index.row()) != ArchiveList::RowColour::Device) return;
         option->backgroundBrush = QColor(0, 128, 0);
         option->palette.setColor(QPalette::Text, QColor(255, 255, 0));
         option->palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
@@ -31,18 +31,15 @@ protected:
     }
 
 private:
-    const ArchiveList &m_list;
+    const ArchiveList& m_list;
 };
 
 app::ToolBarIcon detailIcon(DetailCommand command) {
-    return command == DetailCommand::Composition ? app::ToolBarIcon::Statistics
-                                                 : app::ToolBarIcon::History;
+    return command == DetailCommand::Composition ? app::ToolBarIcon::Statistics : app::ToolBarIcon::History;
 }
 
-void run(const app::Services &services, const ArchiveListDef &def, int key, int code,
-         QWidget *parent) {
-    if (!services.database || !services.dialogs)
-        return;
+void run(const app::Services& services, const ArchiveListDef& def, int key, int code, QWidget* parent) {
+    if (!services.database || !services.dialogs) return;
     ArchiveList list(services, def);
     ArchiveListWindow window(list, parent);
     window.OpenList(key, code, false);
@@ -50,20 +47,18 @@ void run(const app::Services &services, const ArchiveListDef &def, int key, int 
 
 } // namespace
 
-ArchiveListWindow::ArchiveListWindow(ArchiveList &list, QWidget *parent)
+ArchiveListWindow::ArchiveListWindow(ArchiveList& list, QWidget* parent)
     : core::ListWindow(list, parent), m_list(list) {
-    const ArchiveListDef &def = list.list();
+    const ArchiveListDef& def = list.list();
     setObjectName(def.windowName);
     setWindowTitle(def.caption);
     using app::ToolBarIcon;
 
-    QList<QAction *> commands;
+    QList<QAction*> commands;
     if (def.command != DetailCommand::None) {
         QList<QKeySequence> keys;
-        for (const QString &k : def.commandKeys)
-            keys << QKeySequence(k);
-        m_detail = command(def.commandMenuText, detailIcon(def.command), keys,
-                           [&list] { list.openDetail(); });
+        for (const QString& k : def.commandKeys) keys << QKeySequence(k);
+        m_detail = command(def.commandMenuText, detailIcon(def.command), keys, [&list] { list.openDetail(); });
         m_detail->setIconText(def.commandText);
         m_detail->setToolTip(def.commandHint);
         m_detail->setStatusTip(def.commandHint);
@@ -72,16 +67,20 @@ ArchiveListWindow::ArchiveListWindow(ArchiveList &list, QWidget *parent)
     }
     if (def.enterChooses)
         m_select = command(u"Выбрать  "_s, ToolBarIcon::Select,
-                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                           [&list] { list.choose(); });
-    m_exit = command(u"Выход"_s, ToolBarIcon::Exit, {QKeySequence(Qt::Key_Escape)},
-                     [&list] { list.exit(); });
+                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [&list] { list.choose(); });
+    m_exit = command(u"Выход"_s, ToolBarIcon::Exit, {QKeySequence(Qt::Key_Escape)}, [&list] { list.exit(); });
 
-    QList<QList<QAction *>> groups;
-    if (!commands.isEmpty())
-        groups << commands;
-    groups << (m_select ? QList<QAction *>{m_select, m_exit} : QList<QAction *>{m_exit});
-    build(groups, commands, {m_exit}, def.stretchColumn);
+    QList<QList<QAction*>> groups;
+    if (!commands.isEmpty()) groups << commands;
+    groups << (m_select ? QList<QAction*>{m_select, m_exit} : QList<QAction*>{m_exit});
+    QList<QAction*> editMenu = commands;
+    if (def.comparesEvents) {
+        m_compare = command(u"Сравнить"_s, ToolBarIcon::History, {}, [&list] { list.compareEvent(); });
+        m_compare->setToolTip(u"Что изменилось в составе ПК по сравнению с предыдущим действием"_s);
+        groups << QList<QAction*>{m_compare};
+        editMenu << nullptr << m_compare;
+    }
+    build(groups, editMenu, {m_exit}, def.stretchColumn);
 
     if (!def.toolBarColumn.isEmpty()) {
         // The element whose history this is, named beside the buttons.
@@ -97,19 +96,17 @@ ArchiveListWindow::ArchiveListWindow(ArchiveList &list, QWidget *parent)
         connect(&list, &ArchiveList::stateChanged, m_element, show);
         connect(&list, &ArchiveList::rowsReset, m_element, show);
     }
-    if (def.marksDevices)
-        grid()->setItemDelegate(new DeviceRows(list, grid()));
+    if (def.marksDevices) grid()->setItemDelegate(new DeviceRows(list, grid()));
 
-    list.setChildRunner([this](const ArchiveListDef &child, int key) {
-        run(m_list.services(), child, key, 0, this);
-    });
+    list.setChildRunner([this](const ArchiveListDef& child, int key) { run(m_list.services(), child, key, 0, this); });
+    if (def.comparesEvents)
+        list.setCompareRunner([this](int event) { runEventCompare(m_list.services(), event, this); });
 }
 
 ArchiveListWindow::~ArchiveListWindow() = default;
 
 void ArchiveListWindow::prepare(int key, int code, bool selectionMode) {
-    if (m_select)
-        m_select->setVisible(selectionMode);
+    if (m_select) m_select->setVisible(selectionMode);
     m_list.open(key, code, selectionMode);
     refreshState();
 }
@@ -126,20 +123,20 @@ void ArchiveListWindow::reject() {
         QDialog::reject();
 }
 
-void ArchiveListWindow::hideEvent(QHideEvent *event) {
+void ArchiveListWindow::hideEvent(QHideEvent* event) {
     m_list.hide();
     core::ListWindow::hideEvent(event);
 }
 
-void runArchiveList(const app::Services &services, const ArchiveListDef &list, int key, int code) {
+void runArchiveList(const app::Services& services, const ArchiveListDef& list, int key, int code) {
     run(services, list, key, code, QApplication::activeWindow());
 }
 
-void runPcArchive(const app::Services &services) {
+void runPcArchive(const app::Services& services) {
     runArchiveList(services, archiveList(ArchiveListId::Pcs));
 }
 
-void runHistory(const app::Services &services, int componentKey, int archiveCode) {
+void runHistory(const app::Services& services, int componentKey, int archiveCode) {
     runArchiveList(services, archiveList(ArchiveListId::History), componentKey, archiveCode);
 }
 

@@ -52,13 +52,14 @@ struct ArchiveListDef {
     QString commandHint{};
     QStringList commandKeys{}; // QKeySequence texts
 
-    bool enterChooses = false; // Enter closes with OK after remembering the row
-    QString toolBarColumn{};   // shown in the tool bar for the current row
-    bool marksDevices = false; // rows of attached devices have colours of their own
+    bool enterChooses = false;   // Enter closes with OK after remembering the row
+    QString toolBarColumn{};     // shown in the tool bar for the current row
+    bool marksDevices = false;   // rows of attached devices have colours of their own
+    bool comparesEvents = false; // "Сравнить": what the current event changed in the composition
 };
 
-const QList<ArchiveListDef> &archiveLists();
-const ArchiveListDef &archiveList(ArchiveListId id);
+const QList<ArchiveListDef>& archiveLists();
+const ArchiveListDef& archiveList(ArchiveListId id);
 
 // Element codes from this one up are attached devices, not parts in the case.
 constexpr int kFirstDeviceCode = 100;

@@ -8,7 +8,6 @@
 #include "core/Failure.h"
 #include "db/Database.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace pcreg {
@@ -18,12 +17,10 @@ namespace {
 // Firebird takes at most 1500 values in one IN list.
 constexpr int inListChunk = 500;
 
-const QString snapshotHeaderSql =
-    u"SELECT MAX(ID) FROM ARHIVPK1 WHERE IDFIRST=:PC AND IDACTION IN (4,5)"_s;
+const QString snapshotHeaderSql = u"SELECT MAX(ID) FROM ARHIVPK1 WHERE IDFIRST=:PC AND IDACTION IN (4,5)"_s;
 
 // Runs fn on the keys in pieces that one IN list takes.
-template <typename Fn>
-void inChunks(const QList<int>& keys, Fn fn) {
+template <typename Fn> void inChunks(const QList<int>& keys, Fn fn) {
     for (qsizetype from = 0; from < keys.size(); from += inListChunk) fn(keys.mid(from, inListChunk));
 }
 
@@ -185,12 +182,11 @@ int currentSnapshotHeader(db::Transaction& tx, int pcId) {
 }
 
 QString currentSnapshotSql(SnapshotPart part) {
-    QString sql =
-        u"SELECT A.ID,A.IDOLD,A.IDARHIVPK,A.CODE,A.SID,A.MODELINFO,A.IDSTATUS,A.IDACTION,A.DATAIN,A.USERNAME,"
-        "E.ELEMENT,E.NUM_PROC,S.STATE FROM ARHIVKPK A\n"
-        "LEFT OUTER JOIN SPELEMENT E ON A.CODE=E.ID\n"
-        "LEFT OUTER JOIN STATUS S ON A.IDSTATUS=S.IDSTATE\n"
-        "WHERE A.IDARHIVPK=(SELECT MAX(H.ID) FROM ARHIVPK1 H WHERE H.IDFIRST=:PC AND H.IDACTION IN (4,5))"_s;
+    QString sql = u"SELECT A.ID,A.IDOLD,A.IDARHIVPK,A.CODE,A.SID,A.MODELINFO,A.IDSTATUS,A.IDACTION,A.DATAIN,A.USERNAME,"
+                  "E.ELEMENT,E.NUM_PROC,S.STATE FROM ARHIVKPK A\n"
+                  "LEFT OUTER JOIN SPELEMENT E ON A.CODE=E.ID\n"
+                  "LEFT OUTER JOIN STATUS S ON A.IDSTATUS=S.IDSTATE\n"
+                  "WHERE A.IDARHIVPK=(SELECT MAX(H.ID) FROM ARHIVPK1 H WHERE H.IDFIRST=:PC AND H.IDACTION IN (4,5))"_s;
     if (part == SnapshotPart::Inner) sql += u" AND A.CODE<100"_s;
     if (part == SnapshotPart::Attached) sql += u" AND A.CODE>=100"_s;
     return sql + u"\nORDER BY E.ELEMENT,A.ID"_s;
@@ -231,8 +227,8 @@ int writeCompositionArchive(const app::Services& services, db::Transaction& tx, 
     const int action = save.isNew ? pcFormed : pcRecomposed;
     int header = 0;
     try {
-        header = writePcHeader(services, tx, {.pcId = save.pcId, .number = save.number, .pcType = save.pcType,
-                                              .action = action});
+        header = writePcHeader(services, tx,
+                               {.pcId = save.pcId, .number = save.number, .pcType = save.pcType, .action = action});
     } catch (const db::DbError& e) {
         services.dialogs->EndWait();
         core::report(*services.dialogs, e,

@@ -22,19 +22,19 @@ namespace pcreg {
 
 // IDACTION of the PC archive.
 enum PcEvent {
-    pcFormed = 4,       // a new PC and its composition saved
-    pcRecomposed = 5,   // the composition of an existing PC saved
-    pcWrittenOff = 6,   // deleted and written off ("Списать")
-    pcRelocated = 7,    // location changed (header and ARHIVPK2 row only)
-    pcDisbanded = 8,    // deleted and disbanded ("Удалить")
-    pcTakenOut = 9,     // a component taken out of a PC (row under no header)
+    pcFormed = 4,     // a new PC and its composition saved
+    pcRecomposed = 5, // the composition of an existing PC saved
+    pcWrittenOff = 6, // deleted and written off ("Списать")
+    pcRelocated = 7,  // location changed (header and ARHIVPK2 row only)
+    pcDisbanded = 8,  // deleted and disbanded ("Удалить")
+    pcTakenOut = 9,   // a component taken out of a PC (row under no header)
 };
 
 // What a header says about the PC at the time of the event.
 struct PcHeader {
-    int pcId = 0;        // IDFIRST: the SPPCID ID, kept after the PC is gone
-    QString number;      // SID: the PC's IDPC
-    QVariant pcType;     // IDPCTYPE; a null QVariant writes NULL
+    int pcId = 0;    // IDFIRST: the SPPCID ID, kept after the PC is gone
+    QString number;  // SID: the PC's IDPC
+    QVariant pcType; // IDPCTYPE; a null QVariant writes NULL
     int action = pcRecomposed;
 };
 
@@ -50,17 +50,17 @@ int writePcHeader(const app::Services& services, db::Transaction& tx, const PcHe
 
 // One ARHIVKPK row of a snapshot, with the names the windows show beside it.
 struct SnapshotRow {
-    int id = 0;          // ARHIVKPK.ID
-    int idOld = 0;       // the component's ID in its own table
-    int idArhivPk = 0;   // the header it hangs under
-    int code = 0;        // element code
-    QString sid;         // inventory number at the time
+    int id = 0;        // ARHIVKPK.ID
+    int idOld = 0;     // the component's ID in its own table
+    int idArhivPk = 0; // the header it hangs under
+    int code = 0;      // element code
+    QString sid;       // inventory number at the time
     QString modelInfo;
     QVariant idStatus;
     int idAction = 0;
-    QString element;     // SPELEMENT.ELEMENT (empty when the name is missing)
-    int numProc = 0;     // SPELEMENT.NUM_PROC: the ComponentKind of the element
-    QString state;       // STATUS.STATE
+    QString element; // SPELEMENT.ELEMENT (empty when the name is missing)
+    int numProc = 0; // SPELEMENT.NUM_PROC: the ComponentKind of the element
+    QString state;   // STATUS.STATE
 };
 
 enum class SnapshotPart {
@@ -80,8 +80,7 @@ int currentSnapshotHeader(db::Transaction& tx, int pcId);
 QString currentSnapshotSql(SnapshotPart part);
 
 // The rows of the PC's current snapshot in the order of currentSnapshotSql.
-QList<SnapshotRow> readCurrentSnapshot(db::Transaction& tx, int pcId,
-                                       SnapshotPart part = SnapshotPart::All);
+QList<SnapshotRow> readCurrentSnapshot(db::Transaction& tx, int pcId, SnapshotPart part = SnapshotPart::All);
 
 // The end of a PC in the PC list: writes a header of the given action (6 or
 // 8) and copies the inner parts of the PC's current snapshot under it with
@@ -92,8 +91,7 @@ int writePcEnd(const app::Services& services, db::Transaction& tx, const PcHeade
 // The copy step alone, for a header the caller has written: copies the
 // inner parts of the current snapshot of pcId under headerId with action.
 // Returns the number of rows copied.
-int copyInnerSnapshot(const app::Services& services, db::Transaction& tx, int pcId,
-                      int headerId, int action);
+int copyInnerSnapshot(const app::Services& services, db::Transaction& tx, int pcId, int headerId, int action);
 
 // The 26 kinds of a composition, numbered as the fields of the composition
 // editor (index 0 is field 1, the processor).
@@ -105,9 +103,9 @@ struct CompositionSave {
     int pcId = 0;
     QString number;
     QVariant pcType;
-    bool isNew = false;   // action 4, else 5 (and removal rows)
-    KeysPerKind current;  // components now in the PC, per field
-    KeysPerKind removed;  // components taken out since opening or the last cancel
+    bool isNew = false;  // action 4, else 5 (and removal rows)
+    KeysPerKind current; // components now in the PC, per field
+    KeysPerKind removed; // components taken out since opening or the last cancel
 };
 
 // The header could not be drawn or written. The writer has already ended the
@@ -122,7 +120,6 @@ public:
 // 9, existing PCs only, copied from the current snapshot), the header (4 or 5)
 // and the snapshot. Returns the header's key. Throws HeaderFailed (already
 // reported) or db::DbError from the removal rows and the snapshot.
-int writeCompositionArchive(const app::Services& services, db::Transaction& tx,
-                            const CompositionSave& save);
+int writeCompositionArchive(const app::Services& services, db::Transaction& tx, const CompositionSave& save);
 
 } // namespace pcreg

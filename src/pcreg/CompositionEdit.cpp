@@ -15,7 +15,9 @@ namespace pcreg {
 
 namespace {
 
-QString attention() { return app::message(app::Msg::Attention); }
+QString attention() {
+    return app::message(app::Msg::Attention);
+}
 
 const QString formingCaption = u"Формирование компьютера"_s;
 const QString editingCaption = u"Редактирование комплектации"_s;
@@ -257,8 +259,10 @@ void CompositionEdit::chooseType() {
         loadTypes();
         m_tx.commit();
     });
-    if (chosen != 0) setPcType(chosen);
-    else emit changed();
+    if (chosen != 0)
+        setPcType(chosen);
+    else
+        emit changed();
 }
 
 void CompositionEdit::save() {
@@ -314,15 +318,21 @@ bool CompositionEdit::writeAll(bool& waitShown) {
         for (const CompositionKind& kind : compositionKinds()) {
             const Field& f = m_fields[size_t(kind.field - 1)];
             if (f.current.isEmpty()) continue;
-            db::Query link(m_tx, u"UPDATE "_s + kind.table() + u" SET ID_PC=:PC WHERE ID=:ID"_s);
+            // A component is linked only while no other PC holds it: another
+            // workstation may have put it into its PC after it was picked here
+            // from a list that still showed it free.
+            db::Query link(m_tx, u"UPDATE "_s + kind.table() +
+                                     u" T SET ID_PC=:PC WHERE ID=:ID AND (T.ID_PC IS NULL OR T.ID_PC=0 OR "
+                                     u"T.ID_PC=:PC OR NOT EXISTS (SELECT 1 FROM SPPCID P WHERE P.ID=T.ID_PC "
+                                     u"AND P.IDPC<>''))"_s);
             for (const app::TSelect& s : f.current) {
                 link.bind(u"PC"_s, m_pcId);
                 link.bind(u"ID"_s, s.ID);
                 link.exec();
+                if (link.rowsAffected() != 1) throw db::DbError(u"%1 %2 is in another PC"_s.arg(kind.table(), s.IDBG));
             }
         }
-        const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number},
-                                           {u"IDPCTYPE"_s, m_type}};
+        const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number}, {u"IDPCTYPE"_s, m_type}};
         const bool inserting = m_state == RowState::Insert;
         const int written = core::writeRow(m_tx, u"SPPCID"_s, row, u"ID"_s, inserting ? QVariant() : QVariant(m_pcId));
         // A PC deleted meanwhile must not get links and history of a PC that is gone.
@@ -403,8 +413,10 @@ void CompositionEdit::exit() {
 }
 
 void CompositionEdit::escape() {
-    if (isEditing()) cancel();
-    else exit();
+    if (isEditing())
+        cancel();
+    else
+        exit();
 }
 
 bool CompositionEdit::requestClose() {

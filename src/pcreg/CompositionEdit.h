@@ -62,8 +62,8 @@ public:
     // The PC row.
     QString number() const { return m_number; }
     void setNumber(const QString& number);
-    int pcType() const { return m_type; }           // 0: none chosen
-    void setPcType(int key);                        // from the drop-down
+    int pcType() const { return m_type; } // 0: none chosen
+    void setPcType(int key);              // from the drop-down
     QString pcTypeName() const;
     QList<PcType> pcTypes() const { return m_types; }
     int numberMaxLength() const { return m_numberLength; }

@@ -141,8 +141,10 @@ CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* par
 
     connect(&edit, &CompositionEdit::changed, this, &CompositionEditWindow::refresh);
     connect(&edit, &CompositionEdit::focusRequested, this, [this](CompositionEdit::Focus where) {
-        if (where == CompositionEdit::Focus::Number) m_number->setFocus();
-        else m_type->setFocus();
+        if (where == CompositionEdit::Focus::Number)
+            m_number->setFocus();
+        else
+            m_type->setFocus();
     });
     connect(&edit, &CompositionEdit::finished, this, &QDialog::accept);
     refresh();
@@ -186,16 +188,20 @@ void CompositionEditWindow::reject() {
 
 // The close box and the like leave through Exit, with its question.
 void CompositionEditWindow::closeEvent(QCloseEvent* event) {
-    if (m_edit.isFinished() || m_edit.requestClose()) event->accept();
-    else event->ignore();
+    if (m_edit.isFinished() || m_edit.requestClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 int runCompositionEditor(const app::Services& services, db::Transaction& tx, int pcId, int* savedPcId,
                          QWidget* parent) {
     CompositionEdit edit(services, tx);
     QObject::connect(&edit, &CompositionEdit::busy, &edit, [](bool on) {
-        if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
     });
     const CompositionEdit::Show show = [parent](CompositionEdit& e) {
         CompositionEditWindow window(e, parent);

@@ -70,7 +70,7 @@ private:
     QLineEdit* m_number = nullptr;
     QComboBox* m_type = nullptr;
     QToolButton* m_typeButton = nullptr;
-    std::vector<KindFieldEditor*> m_fields;  // by field number - 1
+    std::vector<KindFieldEditor*> m_fields; // by field number - 1
     std::vector<QToolButton*> m_buttons;
 };
 

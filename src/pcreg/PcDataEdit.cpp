@@ -15,7 +15,9 @@ namespace {
 constexpr int kSectionBook = 2;
 constexpr int kBuildingBook = 4;
 
-app::Message warning(const QString& text) { return {app::mkWarning, app::message(app::Msg::Attention), text}; }
+app::Message warning(const QString& text) {
+    return {app::mkWarning, app::message(app::Msg::Attention), text};
+}
 
 const core::SaveErrors kSaveErrors{
     // The first letter is a Latin "C", as the users know it.
@@ -38,7 +40,9 @@ const Check kChecks[] = {
     {u"ROOM"_s, u"Введите номер помещения(отдела)."_s, PcDataEdit::Field::Room},
 };
 
-QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 } // namespace
 
@@ -193,39 +197,39 @@ bool PcDataEdit::saved() {
     int headerKey = 0;
     const QList<core::SaveStep> steps{
         {[&] {
-             core::writeRow(m_tx, u"SPPC"_s,
-                            {{u"ID"_s, m_pcId},
-                             {u"IDCEH"_s, m_department},
-                             {u"IDUCH"_s, m_section},
-                             {u"IDBUILDING"_s, m_building},
-                             {u"ROOM"_s, m_room},
-                             {u"PRIMECH"_s, textOrNull(m_note)}},
-                            u"ID"_s, insert ? QVariant() : QVariant(m_pcId));
-             return true;
-         }},
+            core::writeRow(m_tx, u"SPPC"_s,
+                           {{u"ID"_s, m_pcId},
+                            {u"IDCEH"_s, m_department},
+                            {u"IDUCH"_s, m_section},
+                            {u"IDBUILDING"_s, m_building},
+                            {u"ROOM"_s, m_room},
+                            {u"PRIMECH"_s, textOrNull(m_note)}},
+                           u"ID"_s, insert ? QVariant() : QVariant(m_pcId));
+            return true;
+        }},
         // Read in this transaction, so that a PC saved a moment ago is seen.
         {[&] {
-             db::Query q(m_tx, u"Select IDPC,IDPCType from SPPCID where id=:code"_s);
-             q.bind(u"code"_s, m_pcId);
-             const db::Row pc = q.first();
-             q.close();
-             if (pc.isEmpty()) return false; // the PC has gone meanwhile
-             header.number = pc.text(u"IDPC");
-             header.pcType = pc.value(u"IDPCTYPE");
-             return true;
-         }},
+            db::Query q(m_tx, u"Select IDPC,IDPCType from SPPCID where id=:code"_s);
+            q.bind(u"code"_s, m_pcId);
+            const db::Row pc = q.first();
+            q.close();
+            if (pc.isEmpty()) return false; // the PC has gone meanwhile
+            header.number = pc.text(u"IDPC");
+            header.pcType = pc.value(u"IDPCTYPE");
+            return true;
+        }},
         {[&] {
-             headerKey = writePcHeader(m_services, m_tx, header);
-             db::Query q(m_tx, u"INSERT INTO ARHIVPK2 (ID, IDCEH, IDUCH, IDBUILDING, ROOM) "
-                               u"VALUES (:ID, :IDCEH, :IDUCH, :IDBUILDING, :ROOM)"_s);
-             q.bind(u"ID"_s, headerKey);
-             q.bind(u"IDCEH"_s, m_department);
-             q.bind(u"IDUCH"_s, m_section);
-             q.bind(u"IDBUILDING"_s, m_building);
-             q.bind(u"ROOM"_s, m_room);
-             q.exec();
-             return true;
-         }},
+            headerKey = writePcHeader(m_services, m_tx, header);
+            db::Query q(m_tx, u"INSERT INTO ARHIVPK2 (ID, IDCEH, IDUCH, IDBUILDING, ROOM) "
+                              u"VALUES (:ID, :IDCEH, :IDUCH, :IDBUILDING, :ROOM)"_s);
+            q.bind(u"ID"_s, headerKey);
+            q.bind(u"IDCEH"_s, m_department);
+            q.bind(u"IDUCH"_s, m_section);
+            q.bind(u"IDBUILDING"_s, m_building);
+            q.bind(u"ROOM"_s, m_room);
+            q.exec();
+            return true;
+        }},
     };
     const bool ok = core::saveInOneUnit(m_tx, *m_services.dialogs, kSaveErrors, steps);
     // Saved or not, the window shows what is stored now.
@@ -233,7 +237,9 @@ bool PcDataEdit::saved() {
     return ok;
 }
 
-void PcDataEdit::save() { saved(); }
+void PcDataEdit::save() {
+    saved();
+}
 
 void PcDataEdit::cancel() {
     if (!m_editing) return;
@@ -250,8 +256,8 @@ void PcDataEdit::cancel() {
 void PcDataEdit::exit() {
     if (m_editing) {
         // The question carries the dialog's own caption.
-        const int answer = m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(),
-                                                                 u"Сохранить запись?"_s);
+        const int answer =
+            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
         if (answer == app::mrYes) {
             // A save that did not go through keeps the window open.
             if (!saved()) return;
@@ -263,8 +269,10 @@ void PcDataEdit::exit() {
 }
 
 void PcDataEdit::escape() {
-    if (m_editing) cancel();
-    else exit();
+    if (m_editing)
+        cancel();
+    else
+        exit();
 }
 
 bool PcDataEdit::requestClose() {

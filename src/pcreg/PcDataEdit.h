@@ -83,7 +83,7 @@ private:
     void loadBuildings();
     void reload(); // row, names and buildings as stored; the editor's changes are dropped
     bool attempt(const std::function<void()>& command);
-    bool saved();   // save(), true when it went through
+    bool saved(); // save(), true when it went through
     void startEditing();
     void close();
 

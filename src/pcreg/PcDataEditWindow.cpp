@@ -35,7 +35,8 @@ PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent) : QDialog(
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QVBoxLayout(this);
 
-    auto action = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key, void (PcDataEdit::*run)()) {
+    auto action = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key,
+                         void (PcDataEdit::*run)()) {
         auto* a = new QAction(app::toolBarIcon(icon), text, this);
         if (!key.isEmpty()) a->setShortcut(key);
         connect(a, &QAction::triggered, this, [this, run] { (m_edit.*run)(); });
@@ -149,8 +150,10 @@ void PcDataEditWindow::reject() {
 
 // The close box and the like leave through Exit, with its question.
 void PcDataEditWindow::closeEvent(QCloseEvent* event) {
-    if (m_edit.isFinished() || m_edit.requestClose()) event->accept();
-    else event->ignore();
+    if (m_edit.isFinished() || m_edit.requestClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace pcreg

@@ -98,8 +98,7 @@ QString joined(const QVariant& model, const QVariant& number) {
 PcList::PcList(const app::Services& services, QObject* parent)
     : core::ListPresenter(services, listSetup(), parent),
       m_compositionTx(*services.database, db::TxMode::ReadCommittedRecVersionNoWait),
-      m_inner(std::make_unique<db::RowSet>(transaction())),
-      m_attached(std::make_unique<db::RowSet>(transaction())),
+      m_inner(std::make_unique<db::RowSet>(transaction())), m_attached(std::make_unique<db::RowSet>(transaction())),
       m_innerModel(std::make_unique<app::RowSetModel>(*m_inner, kSnapshotColumns)),
       m_attachedModel(std::make_unique<app::RowSetModel>(*m_attached, kSnapshotColumns)) {
     setOrder(0);
@@ -110,7 +109,9 @@ PcList::~PcList() {
     m_attached->close();
 }
 
-QString PcList::caption() const { return u"Перечень компьютеров"_s; }
+QString PcList::caption() const {
+    return u"Перечень компьютеров"_s;
+}
 
 // ---------------------------------------------------------------- the query
 
@@ -153,7 +154,9 @@ void PcList::closeList() {
 // The rows come in while the window waits for the user, a page at a time:
 // counting them on the server costs as much as reading them, and once they
 // are all here a search never has to wait for the server.
-int PcList::rowCount() { return rows().isOpen() ? rows().fetchedCount() : 0; }
+int PcList::rowCount() {
+    return rows().isOpen() ? rows().fetchedCount() : 0;
+}
 
 void PcList::scheduleFetch() {
     if (m_fetchScheduled || !rows().isOpen() || rows().allFetched()) return;
@@ -170,7 +173,9 @@ void PcList::fetchOn() {
     scheduleFetch();
 }
 
-bool PcList::hasRows() const { return rows().isOpen() && rows().fetchedCount() > 0; }
+bool PcList::hasRows() const {
+    return rows().isOpen() && rows().fetchedCount() > 0;
+}
 
 QStringList PcList::filterItems() const {
     if (!hasRows()) return {u"все записи"_s};
@@ -335,11 +340,15 @@ void PcList::showTab(int tab) {
     emit busy(false);
 }
 
-void PcList::tabLeft() { showTab(m_tab == tabAttached ? tabInner : tabList); }
+void PcList::tabLeft() {
+    showTab(m_tab == tabAttached ? tabInner : tabList);
+}
 
 void PcList::tabRight() {
-    if (m_tab == tabList && tabVisible(tabInner)) showTab(tabInner);
-    else if (m_tab != tabList && tabVisible(tabAttached)) showTab(tabAttached);
+    if (m_tab == tabList && tabVisible(tabInner))
+        showTab(tabInner);
+    else if (m_tab != tabList && tabVisible(tabAttached))
+        showTab(tabAttached);
 }
 
 void PcList::openComponent() {
@@ -364,7 +373,8 @@ void PcList::rebuildDefault() {
 void PcList::runComposition(bool newPc) {
     {
         CompositionEdit edit(m_services, m_compositionTx);
-        const int result = newPc ? edit.openNew(m_runComposition) : edit.openExisting(rememberedKey(), m_runComposition);
+        const int result =
+            newPc ? edit.openNew(m_runComposition) : edit.openExisting(rememberedKey(), m_runComposition);
         if (result == CompositionEdit::resultOk && edit.pcId() > 0) remember(edit.pcId());
     }
     m_compositionTx.rollbackQuietly();
@@ -399,9 +409,13 @@ void PcList::editComposition() {
     emit focusGrid();
 }
 
-void PcList::remove() { end(pcDisbanded); }
+void PcList::remove() {
+    end(pcDisbanded);
+}
 
-void PcList::writeOff() { end(pcWrittenOff); }
+void PcList::writeOff() {
+    end(pcWrittenOff);
+}
 
 // Deleting the PC row, releasing its components and archiving its end are
 // one unit: a failure anywhere leaves the PC as it was.
@@ -413,10 +427,8 @@ void PcList::end(int action) {
 
     emit busy(true);
     const db::Row row = *rows().currentRow();
-    const PcHeader header{.pcId = row.integer(u"ID"),
-                          .number = row.text(u"IDPC"),
-                          .pcType = row.value(u"IDPCTYPE"),
-                          .action = action};
+    const PcHeader header{
+        .pcId = row.integer(u"ID"), .number = row.text(u"IDPC"), .pcType = row.value(u"IDPCTYPE"), .action = action};
     closeList();
     db::Transaction& tx = transaction();
     try {
@@ -444,6 +456,17 @@ void PcList::printCheck() {
                                           u"Нет данных для печати ."_s);
 }
 
-void PcList::exit() { finish(resultExit); }
+void PcList::printReport(const ReportPrinter& print) {
+    if (!canUseCurrent()) {
+        printCheck();
+        return;
+    }
+    remember(currentKey());
+    guard([&] { print(m_services, transaction(), rememberedKey(), m_filter.mode, m_filter.name); });
+}
+
+void PcList::exit() {
+    finish(resultExit);
+}
 
 } // namespace pcreg

@@ -68,7 +68,9 @@ public:
 
     // What the commands may do now (rights aside: a guest is told so when he tries).
     bool canAdd() const { return m_tab == tabList; }
-    bool canUseCurrent() const { return m_tab == tabList && hasRows(); } // location, composition, delete, write off, print
+    bool canUseCurrent() const {
+        return m_tab == tabList && hasRows();
+    } // location, composition, delete, write off, print
     bool canFilter() const { return m_tab == tabList; }
     bool canSearchAndSort() const { return m_tab == tabList; }
     // The filter drop-down offers "все записи" only while the list is empty.
@@ -79,11 +81,15 @@ public:
     void addNew();
     void editLocation();
     void editComposition();
-    void remove();   // delete and disband
-    void writeOff(); // delete and write off
+    void remove();                // delete and disband
+    void writeOff();              // delete and write off
     void setFilterMode(int mode); // a drop-down item: sets the mode and filters
     void applyFilter();           // the filter command
     void printCheck();
+    // A report of the print menu, for the current PC and the filter in use.
+    using ReportPrinter = std::function<void(const app::Services& services, db::Transaction& tx, int pcKey,
+                                             int filterMode, const QString& filterName)>;
+    void printReport(const ReportPrinter& print);
     void exit();
     void setSortOrder(int index) override;
 

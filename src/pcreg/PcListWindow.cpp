@@ -1,5 +1,7 @@
 #include "PcListWindow.h"
 
+#include "reporting/PcReports.h"
+
 #include "CompositionEditWindow.h"
 #include "PcDataEditWindow.h"
 
@@ -27,10 +29,12 @@ namespace pcreg {
 namespace {
 
 // Headings of the information strip, in the order of PcList::Parts.
-const QStringList kPartHeadings = {u"Процессор ,Частота"_s, u"Материнская плата"_s,
-                                   u"Оперативная память , Размер"_s, u"Видео карта , ОЗУ"_s, u"Монитор"_s};
+const QStringList kPartHeadings = {u"Процессор ,Частота"_s, u"Материнская плата"_s, u"Оперативная память , Размер"_s,
+                                   u"Видео карта , ОЗУ"_s, u"Монитор"_s};
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -44,8 +48,8 @@ PcListWindow::PcListWindow(PcList& list, QWidget* parent) : core::ListWindow(lis
         command(u"Изм. место"_s, ToolBarIcon::Change, {QKeySequence(Qt::Key_F3)}, [&list] { list.editLocation(); });
     m_composition = command(u"Изм. компл."_s, ToolBarIcon::Create, {QKeySequence(Qt::SHIFT | Qt::Key_F3)},
                             [&list] { list.editComposition(); });
-    m_writeOff =
-        command(u"Списать"_s, ToolBarIcon::Cancel, {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, [&list] { list.writeOff(); });
+    m_writeOff = command(u"Списать"_s, ToolBarIcon::Cancel, {QKeySequence(Qt::SHIFT | Qt::Key_F8)},
+                         [&list] { list.writeOff(); });
     m_delete = command(u"Удалить "_s, ToolBarIcon::Delete, {QKeySequence(Qt::Key_F8)}, [&list] { list.remove(); });
     m_filter = command(u"Выбрать"_s, ToolBarIcon::Select, {QKeySequence(Qt::Key_F6)}, [&list] { list.applyFilter(); });
     m_print = command(u"Печать"_s, ToolBarIcon::Print, {QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::Key_F9)},
@@ -58,6 +62,17 @@ PcListWindow::PcListWindow(PcList& list, QWidget* parent) : core::ListWindow(lis
         service->setTitle(u"&Сервис"_s);
     m_printMenu = new QMenu(u"&Печать"_s, this);
     menu()->insertMenu(menu()->actions().last(), m_printMenu);
+    for (const reporting::PcReportMenuItem& item : reporting::pcReportMenu()) {
+        QAction* report = m_printMenu->addAction(item.caption);
+        report->setObjectName(item.name);
+        report->setStatusTip(item.hint);
+        connect(report, &QAction::triggered, this, [this, which = item.report] {
+            m_list.printReport(
+                [which](const app::Services& services, db::Transaction& tx, int pc, int mode, const QString& name) {
+                    reporting::printPcReport(services, tx, which, pc, reporting::PcFilter{mode, name});
+                });
+        });
+    }
 
     // The sort box's label, navy while the box has the focus.
     m_sortLabel = new QLabel(u"  Сортировать по  :  "_s, this);
@@ -122,7 +137,8 @@ PcListWindow::PcListWindow(PcList& list, QWidget* parent) : core::ListWindow(lis
     connect(&list, &core::ListPresenter::rowsReset, this, &PcListWindow::refreshParts);
 
     // Left and right switch the tabs wherever the focus is; Enter acts on the row.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_inner, m_attached, m_tabs->tabBar()}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_inner, m_attached, m_tabs->tabBar()})
+        w->installEventFilter(this);
 
     list.setCompositionRunner([this](CompositionEdit& edit) {
         CompositionEditWindow editor(edit, this);
@@ -179,7 +195,9 @@ QTableView* PcListWindow::snapshotPage(int tab) {
     view->horizontalHeader()->setSectionsClickable(false);
     view->horizontalHeader()->setStretchLastSection(true);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, tab](const QModelIndex& current) { m_list.setSnapshotRow(tab, current.isValid() ? current.row() : -1); });
+            [this, tab](const QModelIndex& current) {
+                m_list.setSnapshotRow(tab, current.isValid() ? current.row() : -1);
+            });
     connect(view->model(), &QAbstractItemModel::modelReset, view, [this, view, tab] {
         view->resizeColumnsToContents();
         const int row = m_list.snapshotRow(tab);
@@ -239,14 +257,17 @@ void PcListWindow::OpenList(int rights) {
 }
 
 void PcListWindow::reject() {
-    if (!m_list.isFinished()) m_list.exit();
-    else QDialog::reject();
+    if (!m_list.isFinished())
+        m_list.exit();
+    else
+        QDialog::reject();
 }
 
 bool PcListWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched == sortBox()) {
         QPalette palette = m_sortLabel->palette();
-        palette.setColor(QPalette::WindowText, event->type() == QEvent::FocusIn ? QColor(Qt::darkBlue) : QColor(Qt::black));
+        palette.setColor(QPalette::WindowText,
+                         event->type() == QEvent::FocusIn ? QColor(Qt::darkBlue) : QColor(Qt::black));
         m_sortLabel->setPalette(palette);
     }
     if (event->type() == QEvent::KeyPress) {
@@ -272,6 +293,14 @@ bool PcListWindow::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         if (snapshotGridWatched || watched == m_tabs->tabBar()) return false;
+        // The sort box only drops down: a typed character searches the list
+        // and never picks an item of the box.
+        const QString text = key->text();
+        if (watched == sortBox() && text.size() == 1 && text[0].isPrint() &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            core::ListWindow::eventFilter(watched, event);
+            return true;
+        }
     }
     return core::ListWindow::eventFilter(watched, event);
 }

@@ -5,9 +5,8 @@
 
 namespace platform {
 
-bool registerProcessFont(const QString &fontFile) {
-    if (fontFile.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
+bool registerProcessFont(const QString& fontFile) {
+    if (fontFile.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     return QFontDatabase::addApplicationFont(fontFile) >= 0;
 }
 

@@ -26,7 +26,7 @@ constexpr int kHeight = 330;
 constexpr int kBannerHeight = 250;
 
 // A monitor with a system unit beside it, in the banner's colours.
-void drawComputer(QPainter &p, const QRectF &box) {
+void drawComputer(QPainter& p, const QRectF& box) {
     const QColor frame(235, 241, 250);
     const QColor screen(70, 130, 200);
     p.save();
@@ -58,15 +58,14 @@ void drawComputer(QPainter &p, const QRectF &box) {
 
     // A table on the screen: the inventory.
     p.setPen(QPen(QColor(255, 255, 255, 190), 1.2));
-    for (int i = 0; i < 5; ++i)
-        p.drawLine(QPointF(11, 22 + i * 8), QPointF(69, 22 + i * 8));
+    for (int i = 0; i < 5; ++i) p.drawLine(QPointF(11, 22 + i * 8), QPointF(69, 22 + i * 8));
     p.drawLine(QPointF(27, 20), QPointF(27, 56));
     p.restore();
 }
 
 } // namespace
 
-SplashWindow::SplashWindow(QWidget *parent)
+SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setFixedSize(kWidth, kHeight);
     setWindowTitle(ApplicationTitle());
@@ -83,11 +82,11 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_cancel->hide();
     connect(m_cancel, &QPushButton::clicked, this, &SplashWindow::cancelRequested);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, kBannerHeight + 12, 18, 16);
     layout->setSpacing(8);
     layout->addWidget(m_status);
-    auto *row = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(m_progress, 1);
     row->addWidget(m_cancel);
@@ -95,7 +94,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     centre();
 }
 
-void SplashWindow::setStatusText(const QString &text) {
+void SplashWindow::setStatusText(const QString& text) {
     m_status->setText(text);
 }
 
@@ -112,27 +111,25 @@ int SplashWindow::progress() const {
 }
 
 void SplashWindow::paintNow() {
-    if (isHidden())
-        return;
+    if (isHidden()) return;
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SplashWindow::centre() {
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();
         r.moveCenter(s->availableGeometry().center());
         move(r.topLeft());
     }
 }
 
-bool SplashWindow::waitFor(ConnectTask &task) {
+bool SplashWindow::waitFor(ConnectTask& task) {
     QEventLoop loop;
     // Queued: the task finishes on its own thread.
     connect(&task, &ConnectTask::finished, &loop, [&loop] { loop.exit(0); });
     connect(this, &SplashWindow::cancelRequested, &loop, [&loop] { loop.exit(1); });
-    if (task.isFinished())
-        return true;
+    if (task.isFinished()) return true;
     m_cancel->show();
     activateWindow(); // Esc reaches only the active window
     m_cancel->setFocus();
@@ -141,7 +138,7 @@ bool SplashWindow::waitFor(ConnectTask &task) {
     return finished;
 }
 
-void SplashWindow::keyPressEvent(QKeyEvent *event) {
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && !m_cancel->isHidden()) {
         emit cancelRequested();
         return;
@@ -149,7 +146,7 @@ void SplashWindow::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void SplashWindow::paintEvent(QPaintEvent *) {
+void SplashWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -184,12 +181,10 @@ void SplashWindow::paintEvent(QPaintEvent *) {
     sub.setPixelSize(12);
     p.setFont(sub);
     p.setPen(QColor(180, 200, 230));
-    p.drawText(QRectF(34, kBannerHeight - 34, 300, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               u"Версия 1.0"_s);
+    p.drawText(QRectF(34, kBannerHeight - 34, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, u"Версия 1.0"_s);
 
     // Status area under the banner.
-    p.fillRect(QRectF(0, kBannerHeight, width(), height() - kBannerHeight),
-               palette().color(QPalette::Window));
+    p.fillRect(QRectF(0, kBannerHeight, width(), height() - kBannerHeight), palette().color(QPalette::Window));
     p.setPen(QColor(24, 58, 110));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));

@@ -15,9 +15,9 @@ class ConnectTask;
 class SplashWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit SplashWindow(QWidget *parent = nullptr);
+    explicit SplashWindow(QWidget* parent = nullptr);
 
-    void setStatusText(const QString &text);
+    void setStatusText(const QString& text);
     QString statusText() const;
     void setProgress(int percent);
     int progress() const;
@@ -27,20 +27,20 @@ public:
 
     // Answers the user until the task finishes (true) or the user cancels
     // with the button or Esc (false). The button is shown only meanwhile.
-    bool waitFor(ConnectTask &task);
-    QPushButton *cancelButton() const { return m_cancel; }
+    bool waitFor(ConnectTask& task);
+    QPushButton* cancelButton() const { return m_cancel; }
 
 signals:
     void cancelRequested();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel *m_status = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QPushButton *m_cancel = nullptr;
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 } // namespace app

@@ -38,22 +38,20 @@ void restoreTerminationSignals() {
 
 class SplashStartup final : public app::StartupView {
 public:
-    SplashStartup(app::SplashWindow &splash, std::function<void()> mainWindow,
-                  std::function<void()> waitWindow)
-        : m_splash(splash), m_mainWindow(std::move(mainWindow)),
-          m_waitWindow(std::move(waitWindow)) {}
+    SplashStartup(app::SplashWindow& splash, std::function<void()> mainWindow, std::function<void()> waitWindow)
+        : m_splash(splash), m_mainWindow(std::move(mainWindow)), m_waitWindow(std::move(waitWindow)) {}
 
     void showSplash() override {
         m_splash.show();
         m_splash.raise();
     }
-    void setStatusText(const QString &text) override { m_splash.setStatusText(text); }
+    void setStatusText(const QString& text) override { m_splash.setStatusText(text); }
     void setProgress(int percent) override { m_splash.setProgress(percent); }
     void repaintSplash() override { m_splash.paintNow(); }
     void closeSplash() override { m_splash.close(); }
     void createMainWindow() override { m_mainWindow(); }
     void createWaitWindow() override { m_waitWindow(); }
-    bool waitForConnection(app::ConnectTask &task) override {
+    bool waitForConnection(app::ConnectTask& task) override {
         const bool connected = m_splash.waitFor(task);
         // The attach call installed the client's handlers; an error message
         // of the start must end on a signal as the main window does.
@@ -62,14 +60,14 @@ public:
     }
 
 private:
-    app::SplashWindow &m_splash;
+    app::SplashWindow& m_splash;
     std::function<void()> m_mainWindow;
     std::function<void()> m_waitWindow;
 };
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"pc"_s);
 
@@ -95,16 +93,14 @@ int main(int argc, char *argv[]) {
             [&] { dialogs.createWaitWindow(mainWindow.get()); });
         app::Startup startup(settings, dialogs, data);
         switch (startup.run(view)) {
-        case app::StartupResult::Running:
-            break;
+        case app::StartupResult::Running: break;
         case app::StartupResult::Cancelled:
             // The attach call is still running on its thread and cannot be
             // stopped; destructors would wait for it, or free what it uses.
             std::fflush(nullptr);
             std::_Exit(exitCode);
         case app::StartupResult::PathError:
-        case app::StartupResult::ServerError:
-            return exitCode;
+        case app::StartupResult::ServerError: return exitCode;
         }
     }
     services.alternate = data.alternate();
@@ -118,7 +114,7 @@ int main(int argc, char *argv[]) {
     mainWindow.reset();
     try {
         data.disconnect();
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError& e) {
         qWarning("pc: disconnect failed: %s", e.what());
     }
     return exitCode;

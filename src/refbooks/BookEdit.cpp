@@ -22,8 +22,7 @@ bool isEmptyValue(const EditField& field, const QVariant& value) {
 
 } // namespace
 
-BookEdit::BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction,
-                   QObject* parent)
+BookEdit::BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction, QObject* parent)
     : QObject(parent), m_services(services), m_book(book), m_tx(transaction) {}
 
 BookEdit::~BookEdit() = default;
@@ -67,8 +66,7 @@ void BookEdit::beginRow() {
     loadDepartments();
     m_values.clear();
     for (const EditField& f : m_book.fields)
-        m_values.insert(f.column,
-                        f.type == FieldType::Department ? QVariant() : QVariant(QString()));
+        m_values.insert(f.column, f.type == FieldType::Department ? QVariant() : QVariant(QString()));
     m_stored = m_values;
     m_department.clear();
     m_storedDepartment.clear();
@@ -82,8 +80,8 @@ void BookEdit::beginRow() {
 }
 
 bool BookEdit::fetchRow(int key) {
-    db::Query q(m_tx, u"select * from "_s % core::quoted(m_book.table) % u" where "_s %
-                          core::quoted(m_book.key) % u" = :pCode"_s);
+    db::Query q(m_tx, u"select * from "_s % core::quoted(m_book.table) % u" where "_s % core::quoted(m_book.key) %
+                          u" = :pCode"_s);
     q.bind(u"pCode"_s, key);
     const db::Row row = q.first();
     if (row.isEmpty()) return false;
@@ -195,8 +193,8 @@ BookEdit::SaveResult BookEdit::save() {
     const bool insert = m_state == State::Insert;
     // An update that finds no row (deleted meanwhile) has stored nothing.
     const core::SaveStep write{[&] {
-        return core::writeRow(m_tx, m_book.table, values, m_book.key,
-                              insert ? QVariant() : QVariant(m_storedKey)) > 0 ||
+        return core::writeRow(m_tx, m_book.table, values, m_book.key, insert ? QVariant() : QVariant(m_storedKey)) >
+                   0 ||
                insert;
     }};
     // A refused save rolls back: under "concurrency" a conflicting row would
@@ -237,8 +235,8 @@ void BookEdit::create() {
 
 void BookEdit::exit() {
     if (m_state != State::Browse) {
-        const int answer = m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(),
-                                                                 u"Сохранить запись?"_s);
+        const int answer =
+            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
         if (answer == app::mrYes) {
             // A refused save has been told and the window closes without the
             // row; only a missing field keeps it open for the user to fill.
@@ -285,8 +283,7 @@ int BookEdit::departmentKey(int field) const {
 }
 
 void BookEdit::setDepartment(int field, int key) {
-    if (field < 0 || field >= fieldCount() || m_book.fields[field].type != FieldType::Department)
-        return;
+    if (field < 0 || field >= fieldCount() || m_book.fields[field].type != FieldType::Department) return;
     for (const LookupItem& item : std::as_const(m_departments)) {
         if (item.key != key) continue;
         startEditing();

@@ -38,8 +38,7 @@ public:
         Failed,        // the database refused; its message was shown
     };
 
-    BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction,
-             QObject* parent = nullptr);
+    BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction, QObject* parent = nullptr);
     ~BookEdit() override;
 
     const Book& book() const { return m_book; }

@@ -35,15 +35,14 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent) : QDialog(parent
         QDialog::addAction(action);
         return action;
     };
-    m_save = make(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(Qt::CTRL | Qt::Key_S),
-                  [](BookEdit& e) { e.save(); });
+    m_save =
+        make(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(Qt::CTRL | Qt::Key_S), [](BookEdit& e) { e.save(); });
     m_cancel = make(u"Отменить"_s, app::ToolBarIcon::Cancel, {}, [](BookEdit& e) { e.cancel(); });
     m_create = make(u"Создать"_s, app::ToolBarIcon::Create, QKeySequence(Qt::CTRL | Qt::Key_N),
                     [](BookEdit& e) { e.create(); });
     // While a row is edited this action is off and Esc reaches reject(),
     // which cancels instead.
-    m_exit = make(u"Выход"_s, app::ToolBarIcon::Exit, QKeySequence(Qt::Key_Escape),
-                  [](BookEdit& e) { e.exit(); });
+    m_exit = make(u"Выход"_s, app::ToolBarIcon::Exit, QKeySequence(Qt::Key_Escape), [](BookEdit& e) { e.exit(); });
 
     auto* menuBar = new QMenuBar(this);
     QMenu* menu = menuBar->addMenu(u"&Правка"_s);
@@ -76,9 +75,8 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent) : QDialog(parent
             auto* box = new QComboBox(group);
             box->setObjectName(f.column);
             box->setEditable(false);
-            connect(box, &QComboBox::activated, this, [this, i, box](int index) {
-                m_edit.setDepartment(i, box->itemData(index).toInt());
-            });
+            connect(box, &QComboBox::activated, this,
+                    [this, i, box](int index) { m_edit.setDepartment(i, box->itemData(index).toInt()); });
             auto* button = new QToolButton(group);
             button->setText(u"..."_s);
             button->setIcon(app::toolBarIcon(app::ToolBarIcon::ChooseFromBook));

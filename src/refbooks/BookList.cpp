@@ -30,7 +30,9 @@ BookList::BookList(app::Services& services, const Book& book, QObject* parent)
 
 BookList::~BookList() = default;
 
-QString BookList::buildSql() const { return m_book.select + m_book.fixedOrderBy + m_orderBy; }
+QString BookList::buildSql() const {
+    return m_book.select + m_book.fixedOrderBy + m_orderBy;
+}
 
 void BookList::open(bool selectionMode) {
     setSelectionMode(selectionMode);
@@ -62,9 +64,13 @@ void BookList::reopen(int locateKey) {
     guard([&] { openRows(buildSql(), locateKey, true); });
 }
 
-int BookList::chosenKey() const { return result() == app::mrOk ? m_chosen : 0; }
+int BookList::chosenKey() const {
+    return result() == app::mrOk ? m_chosen : 0;
+}
 
-int BookList::runEditor(BookEdit& editor) { return m_runEditor ? m_runEditor(editor) : app::mrCancel; }
+int BookList::runEditor(BookEdit& editor) {
+    return m_runEditor ? m_runEditor(editor) : app::mrCancel;
+}
 
 void BookList::addNew() {
     if (!mayChange()) return;
@@ -96,9 +102,8 @@ void BookList::remove() {
     int back = 0;
     try {
         db::UnitOfWork work(transaction());
-        db::Query q(transaction(),
-                    u"delete from "_s + core::quoted(m_book.table) + u" where "_s + core::quoted(m_book.key) +
-                        u" = :pCode"_s);
+        db::Query q(transaction(), u"delete from "_s + core::quoted(m_book.table) + u" where "_s +
+                                       core::quoted(m_book.key) + u" = :pCode"_s);
         q.bind(u"pCode"_s, key);
         q.exec();
         work.commit();
@@ -117,7 +122,9 @@ void BookList::select() {
     finish(app::mrOk);
 }
 
-void BookList::exit() { finish(app::mrCancel); }
+void BookList::exit() {
+    finish(app::mrCancel);
+}
 
 void BookList::activate() {
     if (selectionMode() || m_book.doubleClickChoosesInBrowse) select();

@@ -44,6 +44,8 @@ void BookListWindow::open(bool selectionMode) {
     refreshState();
 }
 
-void BookListWindow::reject() { m_list.exit(); }
+void BookListWindow::reject() {
+    m_list.exit();
+}
 
 } // namespace refbooks

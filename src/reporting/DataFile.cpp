@@ -37,11 +37,10 @@ QByteArray DataFile::bytes() const {
     return db::toCp1251(m_text);
 }
 
-bool DataFile::save(const QString &path, QString *error) const {
+bool DataFile::save(const QString& path, QString* error) const {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes()) < 0) {
-        if (error)
-            *error = QDir::toNativeSeparators(path) + u": "_s + file.errorString();
+        if (error) *error = QDir::toNativeSeparators(path) + u": "_s + file.errorString();
         return false;
     }
     file.close();

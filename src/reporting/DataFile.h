@@ -23,11 +23,11 @@ public:
     void field(QStringView name, QStringView value);
     void endLine();
 
-    const QString &text() const { return m_text; }
+    const QString& text() const { return m_text; }
     QByteArray bytes() const;
 
     // Replaces the file. False with the reason in error when it cannot be written.
-    bool save(const QString &path, QString *error = nullptr) const;
+    bool save(const QString& path, QString* error = nullptr) const;
 
 private:
     QString m_text;

@@ -21,36 +21,33 @@ namespace {
 // Ends the printing state of the window however the rows were left.
 class Printing {
 public:
-    explicit Printing(const std::function<void(bool)> &notify) : m_notify(notify) {
-        if (m_notify)
-            m_notify(true);
+    explicit Printing(const std::function<void(bool)>& notify) : m_notify(notify) {
+        if (m_notify) m_notify(true);
     }
     ~Printing() {
-        if (m_notify)
-            m_notify(false);
+        if (m_notify) m_notify(false);
     }
-    Printing(const Printing &) = delete;
-    Printing &operator=(const Printing &) = delete;
+    Printing(const Printing&) = delete;
+    Printing& operator=(const Printing&) = delete;
 
 private:
-    const std::function<void(bool)> &m_notify;
+    const std::function<void(bool)>& m_notify;
 };
 
-bool hasRows(db::RowSet *rows) {
+bool hasRows(db::RowSet* rows) {
     return rows && rows->isOpen() && rows->ensure(0);
 }
 
-void writeRows(DataFile &file, const PrintDefinition &definition, db::RowSet &rows) {
+void writeRows(DataFile& file, const PrintDefinition& definition, db::RowSet& rows) {
     rows.fetchAll();
     std::vector<int> index;
     index.reserve(size_t(definition.columns.size()));
-    for (const PrintColumn &c : definition.columns)
-        index.push_back(rows.columnIndex(c.column));
+    for (const PrintColumn& c : definition.columns) index.push_back(rows.columnIndex(c.column));
     for (int r = 0; r < rows.fetchedCount(); ++r) {
-        const db::Row &row = rows.at(r);
+        const db::Row& row = rows.at(r);
         file.beginLine(1);
         for (qsizetype c = 0; c < definition.columns.size(); ++c) {
-            const PrintColumn &column = definition.columns[c];
+            const PrintColumn& column = definition.columns[c];
             const int i = index[size_t(c)];
             file.field(column.tag, i < 0 ? QString() : printText(row.value(i), column.format));
         }
@@ -60,21 +57,20 @@ void writeRows(DataFile &file, const PrintDefinition &definition, db::RowSet &ro
 
 } // namespace
 
-ReportContext ReportContext::of(const app::Services &services) {
-    return {services.dialogs, services.launcher, services.session, &sessionReportSettings(),
-            QDir::currentPath()};
+ReportContext ReportContext::of(const app::Services& services) {
+    return {services.dialogs, services.launcher, services.session, &sessionReportSettings(), QDir::currentPath()};
 }
 
 QString ReportContext::reportFolder() const {
     return QDir::toNativeSeparators(currentFolder + u"/Report/"_s);
 }
 
-bool ReportContext::hasProgram(const QString &program) const {
+bool ReportContext::hasProgram(const QString& program) const {
     return !program.isEmpty() && !platform::resolveProgram(reportFolder() + program).isEmpty();
 }
 
-void writeHeader(DataFile &file, const ReportContext &context, const ReportHeading &heading) {
-    const ReportSettings &s = *context.settings;
+void writeHeader(DataFile& file, const ReportContext& context, const ReportHeading& heading) {
+    const ReportSettings& s = *context.settings;
     const QString date = context.session->SessionDateText;
     file.header(u"DocName", heading.docName);
     file.header(u"DocTheme", ReportTheme());
@@ -86,41 +82,34 @@ void writeHeader(DataFile &file, const ReportContext &context, const ReportHeadi
     file.header(u"tel", s.tel);
     file.header(u"zagolovok", heading.title);
     file.header(u"nawdata", date);
-    if (heading.tema)
-        file.header(u"tema", *heading.tema);
+    if (heading.tema) file.header(u"tema", *heading.tema);
 }
 
-QString programMissingText(const QString &reportFolder, const QString &program,
-                           const QString &ending) {
+QString programMissingText(const QString& reportFolder, const QString& program, const QString& ending) {
     return u"В каталоге "_s + reportFolder + u" не найденна программа "_s + program + ending;
 }
 
-bool StartReportGenerator(const ReportContext &context, const QString &reportFolder,
-                          const QString &templateName, const QString &dataFileName,
-                          const QString &reportProgram, const QString &reportFileName) {
+bool StartReportGenerator(const ReportContext& context, const QString& reportFolder, const QString& templateName,
+                          const QString& dataFileName, const QString& reportProgram, const QString& reportFileName) {
     if (!QFileInfo(reportFolder + templateName).isFile()) {
-        app::showError(*context.dialogs,
-                       app::message(app::Msg::TemplateNotFound) + reportFolder + templateName);
+        app::showError(*context.dialogs, app::message(app::Msg::TemplateNotFound) + reportFolder + templateName);
         return false;
     }
     // An argument list, not a command line: folders with blanks stay whole.
-    const QStringList arguments{reportFolder + dataFileName, reportFolder + templateName,
-                                reportFileName};
-    if (!context.launcher ||
-        !context.launcher->startDetached(reportFolder + reportProgram, arguments)) {
+    const QStringList arguments{reportFolder + dataFileName, reportFolder + templateName, reportFileName};
+    if (!context.launcher || !context.launcher->startDetached(reportFolder + reportProgram, arguments)) {
         app::showError(*context.dialogs, app::message(app::Msg::WordNotFound));
         return false;
     }
     return true;
 }
 
-bool startReportGenerator(const ReportContext &context, const QString &templateName) {
+bool startReportGenerator(const ReportContext& context, const QString& templateName) {
     return StartReportGenerator(context, context.reportFolder(), templateName, ReportDataFileName(),
                                 context.settings->prnProgram, context.settings->prnReport);
 }
 
-bool printList(const ReportContext &context, const PrintDefinition &definition,
-               const ShownList &list) {
+bool printList(const ReportContext& context, const PrintDefinition& definition, const ShownList& list) {
     const bool rows = hasRows(list.rows);
     if (definition.refusesEmpty && !rows) {
         context.dialogs->ShowMessageDialog(app::mkInformation, app::message(app::Msg::Attention),
@@ -151,20 +140,17 @@ bool printList(const ReportContext &context, const PrintDefinition &definition,
     return startReportGenerator(context, definition.templateName);
 }
 
-bool printList(const app::Services &services, QStringView window, core::ListPresenter &list,
-               const QString &caption) {
-    const PrintDefinition *definition = printDefinition(window);
-    if (!definition)
-        return false;
+bool printList(const app::Services& services, QStringView window, core::ListPresenter& list, const QString& caption) {
+    const PrintDefinition* definition = printDefinition(window);
+    if (!definition) return false;
     ShownList shown{caption, &list.rows(), [&list](bool printing) {
                         emit list.busy(printing);
-                        if (!printing)
-                            emit list.focusGrid();
+                        if (!printing) emit list.focusGrid();
                     }};
     return printList(ReportContext::of(services), *definition, shown);
 }
 
-bool printComponentList(const app::Services &services, catalogue::ComponentList &list) {
+bool printComponentList(const app::Services& services, catalogue::ComponentList& list) {
     return printList(services, list.kind().listClass, list, list.caption());
 }
 

@@ -31,8 +31,7 @@ struct Shape {
 };
 
 QString waitText(int blanks) {
-    return u"      Формирование отчёта может занять"_s + QString(blanks, u' ') +
-           u"несколько минут !"_s;
+    return u"      Формирование отчёта может занять"_s + QString(blanks, u' ') + u"несколько минут !"_s;
 }
 
 Shape shape(PcReport report) {
@@ -74,8 +73,7 @@ Shape shape(PcReport report) {
                 {},
                 program,
                 u" !"_s};
-    case PcReport::ShortList:
-        break;
+    case PcReport::ShortList: break;
     }
     // The "c" before "кратким" is a Latin letter.
     return {u"Отчёт: Перечень компьютеров и комплектующих"_s,
@@ -88,7 +86,7 @@ Shape shape(PcReport report) {
             u" !"_s};
 }
 
-QString pcQuery(PcReport report, const PcFilter &filter, bool *bindsValue) {
+QString pcQuery(PcReport report, const PcFilter& filter, bool* bindsValue) {
     const bool shortList = report == PcReport::ShortList;
     QStringList sql{
         u"select SPPCID.ID,IDPC,Nametype,"_s,
@@ -122,7 +120,7 @@ QString pcQuery(PcReport report, const PcFilter &filter, bool *bindsValue) {
 // The current snapshot of a PC: the composition rows under its newest
 // header of action 4 or 5. The header is found once, so the rows come by
 // their index.
-QString snapshotQuery(const QString &elements) {
+QString snapshotQuery(const QString& elements) {
     return u"select ELEMENT, ARHIVKPK.SID, MODELINFO from ARHIVKPK\n"
            "LEFT OUTER JOIN SPELEMENT on CODE=SPELEMENT.ID\n"
            "where IDARHIVPK=(select max(ID) from ARHIVPK1 where IDFIRST=:pCode "
@@ -161,40 +159,38 @@ struct PcRow {
     QString values[7]; // idpc, nametype, ceh, uch, namebl, room, primech
 };
 
-const QString kPcTags[7] = {u"idpc"_s,   u"nametype"_s, u"ceh"_s,    u"uch"_s,
-                            u"namebl"_s, u"room"_s,     u"primech"_s};
+const QString kPcTags[7] = {u"idpc"_s, u"nametype"_s, u"ceh"_s, u"uch"_s, u"namebl"_s, u"room"_s, u"primech"_s};
 
 class Run {
 public:
-    Run(const ReportContext &context, db::Transaction &tx, PcReport report)
+    Run(const ReportContext& context, db::Transaction& tx, PcReport report)
         : m_context(context), m_tx(tx), m_report(report), m_shape(shape(report)) {}
 
-    bool operator()(int rememberedPc, const PcFilter &filter);
+    bool operator()(int rememberedPc, const PcFilter& filter);
 
 private:
     void error() { app::showError(*m_context.dialogs, u"Ошибка !!!"_s); }
-    void header(const QString &docName, const std::optional<QString> &tema);
-    void pcLine(const PcRow &pc, int count);
+    void header(const QString& docName, const std::optional<QString>& tema);
+    void pcLine(const PcRow& pc, int count);
     Composition card(int pc);
-    QHash<int, Composition> compositions(const QSet<int> &pcs);
-    void items(const QList<Item> &list, int level);
-    void noComponents(const PcRow &pc);
+    QHash<int, Composition> compositions(const QSet<int>& pcs);
+    void items(const QList<Item>& list, int level);
+    void noComponents(const PcRow& pc);
 
-    const ReportContext &m_context;
-    db::Transaction &m_tx;
+    const ReportContext& m_context;
+    db::Transaction& m_tx;
     PcReport m_report;
     Shape m_shape;
     DataFile m_file;
 };
 
-void Run::header(const QString &docName, const std::optional<QString> &tema) {
+void Run::header(const QString& docName, const std::optional<QString>& tema) {
     if (m_report != PcReport::Placement) {
         writeHeader(m_file, m_context,
-                    {docName, m_shape.notesPrefix + m_context.session->SessionDateText,
-                     m_shape.title, tema});
+                    {docName, m_shape.notesPrefix + m_context.session->SessionDateText, m_shape.title, tema});
         return;
     }
-    const ReportSettings &s = *m_context.settings;
+    const ReportSettings& s = *m_context.settings;
     m_file.comment(u"Замечание");
     m_file.header(u"DocName", docName);
     m_file.header(u"DocTheme", ReportTheme());
@@ -210,23 +206,21 @@ void Run::header(const QString &docName, const std::optional<QString> &tema) {
     m_file.header(u"nawdata", m_context.session->SessionDateText);
 }
 
-void Run::pcLine(const PcRow &pc, int count) {
+void Run::pcLine(const PcRow& pc, int count) {
     m_file.beginLine(1);
-    for (int i = 0; i < count; ++i)
-        m_file.field(kPcTags[i], pc.values[i]);
+    for (int i = 0; i < count; ++i) m_file.field(kPcTags[i], pc.values[i]);
     m_file.endLine();
 }
 
 Composition Run::card(int pc) {
     Composition c;
-    const auto read = [&](const QString &elements, QList<Item> &into) {
+    const auto read = [&](const QString& elements, QList<Item>& into) {
         db::Query query(m_tx, snapshotQuery(elements));
         query.bind(u"pCode"_s, pc);
         query.exec();
         while (query.next()) {
-            const db::Row &row = query.row();
-            into.append({printText(row.value(0), PrintFormat::Text),
-                         printText(row.value(1), PrintFormat::Text),
+            const db::Row& row = query.row();
+            into.append({printText(row.value(0), PrintFormat::Text), printText(row.value(1), PrintFormat::Text),
                          printText(row.value(2), PrintFormat::Text)});
         }
     };
@@ -235,27 +229,25 @@ Composition Run::card(int pc) {
     return c;
 }
 
-QHash<int, Composition> Run::compositions(const QSet<int> &pcs) {
+QHash<int, Composition> Run::compositions(const QSet<int>& pcs) {
     const bool shortList = m_report == PcReport::ShortList;
     QHash<int, Composition> all;
     db::Query query(m_tx, allSnapshotsQuery(shortList));
     query.exec();
     while (query.next()) {
-        const db::Row &row = query.row();
+        const db::Row& row = query.row();
         const int pc = row.value(0).toInt();
-        if (!pcs.contains(pc))
-            continue;
-        Composition &c = all[pc];
+        if (!pcs.contains(pc)) continue;
+        Composition& c = all[pc];
         (shortList || row.value(1).toInt() < 100 ? c.parts : c.devices)
-            .append({printText(row.value(2), PrintFormat::Text),
-                     printText(row.value(3), PrintFormat::Text),
+            .append({printText(row.value(2), PrintFormat::Text), printText(row.value(3), PrintFormat::Text),
                      printText(row.value(4), PrintFormat::Text)});
     }
     return all;
 }
 
-void Run::items(const QList<Item> &list, int level) {
-    for (const Item &item : list) {
+void Run::items(const QList<Item>& list, int level) {
+    for (const Item& item : list) {
         m_file.beginLine(level);
         m_file.field(u"element", item.element);
         m_file.field(u"sid", item.sid);
@@ -264,21 +256,19 @@ void Run::items(const QList<Item> &list, int level) {
     }
 }
 
-void Run::noComponents(const PcRow &pc) {
-    const QString text = m_report == PcReport::FullList ? u"У компьютера с № "_s + pc.values[0] +
-                                                              u"нет данных о комплектующих !"_s
-                                                        : u"Нет данных о комплектующих !"_s;
+void Run::noComponents(const PcRow& pc) {
+    const QString text = m_report == PcReport::FullList
+                             ? u"У компьютера с № "_s + pc.values[0] + u"нет данных о комплектующих !"_s
+                             : u"Нет данных о комплектующих !"_s;
     app::showWarning(*m_context.dialogs, text);
 }
 
-bool Run::operator()(int rememberedPc, const PcFilter &filter) {
-    app::Dialogs &dialogs = *m_context.dialogs;
+bool Run::operator()(int rememberedPc, const PcFilter& filter) {
+    app::Dialogs& dialogs = *m_context.dialogs;
     const bool waits = !m_shape.wait.isEmpty();
-    if (waits)
-        dialogs.BeginWait(m_shape.wait);
+    if (waits) dialogs.BeginWait(m_shape.wait);
     const auto endWait = [&] {
-        if (waits)
-            dialogs.EndWait();
+        if (waits) dialogs.EndWait();
     };
 
     QList<PcRow> pcs;
@@ -292,14 +282,13 @@ bool Run::operator()(int rememberedPc, const PcFilter &filter) {
         query.exec();
         const int columns = m_report == PcReport::ShortList ? 6 : 7;
         while (query.next()) {
-            const db::Row &row = query.row();
+            const db::Row& row = query.row();
             PcRow pc;
             pc.id = row.value(0).toInt();
-            for (int i = 0; i < columns; ++i)
-                pc.values[i] = printText(row.value(i + 1), PrintFormat::Text);
+            for (int i = 0; i < columns; ++i) pc.values[i] = printText(row.value(i + 1), PrintFormat::Text);
             pcs.append(pc);
         }
-    } catch (const db::DbError &) {
+    } catch (const db::DbError&) {
         pcs.clear();
     }
     if (pcs.isEmpty()) {
@@ -308,27 +297,23 @@ bool Run::operator()(int rememberedPc, const PcFilter &filter) {
         return false;
     }
 
-    const QString checked =
-        m_shape.checkedProgram.isEmpty() ? m_context.settings->prnProgram : m_shape.checkedProgram;
+    const QString checked = m_shape.checkedProgram.isEmpty() ? m_context.settings->prnProgram : m_shape.checkedProgram;
     if (!m_context.hasProgram(checked)) {
-        const QString named = m_shape.programInMessage.isEmpty() ? m_context.settings->prnProgram
-                                                                 : m_shape.programInMessage;
-        app::showError(dialogs,
-                       programMissingText(m_context.reportFolder(), named, m_shape.missingEnding));
+        const QString named =
+            m_shape.programInMessage.isEmpty() ? m_context.settings->prnProgram : m_shape.programInMessage;
+        app::showError(dialogs, programMissingText(m_context.reportFolder(), named, m_shape.missingEnding));
         endWait();
         return false;
     }
 
     try {
         if (m_report == PcReport::Card) {
-            const PcRow &pc = pcs.first();
+            const PcRow& pc = pcs.first();
             header(m_shape.docName + pc.values[0], pc.values[0]);
             m_file.emptyLine();
-            for (int i = 0; i < 6; ++i)
-                m_file.header(kPcTags[i], pc.values[i]);
+            for (int i = 0; i < 6; ++i) m_file.header(kPcTags[i], pc.values[i]);
             const Composition c = card(rememberedPc);
-            if (c.parts.isEmpty())
-                noComponents(pc);
+            if (c.parts.isEmpty()) noComponents(pc);
             items(c.parts, 1);
             m_file.comment(u"Переферия");
             items(c.devices, 1);
@@ -336,28 +321,25 @@ bool Run::operator()(int rememberedPc, const PcFilter &filter) {
             QHash<int, Composition> all;
             if (m_report != PcReport::Placement) {
                 QSet<int> ids;
-                for (const PcRow &pc : std::as_const(pcs))
-                    ids.insert(pc.id);
+                for (const PcRow& pc : std::as_const(pcs)) ids.insert(pc.id);
                 all = compositions(ids);
             }
             header(m_shape.docName, std::nullopt);
             m_file.emptyLine();
-            for (const PcRow &pc : std::as_const(pcs)) {
+            for (const PcRow& pc : std::as_const(pcs)) {
                 if (m_report == PcReport::Placement) {
                     pcLine(pc, 7);
                     continue;
                 }
                 pcLine(pc, 6);
                 const Composition c = all.value(pc.id);
-                if (c.parts.isEmpty())
-                    noComponents(pc);
+                if (c.parts.isEmpty()) noComponents(pc);
                 items(c.parts, 2);
-                if (m_report == PcReport::FullList)
-                    m_file.comment(u"Переферия");
+                if (m_report == PcReport::FullList) m_file.comment(u"Переферия");
                 items(c.devices, 2);
             }
         }
-    } catch (const db::DbError &) {
+    } catch (const db::DbError&) {
         error();
         endWait();
         return false;
@@ -375,36 +357,28 @@ bool Run::operator()(int rememberedPc, const PcFilter &filter) {
 
 } // namespace
 
-const QList<PcReportMenuItem> &pcReportMenu() {
+const QList<PcReportMenuItem>& pcReportMenu() {
     static const QList<PcReportMenuItem> items = {
         {u"mmPKKPK"_s, u"Выбранный компьютер и комплектующие"_s,
-         u"Печать ваыбранного компьютера с данными о расположении и характеристикой"_s,
-         u"pcpic.rtf"_s, PcReport::Card},
-        {u"mmtekpc"_s,
-         u"Выбранные компьютеры и комплектующие"_s,
-         {},
-         u"allpcpic.rtf"_s,
-         PcReport::Selection},
-        {u"mmPerPK"_s, u"Размещение компьютеров"_s,
-         u"Печать всех компьютеров с данными о расположении"_s, u"perpcpic.rtf"_s,
-         PcReport::Placement},
+         u"Печать ваыбранного компьютера с данными о расположении и характеристикой"_s, u"pcpic.rtf"_s, PcReport::Card},
+        {u"mmtekpc"_s, u"Выбранные компьютеры и комплектующие"_s, {}, u"allpcpic.rtf"_s, PcReport::Selection},
+        {u"mmPerPK"_s, u"Размещение компьютеров"_s, u"Печать всех компьютеров с данными о расположении"_s,
+         u"perpcpic.rtf"_s, PcReport::Placement},
         {u"mmPerPKKPK"_s, u"Перечень всех компьютеров и комплектующих"_s,
-         u"Печать всех ПК с данными о расположении и характеристикой"_s, u"allpcpic.rtf"_s,
-         PcReport::FullList},
+         u"Печать всех ПК с данными о расположении и характеристикой"_s, u"allpcpic.rtf"_s, PcReport::FullList},
         {u"mmKrPerPK"_s, u"Краткий перечень всех компьютеров"_s,
-         u"Перечень всех компьютеров с кратким освещением комплектующих"_s, u"allpcpic.rtf"_s,
-         PcReport::ShortList},
+         u"Перечень всех компьютеров с кратким освещением комплектующих"_s, u"allpcpic.rtf"_s, PcReport::ShortList},
     };
     return items;
 }
 
-bool printPcReport(const ReportContext &context, db::Transaction &tx, PcReport report,
-                   int rememberedPc, const PcFilter &filter) {
+bool printPcReport(const ReportContext& context, db::Transaction& tx, PcReport report, int rememberedPc,
+                   const PcFilter& filter) {
     return Run(context, tx, report)(rememberedPc, filter);
 }
 
-bool printPcReport(const app::Services &services, db::Transaction &tx, PcReport report,
-                   int rememberedPc, const PcFilter &filter) {
+bool printPcReport(const app::Services& services, db::Transaction& tx, PcReport report, int rememberedPc,
+                   const PcFilter& filter) {
     return printPcReport(ReportContext::of(services), tx, report, rememberedPc, filter);
 }
 

@@ -33,7 +33,7 @@ struct PcReportMenuItem {
     QString templateName;
     PcReport report;
 };
-const QList<PcReportMenuItem> &pcReportMenu();
+const QList<PcReportMenuItem>& pcReportMenu();
 
 // The PC list's filter: the checked mode and the name the last filter
 // command took from the list's current row.
@@ -46,9 +46,9 @@ struct PcFilter {
 // Runs one report: reads the PCs and their snapshots in tx, writes the data
 // file and starts the generator. rememberedPc is the PC of the card. True
 // when the generator was started.
-bool printPcReport(const ReportContext &context, db::Transaction &tx, PcReport report,
-                   int rememberedPc, const PcFilter &filter = {});
-bool printPcReport(const app::Services &services, db::Transaction &tx, PcReport report,
-                   int rememberedPc, const PcFilter &filter = {});
+bool printPcReport(const ReportContext& context, db::Transaction& tx, PcReport report, int rememberedPc,
+                   const PcFilter& filter = {});
+bool printPcReport(const app::Services& services, db::Transaction& tx, PcReport report, int rememberedPc,
+                   const PcFilter& filter = {});
 
 } // namespace reporting

@@ -40,11 +40,11 @@ struct PrintDefinition {
     bool refusesEmpty = false;
 };
 
-const QList<PrintDefinition> &printDefinitions();
+const QList<PrintDefinition>& printDefinitions();
 // nullptr for a window that does not print.
-const PrintDefinition *printDefinition(QStringView window);
+const PrintDefinition* printDefinition(QStringView window);
 
 // A value as the data file carries it; NULL gives the empty text.
-QString printText(const QVariant &value, PrintFormat format);
+QString printText(const QVariant& value, PrintFormat format);
 
 } // namespace reporting

@@ -32,9 +32,8 @@ bool sameName(QStringView a, QStringView b) {
 
 // Files written on the Windows workstations are Windows-1251; ours may also
 // be UTF-8 (the demo's is).
-QString decode(const QByteArray &data) {
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(data.sliced(3));
+QString decode(const QByteArray& data) {
+    if (data.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(data.sliced(3));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(data);
     return utf8.hasError() ? db::fromCp1251(data) : text;
@@ -43,16 +42,14 @@ QString decode(const QByteArray &data) {
 // "[Name]" gives Name; anything else an empty text.
 QString sectionName(QStringView line) {
     line = line.trimmed();
-    if (!line.startsWith(u'['))
-        return {};
+    if (!line.startsWith(u'[')) return {};
     const auto close = line.indexOf(u']');
     return line.sliced(1, (close < 0 ? line.size() : close) - 1).trimmed().toString();
 }
 
 bool isKeyLine(QStringView line, QStringView key) {
     line = line.trimmed();
-    if (line.isEmpty() || line.front() == u';')
-        return false;
+    if (line.isEmpty() || line.front() == u';') return false;
     const auto eq = line.indexOf(u'=');
     return eq > 0 && sameName(line.first(eq).trimmed(), key);
 }
@@ -60,8 +57,7 @@ bool isKeyLine(QStringView line, QStringView key) {
 // Sets key=value in the section as the profile functions of Windows do: in
 // place when the key is there, otherwise at the end of the section, which is
 // added at the end of the file when it is missing.
-void setValue(QStringList &lines, const QString &section, const QString &key,
-              const QString &value) {
+void setValue(QStringList& lines, const QString& section, const QString& key, const QString& value) {
     const QString line = key + u'=' + value;
     qsizetype start = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -71,8 +67,7 @@ void setValue(QStringList &lines, const QString &section, const QString &key,
         }
     }
     if (start < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
         lines.append(u'[' + section + u']');
         lines.append(line);
         return;
@@ -83,8 +78,7 @@ void setValue(QStringList &lines, const QString &section, const QString &key,
             lines[i] = line;
             return;
         }
-        if (!lines[i].trimmed().isEmpty())
-            lastEntry = i;
+        if (!lines[i].trimmed().isEmpty()) lastEntry = i;
     }
     lines.insert(lastEntry + 1, line);
 }
@@ -92,11 +86,10 @@ void setValue(QStringList &lines, const QString &section, const QString &key,
 } // namespace
 
 ReportSettings ReportSettings::initial() {
-    return {kOrganisation,           kDepartment,         kHead, kTelephone,
-            standardReportProgram(), standardReportFile()};
+    return {kOrganisation, kDepartment, kHead, kTelephone, standardReportProgram(), standardReportFile()};
 }
 
-ReportSettings &sessionReportSettings() {
+ReportSettings& sessionReportSettings() {
     static ReportSettings settings = ReportSettings::initial();
     return settings;
 }
@@ -114,16 +107,15 @@ QString standardReportFile() {
     return u"PrnInfo.rtf"_s;
 }
 
-QString reportSettingsPath(const QString &folder, const QString &baseName) {
+QString reportSettingsPath(const QString& folder, const QString& baseName) {
     return app::findFileIgnoringCase(folder, baseName + u".INI"_s);
 }
 
-bool ReadReportSettings(app::Dialogs &dialogs, const QString &baseName, ReportSettings &settings,
-                        const QString &folder) {
+bool ReadReportSettings(app::Dialogs& dialogs, const QString& baseName, ReportSettings& settings,
+                        const QString& folder) {
     const QString path = reportSettingsPath(folder, baseName);
     if (!QFileInfo(path).isFile()) {
-        app::showError(dialogs, u"Не найден файл "_s +
-                                    QDir::toNativeSeparators(folder + u'/' + baseName + u".INI"_s));
+        app::showError(dialogs, u"Не найден файл "_s + QDir::toNativeSeparators(folder + u'/' + baseName + u".INI"_s));
         return false;
     }
     const app::IniFile ini(path);
@@ -136,12 +128,12 @@ bool ReadReportSettings(app::Dialogs &dialogs, const QString &baseName, ReportSe
     return true;
 }
 
-bool ReadReportSettings(app::Dialogs &dialogs, const QString &baseName) {
+bool ReadReportSettings(app::Dialogs& dialogs, const QString& baseName) {
     return ReadReportSettings(dialogs, baseName, sessionReportSettings(), QDir::currentPath());
 }
 
-bool WriteReportSettings(const QString &baseName, const ReportSettings &settings,
-                         const QString &folder, QString *error) {
+bool WriteReportSettings(const QString& baseName, const ReportSettings& settings, const QString& folder,
+                         QString* error) {
     const QString path = reportSettingsPath(folder, baseName);
     QStringList lines;
     {
@@ -150,8 +142,7 @@ bool WriteReportSettings(const QString &baseName, const ReportSettings &settings
             QString text = decode(old.readAll());
             text.remove(u'\r');
             lines = text.split(u'\n');
-            if (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
+            if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         }
     }
     setValue(lines, kSection, u"FirmName"_s, settings.firmName);
@@ -163,11 +154,9 @@ bool WriteReportSettings(const QString &baseName, const ReportSettings &settings
 
     // Written whole or not at all: a failed save keeps the old file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(db::toCp1251(QString(lines.join(u"\r\n"_s) + u"\r\n"_s))) < 0 ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(db::toCp1251(QString(lines.join(u"\r\n"_s) + u"\r\n"_s))) < 0 ||
         !file.commit()) {
-        if (error)
-            *error = QDir::toNativeSeparators(path) + u": "_s + file.errorString();
+        if (error) *error = QDir::toNativeSeparators(path) + u": "_s + file.errorString();
         return false;
     }
     return true;

@@ -22,14 +22,14 @@ public:
         QString name;    // of the edit field
         QString caption; // above it
     };
-    static const QList<FieldInfo> &fields();
+    static const QList<FieldInfo>& fields();
     static QString caption(); // "Настройка шапки отчёта"
 
-    ReportSettingsEditor(app::Dialogs &dialogs, ReportSettings &settings, QString folder,
+    ReportSettingsEditor(app::Dialogs& dialogs, ReportSettings& settings, QString folder,
                          QString baseName = QStringLiteral("PCReport"));
 
-    const QString &text(Field field) const { return m_text[field]; }
-    void setText(Field field, const QString &text) { m_text[field] = text; }
+    const QString& text(Field field) const { return m_text[field]; }
+    void setText(Field field, const QString& text) { m_text[field] = text; }
 
     // "Сохранить": an emptied organisation, department or head keeps its
     // setting; the contact is taken even when empty. The window stays open.
@@ -39,8 +39,8 @@ public:
     void cancel();
 
 private:
-    app::Dialogs &m_dialogs;
-    ReportSettings &m_settings;
+    app::Dialogs& m_dialogs;
+    ReportSettings& m_settings;
     QString m_folder;
     QString m_baseName;
     std::array<QString, 4> m_text;

@@ -16,24 +16,24 @@ namespace reporting {
 class ReportSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportSettingsWindow(ReportSettingsEditor &editor, QWidget *parent = nullptr);
+    explicit ReportSettingsWindow(ReportSettingsEditor& editor, QWidget* parent = nullptr);
 
-    QLineEdit *edit(ReportSettingsEditor::Field field) const { return m_edits[field]; }
-    QAction *saveAction() const { return m_save; }
-    QAction *cancelAction() const { return m_cancel; }
-    QAction *exitAction() const { return m_exit; }
+    QLineEdit* edit(ReportSettingsEditor::Field field) const { return m_edits[field]; }
+    QAction* saveAction() const { return m_save; }
+    QAction* cancelAction() const { return m_cancel; }
+    QAction* exitAction() const { return m_exit; }
 
 private:
     void showFields();
 
-    ReportSettingsEditor &m_editor;
-    std::array<QLineEdit *, 4> m_edits{};
-    QAction *m_save = nullptr;
-    QAction *m_cancel = nullptr;
-    QAction *m_exit = nullptr;
+    ReportSettingsEditor& m_editor;
+    std::array<QLineEdit*, 4> m_edits{};
+    QAction* m_save = nullptr;
+    QAction* m_cancel = nullptr;
+    QAction* m_exit = nullptr;
 };
 
 // The window on the settings of the run and the file in the current folder.
-void runReportSettingsWindow(app::Dialogs &dialogs, QWidget *parent);
+void runReportSettingsWindow(app::Dialogs& dialogs, QWidget* parent);
 
 } // namespace reporting

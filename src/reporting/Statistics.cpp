@@ -15,13 +15,15 @@ namespace {
 // The table each list hands its statistics window, by ComponentKind; the
 // names are the lists' own spelling, which the error message shows.
 constexpr std::array<const char16_t*, 28> kTables = {
-    u"SPCPU",    u"SPMb",      u"SPGDisk",      u"SPVideo", u"SPMemory", u"SPMonitor",  u"SPHDisk",
-    u"SPNet",    u"SPSound",   u"SPCD",         u"SPMouse", u"SPKeyb",   u"SPModem",    u"SPKorp",
-    u"SPKross",  u"SPFlash",   u"SPMConvertor", u"SPMCard", u"SPSCSI",   u"SPZip",      u"SPUps",
-    u"SPSpeaker", u"SPMGOptic", u"SPPrinter",   u"SPScaner", u"SPComPort", u"SPSwitch", u"SPNMConvertor",
+    u"SPCPU",     u"SPMb",      u"SPGDisk",      u"SPVideo",  u"SPMemory",  u"SPMonitor", u"SPHDisk",
+    u"SPNet",     u"SPSound",   u"SPCD",         u"SPMouse",  u"SPKeyb",    u"SPModem",   u"SPKorp",
+    u"SPKross",   u"SPFlash",   u"SPMConvertor", u"SPMCard",  u"SPSCSI",    u"SPZip",     u"SPUps",
+    u"SPSpeaker", u"SPMGOptic", u"SPPrinter",    u"SPScaner", u"SPComPort", u"SPSwitch",  u"SPNMConvertor",
 };
 
-int countOf(db::Transaction& tx, const QString& sql) { return db::Query(tx, sql).first().value(0).toInt(); }
+int countOf(db::Transaction& tx, const QString& sql) {
+    return db::Query(tx, sql).first().value(0).toInt();
+}
 
 } // namespace
 
@@ -40,17 +42,22 @@ QString windowName(StatisticsKind kind) {
 
 Statistics::Statistics(const app::Services& services, StatisticsKind kind, QObject* parent)
     : QObject(parent), m_services(services), m_kind(kind),
-      m_ownTx(services.alternate ? nullptr
-                                 : std::make_unique<db::Transaction>(*services.database, db::TxMode::ConcurrencyNoWait)),
+      m_ownTx(services.alternate
+                  ? nullptr
+                  : std::make_unique<db::Transaction>(*services.database, db::TxMode::ConcurrencyNoWait)),
       m_modelRows(tx()), m_stateRows(tx()),
       m_modelModel(std::make_unique<app::RowSetModel>(
           m_modelRows, QList<app::GridColumn>{{u"MODEL"_s, u"Модель"_s}, {u"COUNT"_s, u"Кол."_s, 6}})),
       m_stateModel(std::make_unique<app::RowSetModel>(
           m_stateRows, QList<app::GridColumn>{{u"STATE"_s, u"Состояние"_s}, {u"COUNT"_s, u"Кол."_s, 6}})) {}
 
-Statistics::~Statistics() { close(); }
+Statistics::~Statistics() {
+    close();
+}
 
-db::Transaction& Statistics::tx() { return m_services.alternate ? *m_services.alternate : *m_ownTx; }
+db::Transaction& Statistics::tx() {
+    return m_services.alternate ? *m_services.alternate : *m_ownTx;
+}
 
 bool Statistics::fill(const QString& table, const QString& listCaption) {
     db::Transaction& t = tx();
@@ -59,8 +66,10 @@ bool Statistics::fill(const QString& table, const QString& listCaption) {
     m_inUse = m_notInUse = m_total = 0;
     try {
         // A fresh snapshot: whatever the shared transaction saw before is over.
-        if (t.active()) t.commit();
-        else t.start();
+        if (t.active())
+            t.commit();
+        else
+            t.start();
         m_modelRows.setSql(u"SELECT Model, Count(Model) FROM "_s + table + u" GROUP BY Model"_s);
         m_modelRows.open();
         m_modelRows.fetchAll();
@@ -112,11 +121,19 @@ QList<Statistics::Bar> Statistics::counts(const db::RowSet& rows) const {
     return bars;
 }
 
-QList<Statistics::Bar> Statistics::modelCounts() const { return counts(m_modelRows); }
-QList<Statistics::Bar> Statistics::stateCounts() const { return counts(m_stateRows); }
+QList<Statistics::Bar> Statistics::modelCounts() const {
+    return counts(m_modelRows);
+}
+QList<Statistics::Bar> Statistics::stateCounts() const {
+    return counts(m_stateRows);
+}
 
-QString Statistics::restLabel() { return u"Остальные"_s; }
-QString Statistics::noStateLabel() { return u"(не указано)"_s; }
+QString Statistics::restLabel() {
+    return u"Остальные"_s;
+}
+QString Statistics::noStateLabel() {
+    return u"(не указано)"_s;
+}
 
 QList<Statistics::Bar> Statistics::chartBars(QList<Bar> counts, int limit) {
     for (Bar& b : counts)

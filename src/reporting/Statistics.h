@@ -72,8 +72,8 @@ public:
     // A chart's bars: the largest counts first, at most limit bars, the
     // smaller rest summed up in one last bar.
     static QList<Bar> chartBars(QList<Bar> counts, int limit);
-    static QString restLabel();     // the label of that last bar
-    static QString noStateLabel();  // the label of items without a state
+    static QString restLabel();    // the label of that last bar
+    static QString noStateLabel(); // the label of items without a state
 
 private:
     db::Transaction& tx();

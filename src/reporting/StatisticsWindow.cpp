@@ -192,7 +192,9 @@ void StatisticsWindow::showCounts() {
     drawBars(m_stateChart, Statistics::chartBars(m_statistics.stateCounts(), kChartBars), QColor(90, 160, 100));
 }
 
-void StatisticsWindow::reject() { done(app::mrOk); }
+void StatisticsWindow::reject() {
+    done(app::mrOk);
+}
 
 void StatisticsWindow::hideEvent(QHideEvent* event) {
     m_statistics.close();

@@ -24,8 +24,7 @@ using app::testing::Message;
 inline QString hashOf(const QString& password) {
     static QHash<QString, QString> hashes;
     QString& hash = hashes[password];
-    if (hash.isEmpty())
-        hash = app::hashPassword(password);
+    if (hash.isEmpty()) hash = app::hashPassword(password);
     return hash;
 }
 
@@ -58,8 +57,7 @@ struct Fixture {
     app::Services services;
 
     // The password is stored as the user administration stores it: hashed.
-    void addUser(int id, const QString& name, const QString& fullName, int rights,
-                 const QString& password) {
+    void addUser(int id, const QString& name, const QString& fullName, int rights, const QString& password) {
         db.exec(QString("insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA, FULLNAME) "
                         "values (%1, '%2', %3, '%4', '%5')")
                     .arg(id)
@@ -91,8 +89,7 @@ inline QList<QStringList> grid(core::ListPresenter& list) {
     const auto* model = list.model();
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < model->columnCount(); ++c)
-            row << model->index(r, c).data().toString();
+        for (int c = 0; c < model->columnCount(); ++c) row << model->index(r, c).data().toString();
         rows << row;
     }
     return rows;
@@ -102,8 +99,7 @@ inline QList<QStringList> grid(core::ListPresenter& list) {
 inline QStringList allValues(core::ListPresenter& list) {
     QStringList values;
     for (int r = 0; r < list.rowCount(); ++r)
-        for (const QVariant& v : list.rows().at(r).values())
-            values << v.toString();
+        for (const QVariant& v : list.rows().at(r).values()) values << v.toString();
     return values;
 }
 

@@ -29,8 +29,7 @@ struct FixedClock : ::testing::FixedClock {
 QString hashOf(const QString& password) {
     static QHash<QString, QString> hashes;
     QString& hash = hashes[password];
-    if (hash.isEmpty())
-        hash = app::hashPassword(password);
+    if (hash.isEmpty()) hash = app::hashPassword(password);
     return hash;
 }
 
@@ -145,16 +144,35 @@ void AccessTest::databaseLogin_data() {
     QTest::addColumn<QString>("user"); // empty: refused
     QTest::addColumn<int>("rights");
 
-    QTest::newRow("as stored") << "IVANOV" << "SECRET" << "IVANOV" << 2;
-    QTest::newRow("lower case") << "ivanov" << "secret" << "IVANOV" << 2;
-    QTest::newRow("mixed case") << "IvAnOv" << "sEcReT" << "IVANOV" << 2;
-    QTest::newRow("cyrillic lower case") << "гость" << "пароль" << "ГОСТЬ" << 3;
-    QTest::newRow("wrong password") << "ivanov" << "secre" << "" << 0;
-    QTest::newRow("another user's password") << "petrov" << "secret" << "" << 0;
-    QTest::newRow("unknown login") << "sidorov" << "secret" << "" << 0;
-    QTest::newRow("account without password") << "admin" << "" << "" << 0;
-    QTest::newRow("both empty") << "" << "" << "" << 0;
-    QTest::newRow("login longer than any name") << QString(40, u'I') << "secret" << "" << 0;
+    QTest::newRow("as stored") << "IVANOV"
+                               << "SECRET"
+                               << "IVANOV" << 2;
+    QTest::newRow("lower case") << "ivanov"
+                                << "secret"
+                                << "IVANOV" << 2;
+    QTest::newRow("mixed case") << "IvAnOv"
+                                << "sEcReT"
+                                << "IVANOV" << 2;
+    QTest::newRow("cyrillic lower case") << "гость"
+                                         << "пароль"
+                                         << "ГОСТЬ" << 3;
+    QTest::newRow("wrong password") << "ivanov"
+                                    << "secre"
+                                    << "" << 0;
+    QTest::newRow("another user's password") << "petrov"
+                                             << "secret"
+                                             << "" << 0;
+    QTest::newRow("unknown login") << "sidorov"
+                                   << "secret"
+                                   << "" << 0;
+    QTest::newRow("account without password") << "admin"
+                                              << ""
+                                              << "" << 0;
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "" << 0;
+    QTest::newRow("login longer than any name") << QString(40, u'I') << "secret"
+                                                << "" << 0;
 }
 
 void AccessTest::databaseLogin() {
@@ -212,8 +230,7 @@ void AccessTest::otherRights() {
     QVERIFY(app::checkChangeRights(x.session, x.dialogs));
     QVERIFY(x.dialogs.messages.isEmpty());
     // The log keeps the level as it is stored.
-    QCOMPARE(x.f.scalar("select ID_GR from GR_AUT"),
-             x.f.scalar("select TYPEA from AUTHINFO where NAME = 'SIDOROV'"));
+    QCOMPARE(x.f.scalar("select ID_GR from GR_AUT"), x.f.scalar("select TYPEA from AUTHINFO where NAME = 'SIDOROV'"));
 
     // A later login window that is cancelled leaves him logged in.
     Login again = x.login();
@@ -232,17 +249,26 @@ void AccessTest::builtinAccount_data() {
 
     // As the build stores it: the hash of the password in capitals.
     const QString hash = hashOf("SECRET-1");
-    QTest::newRow("typed in lower case")
-        << "SUPERADMIN" << hash << "superadmin" << "secret-1" << true;
-    QTest::newRow("configured in lower case")
-        << "superadmin" << hash << "SuperAdmin" << "Secret-1" << true;
-    QTest::newRow("wrong password") << "SUPERADMIN" << hash << "superadmin" << "secret-2" << false;
-    QTest::newRow("another login") << "SUPERADMIN" << hash << "superadmi" << "secret-1" << false;
-    QTest::newRow("login without a password") << "SUPERADMIN" << "" << "superadmin" << "" << false;
-    QTest::newRow("hash of the empty password") << "SUPERADMIN" << hashOf("") << "superadmin" << ""
-                                                << false;
-    QTest::newRow("not configured, empty fields") << "" << "" << "" << "" << false;
-    QTest::newRow("password without a login") << "" << hash << "" << "secret-1" << false;
+    QTest::newRow("typed in lower case") << "SUPERADMIN" << hash << "superadmin"
+                                         << "secret-1" << true;
+    QTest::newRow("configured in lower case") << "superadmin" << hash << "SuperAdmin"
+                                              << "Secret-1" << true;
+    QTest::newRow("wrong password") << "SUPERADMIN" << hash << "superadmin"
+                                    << "secret-2" << false;
+    QTest::newRow("another login") << "SUPERADMIN" << hash << "superadmi"
+                                   << "secret-1" << false;
+    QTest::newRow("login without a password") << "SUPERADMIN"
+                                              << ""
+                                              << "superadmin"
+                                              << "" << false;
+    QTest::newRow("hash of the empty password") << "SUPERADMIN" << hashOf("") << "superadmin"
+                                                << "" << false;
+    QTest::newRow("not configured, empty fields") << ""
+                                                  << ""
+                                                  << ""
+                                                  << "" << false;
+    QTest::newRow("password without a login") << "" << hash << ""
+                                              << "secret-1" << false;
 }
 
 void AccessTest::builtinAccount() {
@@ -294,8 +320,7 @@ void AccessTest::builtinAccountIgnoresEnvironment() {
     for (const QByteArray& n : names)
         saved << (qEnvironmentVariableIsSet(n) ? std::optional(qgetenv(n)) : std::nullopt);
     const auto restore = qScopeGuard([&] {
-        for (qsizetype i = 0; i < names.size(); ++i)
-            saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
+        for (qsizetype i = 0; i < names.size(); ++i) saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
     });
     qputenv("PC_BUILTIN_ADMIN_LOGIN", "INTRUDER");
     qputenv("PC_BUILTIN_ADMIN_PASSWORD", "42");
@@ -319,10 +344,8 @@ void AccessTest::refusalsCheckAPassword_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("checked"); // the stored forms checked, in order
 
-    const auto row = [](const char* name, bool builtin, const QString& login,
-                        const QString& password, const QStringList& checked) {
-        QTest::newRow(name) << builtin << login << password << checked;
-    };
+    const auto row = [](const char* name, bool builtin, const QString& login, const QString& password,
+                        const QStringList& checked) { QTest::newRow(name) << builtin << login << password << checked; };
     // A wrong password is checked against the user's hash; every other
     // refusal must cost as much.
     row("wrong password", false, "ivanov", "wrong", {"IVANOV"});
@@ -345,11 +368,9 @@ void AccessTest::refusalsCheckAPassword() {
     QFETCH(QStringList, checked);
     Fixture x;
     x.addUser("EMPTY", "''", "2");
-    QHash<QString, QString> names = {{app::refusalHash(), "refusal"},
-                                     {x.builtin.passwordHash, "built-in"}};
+    QHash<QString, QString> names = {{app::refusalHash(), "refusal"}, {x.builtin.passwordHash, "built-in"}};
     for (const QString user : {"IVANOV", "PETROV", "ГОСТЬ"})
-        names[x.f.scalar("select PASSWORDA from AUTHINFO where NAME = '" + user + "'").toString()] =
-            user;
+        names[x.f.scalar("select PASSWORDA from AUTHINFO where NAME = '" + user + "'").toString()] = user;
     CheckLog log;
     log.nameOf = [&](const QString& stored) { return names.value(stored, "?" + stored); };
     Login window(x.services, builtin ? x.builtin : users::BuiltinAccount{}, log.check());

@@ -17,20 +17,17 @@ struct Run {
     QString err;
 };
 
-Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-        const QString& folder = {}) {
+Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env, const QString& folder = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
     p.start(program, args);
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
         return {-1, {}, QString::fromUtf8(p.readAllStandardError()) + "(did not finish)"};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
 
@@ -42,19 +39,15 @@ Run runHashTool(const QString& password) {
 
 // A configure run of the program's settings alone, as an installer runs it.
 Run configure(const QString& build, const QStringList& definitions) {
-    QStringList args = {"-S", PC_SOURCE_DIR, "-B", build, "-G", "Unix Makefiles",
-                        "-DPC_ONLY=src/app"};
-    for (const QString& d : definitions)
-        args << "-D" + d;
+    QStringList args = {"-S", PC_SOURCE_DIR, "-B", build, "-G", "Unix Makefiles", "-DPC_ONLY=src/app"};
+    for (const QString& d : definitions) args << "-D" + d;
     return run(CMAKE_COMMAND, args, QProcessEnvironment::systemEnvironment());
 }
 
 QString cached(const QString& build, const QString& name) {
     QFile cache(build + "/CMakeCache.txt");
-    if (!cache.open(QIODevice::ReadOnly))
-        return "(no cache)";
-    const QRegularExpression line("^" + name + ":[A-Z]+=(.*)$",
-                                  QRegularExpression::MultilineOption);
+    if (!cache.open(QIODevice::ReadOnly)) return "(no cache)";
+    const QRegularExpression line("^" + name + ":[A-Z]+=(.*)$", QRegularExpression::MultilineOption);
     const auto m = line.match(QString::fromUtf8(cache.readAll()));
     return m.hasMatch() ? m.captured(1) : "(not cached)";
 }
@@ -65,8 +58,7 @@ QStringList filesHolding(const QString& folder, const QList<QByteArray>& needles
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
+        if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray bytes = f.readAll();
         for (const QByteArray& n : needles)
             if (bytes.contains(n)) {
@@ -99,12 +91,18 @@ private Q_SLOTS:
 void BuiltinAdminTest::hashTool_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("error"); // empty: hashed
-    QTest::newRow("latin and digits") << "Secret42" << "";
-    QTest::newRow("cyrillic, blank, minus, underscore") << "Тайна_q7 x-1" << "";
-    QTest::newRow("empty") << "" << "empty";
-    QTest::newRow("a sign the login window refuses") << "p@ss" << "letters";
-    QTest::newRow("yo, outside Windows-1251 192..255") << "ёлка" << "letters";
-    QTest::newRow("a line break") << "two\nlines" << "letters";
+    QTest::newRow("latin and digits") << "Secret42"
+                                      << "";
+    QTest::newRow("cyrillic, blank, minus, underscore") << "Тайна_q7 x-1"
+                                                        << "";
+    QTest::newRow("empty") << ""
+                           << "empty";
+    QTest::newRow("a sign the login window refuses") << "p@ss"
+                                                     << "letters";
+    QTest::newRow("yo, outside Windows-1251 192..255") << "ёлка"
+                                                       << "letters";
+    QTest::newRow("a line break") << "two\nlines"
+                                  << "letters";
 }
 
 void BuiltinAdminTest::hashTool() {
@@ -133,8 +131,7 @@ void BuiltinAdminTest::configureKeepsOnlyTheHash() {
     QTemporaryDir dir;
     const QString build = dir.filePath("build");
     const QString password = "Тайна_Q7x";
-    Run r = configure(build,
-                      {"PC_BUILTIN_ADMIN_LOGIN=Boss", "PC_BUILTIN_ADMIN_PASSWORD=" + password});
+    Run r = configure(build, {"PC_BUILTIN_ADMIN_LOGIN=Boss", "PC_BUILTIN_ADMIN_PASSWORD=" + password});
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
 
     QCOMPARE(cached(build, "PC_BUILTIN_ADMIN_PASSWORD"), QString());
@@ -142,8 +139,7 @@ void BuiltinAdminTest::configureKeepsOnlyTheHash() {
     QVERIFY2(app::verifyPassword(password.toUpper(), hash), qPrintable(hash));
     QCOMPARE(cached(build, "PC_BUILTIN_ADMIN_LOGIN"), QString("Boss"));
 
-    r = run("make", {"Settings.cpp.o"}, QProcessEnvironment::systemEnvironment(),
-            build + "/src/app");
+    r = run("make", {"Settings.cpp.o"}, QProcessEnvironment::systemEnvironment(), build + "/src/app");
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
     QStringList objects = filesHolding(build, {hash.toUtf8().toHex()});
     QVERIFY2(!objects.isEmpty(), "the hash does not reach the program");
@@ -153,16 +149,14 @@ void BuiltinAdminTest::configureKeepsOnlyTheHash() {
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
     QCOMPARE(cached(build, "PC_BUILTIN_ADMIN_PASSWORD_HASH"), hash);
 
-    const QStringList holding =
-        filesHolding(build, formsOf(password) + formsOf(password.toUpper()));
+    const QStringList holding = filesHolding(build, formsOf(password) + formsOf(password.toUpper()));
     QVERIFY2(holding.isEmpty(), qPrintable(holding.join(", ")));
 }
 
 void BuiltinAdminTest::configureRefusesUntypablePassword() {
     QTemporaryDir dir;
     const QString build = dir.filePath("build");
-    const Run r =
-        configure(build, {"PC_BUILTIN_ADMIN_LOGIN=Boss", "PC_BUILTIN_ADMIN_PASSWORD=p@ss!"});
+    const Run r = configure(build, {"PC_BUILTIN_ADMIN_LOGIN=Boss", "PC_BUILTIN_ADMIN_PASSWORD=p@ss!"});
     QVERIFY(r.code != 0);
     QVERIFY2(r.err.contains("PC_BUILTIN_ADMIN_PASSWORD"), qPrintable(r.err));
     QCOMPARE(cached(build, "PC_BUILTIN_ADMIN_PASSWORD"), QString());

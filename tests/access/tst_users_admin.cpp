@@ -22,8 +22,7 @@ const Message kSaveQuestion(app::mkConfirmation, "", "Сохранить зап�
 
 QStringList logins(UserList& list) {
     QStringList names;
-    for (const QStringList& row : grid(list))
-        names << row[1];
+    for (const QStringList& row : grid(list)) names << row[1];
     return names;
 }
 
@@ -87,8 +86,7 @@ void UserAdministrationTest::listShowsUsersWithoutPasswords() {
     QCOMPARE(list.statusText(), QString("Запись 1 из 3"));
     // Not even a hash reaches the grid or a printout.
     QCOMPARE(list.rows().columns()->indexOf(u"PASSWORDA"), -1);
-    for (const QString& value : allValues(list))
-        QVERIFY2(!value.contains("$argon2"), qPrintable(value));
+    for (const QString& value : allValues(list)) QVERIFY2(!value.contains("$argon2"), qPrintable(value));
 }
 
 void UserAdministrationTest::orders_data() {
@@ -98,14 +96,14 @@ void UserAdministrationTest::orders_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found");
 
-    QTest::newRow("by number") << 0 << "по номеру учета" << QStringList{"ADMIN", "IVANOV", "BORISOV"}
-                               << "102" << "BORISOV";
+    QTest::newRow("by number") << 0 << "по номеру учета" << QStringList{"ADMIN", "IVANOV", "BORISOV"} << "102"
+                               << "BORISOV";
     QTest::newRow("by login") << 1 << "по логину" << QStringList{"ADMIN", "BORISOV", "IVANOV"} << "iv"
                               << "IVANOV";
-    QTest::newRow("by full name") << 2 << "по полному имени"
-                                  << QStringList{"BORISOV", "ADMIN", "IVANOV"} << "ад" << "ADMIN";
-    QTest::newRow("by rights") << 3 << "по правам доступа"
-                               << QStringList{"ADMIN", "BORISOV", "IVANOV"} << "3" << "IVANOV";
+    QTest::newRow("by full name") << 2 << "по полному имени" << QStringList{"BORISOV", "ADMIN", "IVANOV"} << "ад"
+                                  << "ADMIN";
+    QTest::newRow("by rights") << 3 << "по правам доступа" << QStringList{"ADMIN", "BORISOV", "IVANOV"} << "3"
+                               << "IVANOV";
 }
 
 void UserAdministrationTest::orders() {
@@ -126,8 +124,7 @@ void UserAdministrationTest::orders() {
     QCOMPARE(::logins(list), logins);
     QCOMPARE(currentText(list, "NAME"), QString("IVANOV")); // the list stays on its user
     QCOMPARE(list.searchText(), QString());
-    for (const QChar c : typed)
-        QVERIFY(list.typeKey(c));
+    for (const QChar c : typed) QVERIFY(list.typeKey(c));
     QCOMPARE(list.searchText(), typed);
     QCOMPARE(currentText(list, "NAME"), found);
     QCOMPARE(f.dialogs.messages, QList<Message>());
@@ -140,8 +137,7 @@ void UserAdministrationTest::addsUser() {
     list.setEditorRunner([&](UserEdit& e) {
         fillNew(e, "Новиков");
         e.setText(UserEdit::Password, "pass-1");
-        if (e.save() != Result::Saved)
-            return int(app::mrCancel);
+        if (e.save() != Result::Saved) return int(app::mrCancel);
         e.exit();
         return e.result();
     });
@@ -153,7 +149,8 @@ void UserAdministrationTest::addsUser() {
     const int id = currentText(list, "ID").toInt();
     QVERIFY(id > 1);
     QCOMPARE(f.db.scalar(QString("select NAME || '|' || TYPEA || '|' || FULLNAME || '|' || DESCRIPTION"
-                                 " from AUTHINFO where ID = %1").arg(id))
+                                 " from AUTHINFO where ID = %1")
+                             .arg(id))
                  .toString(),
              QString("НОВИКОВ|2|Новиков Николай|склад"));
     const QString hash = f.storedHash("НОВИКОВ");
@@ -166,13 +163,14 @@ void UserAdministrationTest::editorFields_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("login in capitals") << int(UserEdit::Login) << "ivanov-я_2" << "IVANOV-Я_2";
-    QTest::newRow("login drops what cannot be typed at login")
-        << int(UserEdit::Login) << "i.van@ov" << "IVANOV";
+    QTest::newRow("login in capitals") << int(UserEdit::Login) << "ivanov-я_2"
+                                       << "IVANOV-Я_2";
+    QTest::newRow("login drops what cannot be typed at login") << int(UserEdit::Login) << "i.van@ov"
+                                                               << "IVANOV";
     QTest::newRow("login cut to 31") << int(UserEdit::Login) << QString(40, u'a') << QString(31, u'A');
-    QTest::newRow("password in capitals, no blank") << int(UserEdit::Password) << "pa ss-я" << "PASS-Я";
-    QTest::newRow("full name as typed, cut to 55")
-        << int(UserEdit::FullName) << QString(60, u'ж') << QString(55, u'ж');
+    QTest::newRow("password in capitals, no blank") << int(UserEdit::Password) << "pa ss-я"
+                                                    << "PASS-Я";
+    QTest::newRow("full name as typed, cut to 55") << int(UserEdit::FullName) << QString(60, u'ж') << QString(55, u'ж');
 }
 
 void UserAdministrationTest::editorFields() {
@@ -196,14 +194,16 @@ void UserAdministrationTest::requiredFields_data() {
     QTest::addColumn<QString>("warning");
     QTest::addColumn<int>("focus");
 
-    QTest::newRow("nothing") << "" << "" << 0 << "Введите логин." << int(UserEdit::Login);
-    QTest::newRow("no login") << "" << "Новиков" << 2 << "Введите логин." << int(UserEdit::Login);
-    QTest::newRow("no full name") << "NOVIKOV" << "" << 0 << "Введите полное имя пользователя."
-                                  << int(UserEdit::FullName);
-    QTest::newRow("blank full name") << "NOVIKOV" << "   " << 2 << "Введите полное имя пользователя."
-                                     << int(UserEdit::FullName);
-    QTest::newRow("no rights") << "NOVIKOV" << "Новиков" << 0 << "Введите  права пользования ."
-                               << int(UserEdit::Rights);
+    QTest::newRow("nothing") << ""
+                             << "" << 0 << "Введите логин." << int(UserEdit::Login);
+    QTest::newRow("no login") << ""
+                              << "Новиков" << 2 << "Введите логин." << int(UserEdit::Login);
+    QTest::newRow("no full name") << "NOVIKOV"
+                                  << "" << 0 << "Введите полное имя пользователя." << int(UserEdit::FullName);
+    QTest::newRow("blank full name") << "NOVIKOV"
+                                     << "   " << 2 << "Введите полное имя пользователя." << int(UserEdit::FullName);
+    QTest::newRow("no rights") << "NOVIKOV"
+                               << "Новиков" << 0 << "Введите  права пользования ." << int(UserEdit::Rights);
 }
 
 void UserAdministrationTest::requiredFields() {
@@ -218,8 +218,7 @@ void UserAdministrationTest::requiredFields() {
     QVERIFY(e.openNew());
     e.setText(UserEdit::Login, login);
     e.setText(UserEdit::FullName, fullName);
-    if (rights)
-        e.setRights(rights);
+    if (rights) e.setRights(rights);
 
     QCOMPARE(e.save(), Result::Incomplete);
 
@@ -232,14 +231,13 @@ void UserAdministrationTest::requiredFields() {
 void UserAdministrationTest::saveErrors_data() {
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<Message>("message");
-    QTest::addColumn<int>("after"); // UserEdit::State
+    QTest::addColumn<int>("after");        // UserEdit::State
     QTest::addColumn<QString>("fullName"); // shown after the refusal
 
     // A taken login is the user's to correct: the row stays as typed.
     QTest::newRow("login taken") << "login" << kLoginTaken << int(UserEdit::State::Insert) << "Новиков Николай";
     // A new row has nothing stored to show again; it stays as typed.
-    QTest::newRow("number taken") << "number" << kNumberTaken << int(UserEdit::State::Insert)
-                                  << "Новиков Николай";
+    QTest::newRow("number taken") << "number" << kNumberTaken << int(UserEdit::State::Insert) << "Новиков Николай";
     // A change refused otherwise shows the row as stored again.
     QTest::newRow("row held elsewhere") << "lock" << kSaveError << int(UserEdit::State::Browse) << "Иванов Иван";
 }
@@ -295,8 +293,7 @@ void UserAdministrationTest::takenLoginKeepsEditorOpen() {
 
     list.addNew();
 
-    QCOMPARE(f.dialogs.messages,
-             (QList<Message>{kLoginTaken, kSaveQuestion, kLoginTaken, kSaveQuestion}));
+    QCOMPARE(f.dialogs.messages, (QList<Message>{kLoginTaken, kSaveQuestion, kLoginTaken, kSaveQuestion}));
     QCOMPARE(currentText(list, "NAME"), QString("BORISOVA"));
     QCOMPARE(f.db.count("AUTHINFO", "NAME starting with 'BORISOV'"), 2);
 }
@@ -361,9 +358,8 @@ void UserAdministrationTest::administratorNotDeleted() {
 
     list.remove();
 
-    QCOMPARE(f.dialogs.messages,
-             QList<Message>{Message(app::mkInformation, "Внимание!",
-                                    "Учетную запись администратора не следует удалять!")});
+    QCOMPARE(f.dialogs.messages, QList<Message>{Message(app::mkInformation, "Внимание!",
+                                                        "Учетную запись администратора не следует удалять!")});
     QCOMPARE(f.db.count("AUTHINFO", "ID = 1"), 1);
     QCOMPARE(list.rowCount(), 3);
 }
@@ -405,8 +401,10 @@ void UserAdministrationTest::deleteFailure() {
     list.remove();
 
     // The "a" after "уд" is Latin.
-    QCOMPARE(f.dialogs.messages,
-             (QList<Message>{kConfirmDelete, Message(app::mkError, "Ошибка!", "Ошибка уд" "a" "ления")}));
+    QCOMPARE(f.dialogs.messages, (QList<Message>{kConfirmDelete, Message(app::mkError, "Ошибка!",
+                                                                         "Ошибка уд"
+                                                                         "a"
+                                                                         "ления")}));
     other.rollback();
     QCOMPARE(f.db.count("AUTHINFO", "ID = 101"), 1);
     QCOMPARE(currentText(list, "NAME"), QString("IVANOV"));

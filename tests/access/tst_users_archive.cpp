@@ -63,14 +63,13 @@ void ConnectionArchiveTest::orders_data() {
 
     const QString ivanovFirst = "28.02.2004 07:15:30", borisov = "04.03.2004 18:05:00",
                   ivanovSecond = "05.03.2004 09:30:15", admin = "06.03.2004 08:00:00";
-    QTest::newRow("by rights") << 0 << "по правам"
-                               << QStringList{admin, ivanovFirst, ivanovSecond, borisov} << "2" << 1;
-    QTest::newRow("by login") << 1 << "по логину"
-                              << QStringList{admin, borisov, ivanovFirst, ivanovSecond} << "iv" << 2;
-    QTest::newRow("by date") << 2 << "по дате"
-                             << QStringList{ivanovFirst, borisov, ivanovSecond, admin} << "05.03" << 2;
-    QTest::newRow("login with underscore") << 1 << "по логину"
-                                           << QStringList{admin, borisov, ivanovFirst, ivanovSecond}
+    QTest::newRow("by rights") << 0 << "по правам" << QStringList{admin, ivanovFirst, ivanovSecond, borisov} << "2"
+                               << 1;
+    QTest::newRow("by login") << 1 << "по логину" << QStringList{admin, borisov, ivanovFirst, ivanovSecond} << "iv"
+                              << 2;
+    QTest::newRow("by date") << 2 << "по дате" << QStringList{ivanovFirst, borisov, ivanovSecond, admin} << "05.03"
+                             << 2;
+    QTest::newRow("login with underscore") << 1 << "по логину" << QStringList{admin, borisov, ivanovFirst, ivanovSecond}
                                            << "b_" << 1; // "b" finds BORISOV, "b_" nothing: it stays
 }
 
@@ -92,11 +91,9 @@ void ConnectionArchiveTest::orders() {
     QCOMPARE(archive.searchText(), QString());
     QCOMPARE(archive.currentRow(), 0);
     QStringList shown;
-    for (const QStringList& row : grid(archive))
-        shown << row[2];
+    for (const QStringList& row : grid(archive)) shown << row[2];
     QCOMPARE(shown, dates);
-    for (const QChar c : typed)
-        QVERIFY(archive.typeKey(c));
+    for (const QChar c : typed) QVERIFY(archive.typeKey(c));
     QCOMPARE(archive.searchText(), typed);
     QCOMPARE(archive.currentRow(), found);
 }
@@ -110,9 +107,11 @@ void ConnectionArchiveTest::clear_data() {
     QTest::newRow("Да empties the whole log") << int(app::mrYes) << false << 0 << QList<Message>{kConfirmDelete};
     QTest::newRow("Нет") << int(app::mrNo) << false << 5 << QList<Message>{kConfirmDelete};
     // The "a" after "уд" is Latin.
-    QTest::newRow("a row held elsewhere")
-        << int(app::mrYes) << true << 5
-        << QList<Message>{kConfirmDelete, Message(app::mkError, "Ошибка!", "Ошибка уд" "a" "ления")};
+    QTest::newRow("a row held elsewhere") << int(app::mrYes) << true << 5
+                                          << QList<Message>{kConfirmDelete, Message(app::mkError, "Ошибка!",
+                                                                                    "Ошибка уд"
+                                                                                    "a"
+                                                                                    "ления")};
 }
 
 void ConnectionArchiveTest::clear() {
@@ -138,10 +137,8 @@ void ConnectionArchiveTest::clear() {
     other.rollback();
     QCOMPARE(f.db.count("GR_AUT"), left);
     QCOMPARE(archive.rowCount(), left == 0 ? 0 : 4);
-    if (answer == app::mrYes)
-        QCOMPARE(archive.searchText(), QString());
-    if (left > 0)
-        return;
+    if (answer == app::mrYes) QCOMPARE(archive.searchText(), QString());
+    if (left > 0) return;
     QCOMPARE(archive.statusText(), QString("Нет записей"));
     // The next login is the first row of the new log.
     QVERIFY(f.logIn("ivanov", "secret"));

@@ -90,13 +90,25 @@ void PasswordChangeTest::refusals_data() {
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<Message>("message");
 
-    QTest::newRow("wrong current") << "secre" << "new" << "new" << kWrongCurrent;
-    QTest::newRow("another user's password") << "boris" << "new" << "new" << kWrongCurrent;
-    QTest::newRow("empty current") << "" << "new" << "new" << kWrongCurrent;
-    QTest::newRow("confirmation differs in case only") << "secret" << "New" << "new" << kMismatch;
-    QTest::newRow("confirmation differs") << "secret" << "new1" << "new2" << kMismatch;
+    QTest::newRow("wrong current") << "secre"
+                                   << "new"
+                                   << "new" << kWrongCurrent;
+    QTest::newRow("another user's password") << "boris"
+                                             << "new"
+                                             << "new" << kWrongCurrent;
+    QTest::newRow("empty current") << ""
+                                   << "new"
+                                   << "new" << kWrongCurrent;
+    QTest::newRow("confirmation differs in case only") << "secret"
+                                                       << "New"
+                                                       << "new" << kMismatch;
+    QTest::newRow("confirmation differs") << "secret"
+                                          << "new1"
+                                          << "new2" << kMismatch;
     // The current password is checked first.
-    QTest::newRow("both wrong") << "secre" << "new1" << "new2" << kWrongCurrent;
+    QTest::newRow("both wrong") << "secre"
+                                << "new1"
+                                << "new2" << kWrongCurrent;
 }
 
 void PasswordChangeTest::refusals() {

@@ -43,33 +43,59 @@ struct OpenWindows {
 };
 
 struct Path {
-    bool opensWindows = true; // the windows are open before the rights drop
+    bool opensWindows = true;              // the windows are open before the rights drop
     std::function<bool(OpenWindows&)> run; // true when the command was let through
 };
 
 const QHash<QString, Path>& paths() {
     static const QHash<QString, Path> table{
         {"user list opens", {false, [](OpenWindows& s) { return s.list.open(); }}},
-        {"user list adds", {true, [](OpenWindows& s) { s.list.addNew(); return s.editorRan; }}},
-        {"user list changes", {true, [](OpenWindows& s) { s.list.change(); return s.editorRan; }}},
-        {"user list deletes", {true, [](OpenWindows& s) {
-             s.list.setCurrentRow(2); // IVANOV
-             s.list.remove();
-             return s.f.db.count("AUTHINFO", "ID = 101") == 0;
-         }}},
-        {"user list prints", {true, [](OpenWindows& s) { s.list.print(); return s.printed; }}},
+        {"user list adds",
+         {true,
+          [](OpenWindows& s) {
+              s.list.addNew();
+              return s.editorRan;
+          }}},
+        {"user list changes",
+         {true,
+          [](OpenWindows& s) {
+              s.list.change();
+              return s.editorRan;
+          }}},
+        {"user list deletes",
+         {true,
+          [](OpenWindows& s) {
+              s.list.setCurrentRow(2); // IVANOV
+              s.list.remove();
+              return s.f.db.count("AUTHINFO", "ID = 101") == 0;
+          }}},
+        {"user list prints",
+         {true,
+          [](OpenWindows& s) {
+              s.list.print();
+              return s.printed;
+          }}},
         {"editor opens a new user", {false, [](OpenWindows& s) { return s.editor.openNew(); }}},
         {"editor opens a user", {false, [](OpenWindows& s) { return s.editor.openChange(101); }}},
-        {"editor saves", {true, [](OpenWindows& s) {
-             s.editor.setText(UserEdit::FullName, "Захватов");
-             return s.editor.save() == UserEdit::SaveResult::Saved;
-         }}},
+        {"editor saves",
+         {true,
+          [](OpenWindows& s) {
+              s.editor.setText(UserEdit::FullName, "Захватов");
+              return s.editor.save() == UserEdit::SaveResult::Saved;
+          }}},
         {"archive opens", {false, [](OpenWindows& s) { return s.archive.open(); }}},
-        {"archive clears", {true, [](OpenWindows& s) {
-             s.archive.clear();
-             return s.f.db.count("GR_AUT") == 0;
-         }}},
-        {"archive prints", {true, [](OpenWindows& s) { s.archive.print(); return s.printed; }}},
+        {"archive clears",
+         {true,
+          [](OpenWindows& s) {
+              s.archive.clear();
+              return s.f.db.count("GR_AUT") == 0;
+          }}},
+        {"archive prints",
+         {true,
+          [](OpenWindows& s) {
+              s.archive.print();
+              return s.printed;
+          }}},
     };
     return table;
 }
@@ -90,14 +116,13 @@ void RightsTest::administrationRefused_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("level");
     const QList<QPair<const char*, int>> levels{{"nobody", app::rightsNobody},
-                                               {"user", app::rightsUser},
-                                               {"guest", app::rightsGuest},
-                                               {"level of no meaning", app::rightsOther}};
+                                                {"user", app::rightsUser},
+                                                {"guest", app::rightsGuest},
+                                                {"level of no meaning", app::rightsOther}};
     QStringList names = paths().keys();
     names.sort();
     for (const QString& path : names)
-        for (const auto& [name, level] : levels)
-            QTest::addRow("%s, %s", qPrintable(path), name) << path << level;
+        for (const auto& [name, level] : levels) QTest::addRow("%s, %s", qPrintable(path), name) << path << level;
 }
 
 void RightsTest::administrationRefused() {

@@ -45,17 +45,14 @@ void screenshot(QWidget* window, const QString& name) {
 
 // keyClicks takes Latin-1 only; Cyrillic keys are sent as what they type.
 void typeText(QWidget* field, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QAction* findAction(const QList<QAction*>& actions, const QString& text) {
     for (QAction* action : actions) {
-        if (action->text() == text)
-            return action;
+        if (action->text() == text) return action;
         if (action->menu())
-            if (QAction* found = findAction(action->menu()->actions(), text))
-                return found;
+            if (QAction* found = findAction(action->menu()->actions(), text)) return found;
     }
     return nullptr;
 }
@@ -63,8 +60,7 @@ QAction* findAction(const QList<QAction*>& actions, const QString& text) {
 QStringList toolCaptions(QToolBar* bar) {
     QStringList captions;
     for (QAction* a : bar->actions())
-        if (!a->isSeparator())
-            captions << a->iconText();
+        if (!a->isSeparator()) captions << a->iconText();
     return captions;
 }
 
@@ -76,8 +72,7 @@ struct ModalWatch {
     ModalWatch() {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (opened.isEmpty() || opened.last() != modal->objectName())
-                    opened << modal->objectName();
+                if (opened.isEmpty() || opened.last() != modal->objectName()) opened << modal->objectName();
                 modal->close();
             }
         });
@@ -317,14 +312,16 @@ void UsersViewsTest::printsThroughTheReportGenerator_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<QStringList>("rowLines");
-    QTest::newRow("users") << "TfmRegAdmin" << "regadmpic.rtf"
+    QTest::newRow("users") << "TfmRegAdmin"
+                           << "regadmpic.rtf"
                            << QStringList{"|1:id:1|1:name:ADMIN|1:fullname:Администратор|1:namegr:Администратор"
                                           "|1:descrip:Учётная запись администратора",
                                           "|1:id:102|1:name:BORISOV|1:fullname:Аверин Борис"
                                           "|1:namegr:Пользователь|1:descrip:",
                                           "|1:id:101|1:name:IVANOV|1:fullname:Иванов Иван"
                                           "|1:namegr:Гость|1:descrip:"};
-    QTest::newRow("connections") << "TfmUsConnect" << "usconpic.rtf"
+    QTest::newRow("connections") << "TfmUsConnect"
+                                 << "usconpic.rtf"
                                  << QStringList{"|1:namegr:Гость|1:auth_rec:IVANOV|1:date_aut:05.03.2004 09:30:15"};
 }
 
@@ -354,8 +351,7 @@ void UsersViewsTest::printsThroughTheReportGenerator() {
             list->printCommand()->trigger();
         else if (auto* archive = qobject_cast<users::ConnectionArchiveWindow*>(modal))
             archive->printCommand()->trigger();
-        if (modal)
-            modal->close();
+        if (modal) modal->close();
     });
     press.start(20);
     if (window == "TfmRegAdmin")

@@ -19,7 +19,7 @@ namespace apptest {
 
 using namespace Qt::Literals::StringLiterals;
 
-inline void writeFile(const QString &path, const QByteArray &data) {
+inline void writeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     file.write(data);
@@ -28,24 +28,22 @@ inline void writeFile(const QString &path, const QByteArray &data) {
 // Runs the enclosed code in another current folder.
 class InFolder {
 public:
-    explicit InFolder(const QString &path) : m_saved(QDir::currentPath()) {
-        QVERIFY(QDir::setCurrent(path));
-    }
+    explicit InFolder(const QString& path) : m_saved(QDir::currentPath()) { QVERIFY(QDir::setCurrent(path)); }
     ~InFolder() { QDir::setCurrent(m_saved); }
 
 private:
     QString m_saved;
 };
 
-inline QByteArray iniWithPath(const QByteArray &path) {
+inline QByteArray iniWithPath(const QByteArray& path) {
     return "[Database]\r\nPath=" + path + "\r\n";
 }
 
 class RecordingView final : public app::StartupView {
 public:
-    explicit RecordingView(QStringList &log) : m_log(log) {}
+    explicit RecordingView(QStringList& log) : m_log(log) {}
     void showSplash() override { m_log << u"show"_s; }
-    void setStatusText(const QString &text) override { m_log << u"status "_s + text; }
+    void setStatusText(const QString& text) override { m_log << u"status "_s + text; }
     void setProgress(int percent) override { m_log << u"progress %1"_s.arg(percent); }
     void repaintSplash() override { m_log << u"repaint"_s; }
     void closeSplash() override { m_log << u"close"_s; }
@@ -54,7 +52,7 @@ public:
 
     // Runs an event loop as the splash does. With cancel set, the user gives
     // up at once; whether the attachment was still under way then is noted.
-    bool waitForConnection(app::ConnectTask &task) override {
+    bool waitForConnection(app::ConnectTask& task) override {
         if (cancel) {
             runningAtCancel = !task.isFinished();
             return false;
@@ -62,8 +60,7 @@ public:
         QEventLoop loop;
         QObject::connect(&task, &app::ConnectTask::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60'000, &loop, [&loop] { loop.exit(1); }); // a hung test ends
-        if (!task.isFinished() && loop.exec() != 0)
-            return false;
+        if (!task.isFinished() && loop.exec() != 0) return false;
         // The connector writes the same log on the task's thread: only now is it ours again.
         m_log << u"waited"_s;
         return true;
@@ -73,7 +70,7 @@ public:
     bool runningAtCancel = false;
 
 private:
-    QStringList &m_log;
+    QStringList& m_log;
 };
 
 // Standard error of the process goes to a file while this lives.
@@ -97,8 +94,7 @@ public:
 
 private:
     void restore() {
-        if (m_saved < 0)
-            return;
+        if (m_saved < 0) return;
         std::fflush(stderr);
         ::dup2(m_saved, STDERR_FILENO);
         ::close(m_saved);

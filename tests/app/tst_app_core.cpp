@@ -39,25 +39,19 @@ class FakeConnector final : public app::Connector {
 public:
     enum class Failure { None, DbError, StdException, Unknown };
 
-    explicit FakeConnector(QStringList &log) : m_log(log) {}
+    explicit FakeConnector(QStringList& log) : m_log(log) {}
     bool connected() const override { return open; }
-    void connect(const QString &name, const db::ConnectParams &params) override {
+    void connect(const QString& name, const db::ConnectParams& params) override {
         // A server that keeps silent until the test lets it answer; a start
         // that waits for it on its own thread gets the answer late, not never.
-        if (gate)
-            gate->tryAcquire(1, 5'000);
+        if (gate) gate->tryAcquire(1, 5'000);
         m_log << u"connect "_s + name;
         received = params;
         switch (failure) {
-        case Failure::None:
-            open = true;
-            return;
-        case Failure::DbError:
-            throw db::DbError(u"unavailable database"_s, 335544375);
-        case Failure::StdException:
-            throw std::runtime_error("client library missing");
-        case Failure::Unknown:
-            throw 42;
+        case Failure::None: open = true; return;
+        case Failure::DbError: throw db::DbError(u"unavailable database"_s, 335544375);
+        case Failure::StdException: throw std::runtime_error("client library missing");
+        case Failure::Unknown: throw 42;
         }
     }
     void disconnect() override {
@@ -68,13 +62,13 @@ public:
     bool open = false;
     Failure failure = Failure::None;
     std::optional<db::ConnectParams> received;
-    QSemaphore *gate = nullptr;
+    QSemaphore* gate = nullptr;
 
 private:
-    QStringList &m_log;
+    QStringList& m_log;
 };
 
-app::Settings serverSettings(const QString &host = u"dbserver"_s) {
+app::Settings serverSettings(const QString& host = u"dbserver"_s) {
     app::Settings s;
     s.dbHost = host;
     s.dbUser = u"SYSDBA"_s;
@@ -148,33 +142,25 @@ void AppCoreTest::iniParsing_data() {
 
     QTest::newRow("CRLF") << iniWithPath("C:\\IB\\PC.GDB") << u"C:\\IB\\PC.GDB"_s;
     QTest::newRow("LF only") << QByteArray("[Database]\nPath=/srv/pc.fdb\n") << u"/srv/pc.fdb"_s;
-    QTest::newRow("names in other case")
-        << QByteArray("[DATABASE]\r\npath=/srv/pc.fdb\r\n") << u"/srv/pc.fdb"_s;
+    QTest::newRow("names in other case") << QByteArray("[DATABASE]\r\npath=/srv/pc.fdb\r\n") << u"/srv/pc.fdb"_s;
     QTest::newRow("blanks around key and value")
         << QByteArray("[Database]\r\n  Path  =  \t/srv/pc.fdb \t \r\n") << u"/srv/pc.fdb"_s;
     QTest::newRow("blanks only") << QByteArray("[Database]\r\nPath=    \r\n") << QString();
     QTest::newRow("empty value") << QByteArray("[Database]\r\nPath=\r\n") << QString();
-    QTest::newRow("mixed case kept")
-        << iniWithPath("/Data/Inventory/Pc.FDB") << u"/Data/Inventory/Pc.FDB"_s;
-    QTest::newRow("comment lines")
-        << QByteArray("; Path=/wrong\r\n[Database]\r\n;Path=/wrong\r\nPath=/right\r\n")
-        << u"/right"_s;
-    QTest::newRow("semicolon inside value")
-        << iniWithPath("/srv/a;b/pc.fdb") << u"/srv/a;b/pc.fdb"_s;
-    QTest::newRow("quoted value") << iniWithPath("\"/srv/with blank/pc.fdb\"")
-                                  << u"/srv/with blank/pc.fdb"_s;
-    QTest::newRow("first key wins")
-        << QByteArray("[Database]\r\nPath=/first\r\nPath=/second\r\n") << u"/first"_s;
-    QTest::newRow("key before any section")
-        << QByteArray("Path=/wrong\r\n[Database]\r\n") << QString();
+    QTest::newRow("mixed case kept") << iniWithPath("/Data/Inventory/Pc.FDB") << u"/Data/Inventory/Pc.FDB"_s;
+    QTest::newRow("comment lines") << QByteArray("; Path=/wrong\r\n[Database]\r\n;Path=/wrong\r\nPath=/right\r\n")
+                                   << u"/right"_s;
+    QTest::newRow("semicolon inside value") << iniWithPath("/srv/a;b/pc.fdb") << u"/srv/a;b/pc.fdb"_s;
+    QTest::newRow("quoted value") << iniWithPath("\"/srv/with blank/pc.fdb\"") << u"/srv/with blank/pc.fdb"_s;
+    QTest::newRow("first key wins") << QByteArray("[Database]\r\nPath=/first\r\nPath=/second\r\n") << u"/first"_s;
+    QTest::newRow("key before any section") << QByteArray("Path=/wrong\r\n[Database]\r\n") << QString();
     QTest::newRow("key in another section")
         << QByteArray("[Report]\r\nPath=/wrong\r\n[Database]\r\nUser=x\r\n") << QString();
     QTest::newRow("section header with comment")
         << QByteArray("[Database] ; the server\r\nPath=/srv/pc.fdb\r\n") << u"/srv/pc.fdb"_s;
-    QTest::newRow("Windows-1251 text")
-        << iniWithPath("C:\\\xC1\xE0\xE7\xE0\\pc.gdb") << u"C:\\База\\pc.gdb"_s;
-    QTest::newRow("UTF-8 with BOM")
-        << QByteArray("\xEF\xBB\xBF[Database]\r\nPath=/данные/pc.fdb\r\n") << u"/данные/pc.fdb"_s;
+    QTest::newRow("Windows-1251 text") << iniWithPath("C:\\\xC1\xE0\xE7\xE0\\pc.gdb") << u"C:\\База\\pc.gdb"_s;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[Database]\r\nPath=/данные/pc.fdb\r\n")
+                                    << u"/данные/pc.fdb"_s;
     QTest::newRow("no section at all") << QByteArray("garbage\r\n=\r\n[") << QString();
 }
 
@@ -197,10 +183,8 @@ void AppCoreTest::readIniSetting_data() {
     QTest::newRow("pc.ini") << u"pc.ini"_s << iniWithPath("/srv/pc.fdb") << 2 << u"/srv/pc.fdb"_s;
     QTest::newRow("no file") << QString() << QByteArray() << 2 << QString();
     QTest::newRow("other file") << u"pc.INI.bak"_s << iniWithPath("/srv/pc.fdb") << 2 << QString();
-    QTest::newRow("no Path key") << u"pc.INI"_s << QByteArray("[Database]\r\nServer=x\r\n") << 2
-                                 << QString();
-    QTest::newRow("no Database section")
-        << u"pc.INI"_s << QByteArray("[Report]\r\nPath=/x\r\n") << 2 << QString();
+    QTest::newRow("no Path key") << u"pc.INI"_s << QByteArray("[Database]\r\nServer=x\r\n") << 2 << QString();
+    QTest::newRow("no Database section") << u"pc.INI"_s << QByteArray("[Report]\r\nPath=/x\r\n") << 2 << QString();
     QTest::newRow("blanks only") << u"pc.INI"_s << iniWithPath("   ") << 2 << QString();
     QTest::newRow("undefined mode") << u"pc.INI"_s << iniWithPath("/srv/pc.fdb") << 1 << QString();
 }
@@ -213,16 +197,14 @@ void AppCoreTest::readIniSetting() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    if (!fileName.isEmpty())
-        writeFile(dir.filePath(fileName), data);
+    if (!fileName.isEmpty()) writeFile(dir.filePath(fileName), data);
     InFolder in(dir.path());
     QCOMPARE(app::ReadIniSetting(u"pc"_s, mode), path);
 }
 
 void AppCoreTest::readIniSettingUsesCurrentFolder() {
     // A pc.INI beside the program must not be read when started elsewhere.
-    const QString besideProgram =
-        QDir(QCoreApplication::applicationDirPath()).filePath(u"pc.INI"_s);
+    const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(u"pc.INI"_s);
     QVERIFY2(!QFile::exists(besideProgram), "left over from an earlier run");
     writeFile(besideProgram, iniWithPath("/program/folder.fdb"));
     const auto removeIt = qScopeGuard([&] { QFile::remove(besideProgram); });
@@ -243,8 +225,7 @@ void AppCoreTest::readIniSettingUsesCurrentFolder() {
 void AppCoreTest::readIniSettingInDeepFolder() {
     QTemporaryDir dir;
     QString deep = dir.path();
-    for (int i = 0; deep.size() < 400; ++i)
-        deep += u"/папка-с-длинным-именем-%1"_s.arg(i);
+    for (int i = 0; deep.size() < 400; ++i) deep += u"/папка-с-длинным-именем-%1"_s.arg(i);
     QVERIFY(QDir().mkpath(deep));
     writeFile(deep + u"/pc.INI"_s, iniWithPath("/srv/pc.fdb"));
     InFolder in(deep);
@@ -254,19 +235,21 @@ void AppCoreTest::readIniSettingInDeepFolder() {
 // ---- settings ----------------------------------------------------------------
 
 void AppCoreTest::settingsFromEnvironment() {
-    const QList<QByteArray> names = {"PC_DB_HOST", "PC_DB_USER", "PC_DB_PASSWORD",
-                                     "PC_DB_CONNECT_TIMEOUT", "PC_BUILTIN_ADMIN_LOGIN",
-                                     "PC_BUILTIN_ADMIN_PASSWORD", "PC_BUILTIN_ADMIN_PASSWORD_HASH"};
+    const QList<QByteArray> names = {"PC_DB_HOST",
+                                     "PC_DB_USER",
+                                     "PC_DB_PASSWORD",
+                                     "PC_DB_CONNECT_TIMEOUT",
+                                     "PC_BUILTIN_ADMIN_LOGIN",
+                                     "PC_BUILTIN_ADMIN_PASSWORD",
+                                     "PC_BUILTIN_ADMIN_PASSWORD_HASH"};
     QList<std::optional<QByteArray>> saved;
-    for (const QByteArray &n : names)
+    for (const QByteArray& n : names)
         saved << (qEnvironmentVariableIsSet(n) ? std::optional(qgetenv(n)) : std::nullopt);
     const auto restore = qScopeGuard([&] {
-        for (qsizetype i = 0; i < names.size(); ++i)
-            saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
+        for (qsizetype i = 0; i < names.size(); ++i) saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
     });
 
-    for (const QByteArray &n : names)
-        qunsetenv(n);
+    for (const QByteArray& n : names) qunsetenv(n);
     const app::Settings built = app::Settings::built();
     app::Settings s = app::Settings::fromEnvironment();
     QCOMPARE(s.dbHost, built.dbHost);
@@ -307,7 +290,7 @@ void AppCoreTest::connectTimeoutFromEnvironment_data() {
 void AppCoreTest::connectTimeoutFromEnvironment() {
     QFETCH(QByteArray, value);
     QFETCH(int, seconds);
-    const char *name = "PC_DB_CONNECT_TIMEOUT";
+    const char* name = "PC_DB_CONNECT_TIMEOUT";
     const std::optional<QByteArray> saved =
         qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
     const auto restore = qScopeGuard([&] { saved ? qputenv(name, *saved) : qunsetenv(name); });
@@ -324,8 +307,7 @@ void AppCoreTest::databaseName_data() {
 
     QTest::newRow("embedded") << QString() << u"/var/db/pc.fdb"_s << u"/var/db/pc.fdb"_s;
     QTest::newRow("server") << u"srv"_s << u"D:\\IB\\PC.GDB"_s << u"srv:D:\\IB\\PC.GDB"_s;
-    QTest::newRow("server with port")
-        << u"srv/3051"_s << u"/db/pc.fdb"_s << u"srv/3051:/db/pc.fdb"_s;
+    QTest::newRow("server with port") << u"srv/3051"_s << u"/db/pc.fdb"_s << u"srv/3051:/db/pc.fdb"_s;
 }
 
 void AppCoreTest::databaseName() {
@@ -359,8 +341,7 @@ void AppCoreTest::startupConnects() {
     QVERIFY(dialogs.messages.isEmpty());
     QVERIFY(connector.received);
     QCOMPARE(app::connectionLines(*connector.received),
-             (QStringList{u"isc_dpb_user_name=SYSDBA"_s, u"isc_dpb_password=1"_s,
-                          u"isc_dpb_lc_ctype=WIN1251"_s}));
+             (QStringList{u"isc_dpb_user_name=SYSDBA"_s, u"isc_dpb_password=1"_s, u"isc_dpb_lc_ctype=WIN1251"_s}));
 }
 
 void AppCoreTest::startupPathError_data() {
@@ -369,16 +350,14 @@ void AppCoreTest::startupPathError_data() {
     QTest::newRow("no pc.INI") << QByteArray() << u"Нет файла %1"_s;
     QTest::newRow("no Path key") << QByteArray("[Database]\r\n")
                                  << u"В файле %1 нет значения Path в разделе [Database]"_s;
-    QTest::newRow("Path of blanks")
-        << iniWithPath("   ") << u"В файле %1 нет значения Path в разделе [Database]"_s;
+    QTest::newRow("Path of blanks") << iniWithPath("   ") << u"В файле %1 нет значения Path в разделе [Database]"_s;
 }
 
 void AppCoreTest::startupPathError() {
     QFETCH(QByteArray, ini);
     QFETCH(QString, why);
     QTemporaryDir dir;
-    if (!ini.isEmpty())
-        writeFile(dir.filePath(u"pc.INI"_s), ini);
+    if (!ini.isEmpty()) writeFile(dir.filePath(u"pc.INI"_s), ini);
     InFolder in(dir.path());
 
     QStringList log;
@@ -392,8 +371,7 @@ void AppCoreTest::startupPathError() {
     const QString line = why.arg(QDir(dir.path()).filePath(u"pc.INI"_s));
     QCOMPARE(stderrText.text(), u"pc: "_s + line + u'\n');
     QCOMPARE(dialogs.messages,
-             QList<Message>{
-                 Message(1, u"Ошибка"_s, u" Не верно указан путь к базе данных в файле PC.INI"_s)});
+             QList<Message>{Message(1, u"Ошибка"_s, u" Не верно указан путь к базе данных в файле PC.INI"_s)});
     QCOMPARE(dialogs.last().details, QStringList{line});
     QCOMPARE(log, kStartSteps + QStringList{u"close"_s}); // never tried to connect
 }
@@ -402,8 +380,7 @@ void AppCoreTest::startupServerError_data() {
     QTest::addColumn<FakeConnector::Failure>("failure");
     QTest::addColumn<QString>("why");
     QTest::newRow("server refuses") << FakeConnector::Failure::DbError << u"unavailable database"_s;
-    QTest::newRow("client library fails")
-        << FakeConnector::Failure::StdException << u"client library missing"_s;
+    QTest::newRow("client library fails") << FakeConnector::Failure::StdException << u"client library missing"_s;
     QTest::newRow("anything else") << FakeConnector::Failure::Unknown << u"Неизвестная ошибка"_s;
 }
 
@@ -424,8 +401,7 @@ void AppCoreTest::startupServerError() {
     CapturedStderr stderrText;
     QCOMPARE(startup.run(view), app::StartupResult::ServerError);
     QCOMPARE(stderrText.text(), u"pc: База данных: dbserver:/srv/pc.fdb\npc: "_s + why + u'\n');
-    QCOMPARE(dialogs.messages,
-             QList<Message>{Message(1, u"Ошибка"_s, u" Не найден сервер баз данных ."_s)});
+    QCOMPARE(dialogs.messages, QList<Message>{Message(1, u"Ошибка"_s, u" Не найден сервер баз данных ."_s)});
     QCOMPARE(dialogs.last().details, (QStringList{u"База данных: dbserver:/srv/pc.fdb"_s, why}));
     QCOMPARE(log.last(), u"close"_s);
     QVERIFY(!log.contains(u"progress 100"_s));
@@ -439,8 +415,7 @@ void AppCoreTest::startupSendsWholeNames_data() {
     QTest::newRow("embedded") << QString() << u"/var/lib/pc/Inventory.fdb"_s;
     QTest::newRow("mixed case on a server") << u"srv"_s << u"d:\\Base\\Pc.gdb"_s;
     QString longPath = u"/srv"_s;
-    while (longPath.size() < 300)
-        longPath += u"/каталог-инвентаризации"_s;
+    while (longPath.size() < 300) longPath += u"/каталог-инвентаризации"_s;
     QTest::newRow("longer than 255") << u"srv"_s << longPath + u"/pc.fdb"_s;
 }
 
@@ -489,7 +464,7 @@ void AppCoreTest::startupWithEmbeddedDatabase() {
         db::Database creator;
         creator.create(file, {settings.dbUser, settings.dbPassword});
         creator.disconnect();
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
 
@@ -551,8 +526,7 @@ void AppCoreTest::startupPassesConnectTimeout() {
     QVERIFY(connector.received);
     QCOMPARE(connector.received->connectTimeout, seconds);
     QCOMPARE(app::connectionLines(*connector.received),
-             QStringList({u"isc_dpb_user_name=SYSDBA"_s, u"isc_dpb_password=1"_s,
-                          u"isc_dpb_lc_ctype=WIN1251"_s}) +
+             QStringList({u"isc_dpb_user_name=SYSDBA"_s, u"isc_dpb_password=1"_s, u"isc_dpb_lc_ctype=WIN1251"_s}) +
                  extraLines);
 }
 
@@ -580,8 +554,7 @@ void AppCoreTest::startupCancelledWhileServerSilent() {
         QVERIFY(dialogs.messages.isEmpty()); // the user chose to stop: nothing to explain
         QCOMPARE(stderrText.text(), QString());
     }
-    const QStringList afterStart = {u"progress 70"_s, u"repaint"_s, u"close"_s,
-                                    u"connect dbserver:/srv/pc.fdb"_s};
+    const QStringList afterStart = {u"progress 70"_s, u"repaint"_s, u"close"_s, u"connect dbserver:/srv/pc.fdb"_s};
     QCOMPARE(log.mid(kStartSteps.size()), afterStart);
 }
 
@@ -591,12 +564,10 @@ void AppCoreTest::sessionDateText_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("text");
 
-    const QStringList months = {u"Января"_s,   u"Февраля"_s, u"Марта"_s,  u"Апреля"_s,
-                                u"Мая"_s,      u"Июня"_s,    u"Июля"_s,   u"Августа"_s,
-                                u"Сентября"_s, u"Октября"_s, u"Ноября"_s, u"Декабря"_s};
+    const QStringList months = {u"Января"_s, u"Февраля"_s, u"Марта"_s,    u"Апреля"_s,  u"Мая"_s,    u"Июня"_s,
+                                u"Июля"_s,   u"Августа"_s, u"Сентября"_s, u"Октября"_s, u"Ноября"_s, u"Декабря"_s};
     for (int m = 1; m <= 12; ++m)
-        QTest::addRow("month %d", m)
-            << QDate(2024, m, 15) << u"15 "_s + months[m - 1] + u" 2024г."_s;
+        QTest::addRow("month %d", m) << QDate(2024, m, 15) << u"15 "_s + months[m - 1] + u" 2024г."_s;
     QTest::newRow("single-digit day") << QDate(2004, 3, 5) << u"5 Марта 2004г."_s;
     QTest::newRow("last day of the year") << QDate(1999, 12, 31) << u"31 Декабря 1999г."_s;
     QTest::newRow("leap day") << QDate(2000, 2, 29) << u"29 Февраля 2000г."_s;
@@ -643,8 +614,7 @@ void AppCoreTest::guestIsRefused() {
     if (allowed)
         QVERIFY(dialogs.messages.isEmpty());
     else
-        QCOMPARE(dialogs.messages,
-                 QList<Message>{Message(0, u"Внимание!"_s, u"Нет прав доступа"_s)});
+        QCOMPARE(dialogs.messages, QList<Message>{Message(0, u"Внимание!"_s, u"Нет прав доступа"_s)});
 }
 
 // ---- messages ------------------------------------------------------------------
@@ -688,8 +658,7 @@ void AppCoreTest::catalogueKeepsOddCharacters() {
     QVERIFY(!app::confirm(dialogs, app::message(app::Msg::ConfirmDelete)));
     QVERIFY(app::confirm(dialogs, app::message(app::Msg::ConfirmDelete)));
     QVERIFY(!app::confirm(dialogs, app::message(app::Msg::ConfirmDelete))); // left otherwise
-    QCOMPARE(dialogs.last(),
-             Message(3, u"Внимание!"_s, u"Вы действительно хотите удалить запись?"_s));
+    QCOMPARE(dialogs.last(), Message(3, u"Внимание!"_s, u"Вы действительно хотите удалить запись?"_s));
 }
 
 void AppCoreTest::waitStack() {

@@ -45,12 +45,12 @@ app::Settings embedded() {
     return s;
 }
 
-void createDatabase(const QString &file) {
+void createDatabase(const QString& file) {
     try {
         db::Database creator;
         creator.create(file, {embedded().dbUser, embedded().dbPassword}, kPageSize);
         creator.disconnect();
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
 }
@@ -61,20 +61,18 @@ void createDatabase(const QString &file) {
 class WithoutFileOverride {
 public:
     WithoutFileOverride() {
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0) return;
         __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
         reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         m_changed = syscall(SYS_capset, &m_header, reduced) == 0;
     }
     ~WithoutFileOverride() {
-        if (m_changed)
-            syscall(SYS_capset, &m_header, m_saved);
+        if (m_changed) syscall(SYS_capset, &m_header, m_saved);
     }
     // False when the capabilities could not be lowered.
     bool lowered() const { return m_changed; }
-    WithoutFileOverride(const WithoutFileOverride &) = delete;
-    WithoutFileOverride &operator=(const WithoutFileOverride &) = delete;
+    WithoutFileOverride(const WithoutFileOverride&) = delete;
+    WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
 
 private:
     __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -85,8 +83,7 @@ private:
 // Accepts connections on loopback and never says a word.
 std::unique_ptr<QTcpServer> silentServer() {
     auto server = std::make_unique<QTcpServer>();
-    if (!server->listen(QHostAddress::LocalHost))
-        return nullptr;
+    if (!server->listen(QHostAddress::LocalHost)) return nullptr;
     return server;
 }
 
@@ -116,15 +113,13 @@ void AppStartupTest::silentServerTimesOut() {
     try {
         database.connect(u"127.0.0.1/%1:x.fdb"_s.arg(server->serverPort()), params);
         QFAIL("connected to a server that never answered");
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError& e) {
         text = e.message();
     }
     QCOMPARE(text, u"connection rejected by remote interface"_s);
     // At least the timeout: the client reached the server and waited for it.
-    QVERIFY2(clock.elapsed() >= kTimeout * 1000 - 500,
-             qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(clock.elapsed() < kTimeout * 1000 + 4000,
-             qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= kTimeout * 1000 - 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kTimeout * 1000 + 4000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!database.connected());
 }
 
@@ -136,8 +131,7 @@ void AppStartupTest::failureSaysWhy_data() {
     QTest::newRow("not a database") << Fault::NotADatabase << u"is not a valid database"_s;
     QTest::newRow("damaged page") << Fault::DamagedPage << u"database file appears corrupt"_s;
     QTest::newRow("no read permission") << Fault::NoReadPermission << u"Permission denied"_s;
-    QTest::newRow("silent server")
-        << Fault::SilentServer << u"connection rejected by remote interface"_s;
+    QTest::newRow("silent server") << Fault::SilentServer << u"connection rejected by remote interface"_s;
 }
 
 void AppStartupTest::failureSaysWhy() {
@@ -152,12 +146,11 @@ void AppStartupTest::failureSaysWhy() {
     std::unique_ptr<WithoutFileOverride> asAnyone;
 
     switch (fault) {
-    case Fault::MissingFile:
-        break;
+    case Fault::MissingFile: break;
     case Fault::NotADatabase: {
         QRandomGenerator random(1);
         QByteArray bytes(16 * kPageSize, Qt::Uninitialized);
-        random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
         writeFile(path, bytes);
         break;
     }
@@ -200,20 +193,16 @@ void AppStartupTest::failureSaysWhy() {
     CapturedStderr stderrText;
     QCOMPARE(startup.run(view), app::StartupResult::ServerError);
     const QString written = stderrText.text();
-    QVERIFY2(clock.elapsed() < kTimeout * 1000 + 4000,
-             qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kTimeout * 1000 + 4000, qPrintable(QString::number(clock.elapsed())));
     asAnyone.reset();
 
-    QCOMPARE(dialogs.messages,
-             QList<Message>{Message(1, u"Ошибка"_s, u" Не найден сервер баз данных ."_s)});
+    QCOMPARE(dialogs.messages, QList<Message>{Message(1, u"Ошибка"_s, u" Не найден сервер баз данных ."_s)});
     const QStringList details = dialogs.last().details;
     QCOMPARE(details.value(0), u"База данных: "_s + settings.databaseName(path));
     QVERIFY2(details.join(u'\n').contains(serverText), qPrintable(details.join(u'\n')));
     // Only the silence is put in words of our own: the client's are misleading.
-    QCOMPARE(details.contains(u"Сервер не ответил за %1 с"_s.arg(kTimeout)),
-             fault == Fault::SilentServer);
-    for (const QString &line : details)
-        QVERIFY2(written.contains(u"pc: "_s + line + u'\n'), qPrintable(written));
+    QCOMPARE(details.contains(u"Сервер не ответил за %1 с"_s.arg(kTimeout)), fault == Fault::SilentServer);
+    for (const QString& line : details) QVERIFY2(written.contains(u"pc: "_s + line + u'\n'), qPrintable(written));
     QVERIFY(!data.connected());
 }
 

@@ -45,10 +45,9 @@ public:
 
 private:
     void poll() {
-        auto *dialog = qobject_cast<app::MessageDialog *>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<app::MessageDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            if (++m_tries > 400)
-                m_timer.stop();
+            if (++m_tries > 400) m_timer.stop();
             return;
         }
         m_timer.stop();
@@ -56,11 +55,10 @@ private:
         seen.caption = dialog->windowTitle();
         seen.flags = dialog->windowFlags();
         seen.geometry = dialog->frameGeometry();
-        QPushButton *press = nullptr;
-        for (QPushButton *b : dialog->rowButtons()) {
+        QPushButton* press = nullptr;
+        for (QPushButton* b : dialog->rowButtons()) {
             seen.buttons << b->text();
-            if (b->text() == m_caption)
-                press = b;
+            if (b->text() == m_caption) press = b;
         }
         if (press)
             press->click();
@@ -73,14 +71,13 @@ private:
     int m_tries = 0;
 };
 
-QStringList captions(const app::MessageDialog &dialog) {
+QStringList captions(const app::MessageDialog& dialog) {
     QStringList list;
-    for (QPushButton *b : dialog.rowButtons())
-        list << b->text();
+    for (QPushButton* b : dialog.rowButtons()) list << b->text();
     return list;
 }
 
-void saveScreenshot(QWidget &widget, const QString &name) {
+void saveScreenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(QStringLiteral(PC_SCREENSHOT_DIR));
     const QString path = QDir(QStringLiteral(PC_SCREENSHOT_DIR)).filePath(name);
     QVERIFY2(widget.grab().save(path), qPrintable(path));
@@ -139,22 +136,18 @@ void AppViewsTest::kinds_data() {
     const QString next = u"Да&лее"_s, back = u"На&зад"_s, cancel = u"От&менить"_s;
     const QString ok = u"Продол&жить"_s, yes = u"&Да"_s, no = u"&Нет"_s;
     QTest::newRow("warning") << 0 << QString() << u"Предупреждение"_s << QStringList{ok} << ok << 1;
-    QTest::newRow("error") << 1 << QString() << u"Сообщение об ошибке"_s << QStringList{cancel}
-                           << cancel << 2;
-    QTest::newRow("information") << 2 << QString() << u"Информация к сведению"_s << QStringList{ok}
-                                 << ok << 1;
-    QTest::newRow("confirmation, Да")
-        << 3 << QString() << u"Подтвердите операцию"_s << QStringList{yes, no} << yes << 6;
-    QTest::newRow("confirmation, Нет")
-        << 3 << QString() << u"Подтвердите операцию"_s << QStringList{yes, no} << no << 7;
-    QTest::newRow("step, Далее") << 4 << QString() << u"Пошаговая настройка"_s
-                                 << QStringList{back, cancel, next} << next << 12;
-    QTest::newRow("step, Назад") << 4 << QString() << u"Пошаговая настройка"_s
-                                 << QStringList{back, cancel, next} << back << 11;
-    QTest::newRow("explicit caption")
-        << 1 << u"Ошибка"_s << u"Ошибка"_s << QStringList{cancel} << cancel << 2;
-    QTest::newRow("warning with caption")
-        << 0 << u"Внимание!"_s << u"Внимание!"_s << QStringList{ok} << ok << 1;
+    QTest::newRow("error") << 1 << QString() << u"Сообщение об ошибке"_s << QStringList{cancel} << cancel << 2;
+    QTest::newRow("information") << 2 << QString() << u"Информация к сведению"_s << QStringList{ok} << ok << 1;
+    QTest::newRow("confirmation, Да") << 3 << QString() << u"Подтвердите операцию"_s << QStringList{yes, no} << yes
+                                      << 6;
+    QTest::newRow("confirmation, Нет") << 3 << QString() << u"Подтвердите операцию"_s << QStringList{yes, no} << no
+                                       << 7;
+    QTest::newRow("step, Далее") << 4 << QString() << u"Пошаговая настройка"_s << QStringList{back, cancel, next}
+                                 << next << 12;
+    QTest::newRow("step, Назад") << 4 << QString() << u"Пошаговая настройка"_s << QStringList{back, cancel, next}
+                                 << back << 11;
+    QTest::newRow("explicit caption") << 1 << u"Ошибка"_s << u"Ошибка"_s << QStringList{cancel} << cancel << 2;
+    QTest::newRow("warning with caption") << 0 << u"Внимание!"_s << u"Внимание!"_s << QStringList{ok} << ok << 1;
 }
 
 void AppViewsTest::kinds() {
@@ -185,21 +178,17 @@ void AppViewsTest::buttonSetOverride_data() {
     QTest::addColumn<QList<int>>("results");
 
     QTest::newRow("every button") << 2 << 1023
-                                  << QStringList{u"На&зад"_s,      u"&Да"_s,         u"&Нет"_s,
-                                                 u"Продол&жить"_s, u"От&менить"_s,   u"Пр&ервать"_s,
-                                                 u"Пов&торить"_s,  u"Пропуст&ить"_s, u"&Все"_s,
-                                                 u"Да&лее"_s}
+                                  << QStringList{u"На&зад"_s,    u"&Да"_s,       u"&Нет"_s,       u"Продол&жить"_s,
+                                                 u"От&менить"_s, u"Пр&ервать"_s, u"Пов&торить"_s, u"Пропуст&ить"_s,
+                                                 u"&Все"_s,      u"Да&лее"_s}
                                   << QList<int>{11, 6, 7, 1, 2, 3, 4, 5, 8, 12};
     QTest::newRow("order is fixed, not by bit")
-        << 3 << (512 | 256 | 1) << QStringList{u"На&зад"_s, u"&Да"_s, u"Да&лее"_s}
-        << QList<int>{11, 6, 12};
-    QTest::newRow("replaces the kind's")
-        << 3 << (32 | 16) << QStringList{u"Пр&ервать"_s, u"Пов&торить"_s} << QList<int>{3, 4};
-    QTest::newRow("zero keeps the kind's")
-        << 3 << 0 << QStringList{u"&Да"_s, u"&Нет"_s} << QList<int>{6, 7};
+        << 3 << (512 | 256 | 1) << QStringList{u"На&зад"_s, u"&Да"_s, u"Да&лее"_s} << QList<int>{11, 6, 12};
+    QTest::newRow("replaces the kind's") << 3 << (32 | 16) << QStringList{u"Пр&ервать"_s, u"Пов&торить"_s}
+                                         << QList<int>{3, 4};
+    QTest::newRow("zero keeps the kind's") << 3 << 0 << QStringList{u"&Да"_s, u"&Нет"_s} << QList<int>{6, 7};
     // Without buttons the window could not be left at all.
-    QTest::newRow("unknown bits keep the kind's")
-        << 3 << 1024 << QStringList{u"&Да"_s, u"&Нет"_s} << QList<int>{6, 7};
+    QTest::newRow("unknown bits keep the kind's") << 3 << 1024 << QStringList{u"&Да"_s, u"&Нет"_s} << QList<int>{6, 7};
 }
 
 void AppViewsTest::buttonSetOverride() {
@@ -215,8 +204,7 @@ void AppViewsTest::buttonSetOverride() {
     QCOMPARE(captions(dialog), buttons);
 
     QSet<int> widths;
-    for (QPushButton *b : dialog.rowButtons())
-        widths << b->width();
+    for (QPushButton* b : dialog.rowButtons()) widths << b->width();
     QCOMPARE(widths.size(), 1); // all of one size
 
     for (qsizetype i = 0; i < results.size(); ++i) {
@@ -314,10 +302,9 @@ void AppViewsTest::detailsFoldOut() {
     QVERIFY(dialog.detailsShown());
     QCOMPARE(dialog.detailsButton()->text(), u"Сжат&о"_s);
     QVERIFY(dialog.sizeHint().height() > folded + 50);
-    const auto *text = dialog.findChild<QPlainTextEdit *>();
+    const auto* text = dialog.findChild<QPlainTextEdit*>();
     QVERIFY(text && text->isReadOnly());
-    QCOMPARE(text->toPlainText(),
-             u"violation of PRIMARY or UNIQUE KEY constraint\non table SPCPU"_s);
+    QCOMPARE(text->toPlainText(), u"violation of PRIMARY or UNIQUE KEY constraint\non table SPCPU"_s);
 
     dialog.detailsButton()->click();
     QVERIFY(!dialog.detailsShown());
@@ -327,7 +314,7 @@ void AppViewsTest::detailsFoldOut() {
 }
 
 void AppViewsTest::longTextGrows() {
-    const auto shown = [](const QString &text) {
+    const auto shown = [](const QString& text) {
         auto dialog = std::make_unique<app::MessageDialog>();
         dialog->setKind(0);
         dialog->setMessage(text);
@@ -345,10 +332,10 @@ void AppViewsTest::longTextGrows() {
 
     const int screen = QGuiApplication::primaryScreen()->availableGeometry().height();
     QVERIFY(hugeOne->height() < screen);
-    for (const auto *d : {longOne.get(), hugeOne.get(), unbroken.get()}) {
-        const QWidget *text = d->messageView();
+    for (const auto* d : {longOne.get(), hugeOne.get(), unbroken.get()}) {
+        const QWidget* text = d->messageView();
         const int textBottom = text->mapTo(d, QPoint(0, text->height())).y();
-        for (QPushButton *b : d->rowButtons()) {
+        for (QPushButton* b : d->rowButtons()) {
             QVERIFY(b->mapTo(d, QPoint(0, 0)).y() >= textBottom);
             QVERIFY(b->mapTo(d, QPoint(0, b->height())).y() <= d->height());
         }
@@ -359,7 +346,7 @@ void AppViewsTest::longTextGrows() {
 
 void AppViewsTest::waitStack() {
     app::WidgetDialogs dialogs;
-    app::WaitWindow &wait = dialogs.waitWindow();
+    app::WaitWindow& wait = dialogs.waitWindow();
     dialogs.BeginWait(u"A"_s);
     QVERIFY(wait.isVisible());
     QVERIFY(wait.animating());
@@ -399,11 +386,9 @@ void AppViewsTest::waitCentredOnMainWindow() {
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     app::WidgetDialogs dialogs;
-    app::WaitWindow &wait = dialogs.createWaitWindow(&mainWindow);
+    app::WaitWindow& wait = dialogs.createWaitWindow(&mainWindow);
     dialogs.BeginWait(u"Подождите..."_s);
-    QVERIFY(
-        (wait.frameGeometry().center() - mainWindow.frameGeometry().center()).manhattanLength() <=
-        8);
+    QVERIFY((wait.frameGeometry().center() - mainWindow.frameGeometry().center()).manhattanLength() <= 8);
     dialogs.EndWait();
 }
 
@@ -440,23 +425,18 @@ void AppViewsTest::splashWaitsForConnection() {
     QVERIFY(splash.cancelButton()->isHidden()); // nothing to cancel yet
 
     QSemaphore server; // the attachment ends when the server answers
-    if (user == WhileConnecting::AnsweredAlready)
-        server.release();
+    if (user == WhileConnecting::AnsweredAlready) server.release();
     app::ConnectTask task([&server] { server.acquire(); });
     // After the task: it answers before the task's end waits for it.
     const auto answer = qScopeGuard([&] { server.release(); });
-    if (user == WhileConnecting::AnsweredAlready)
-        QTRY_VERIFY(task.isFinished());
+    if (user == WhileConnecting::AnsweredAlready) QTRY_VERIFY(task.isFinished());
 
     bool offered = false;
     QTimer::singleShot(50, &splash, [&] {
         offered = splash.cancelButton()->isVisible();
         switch (user) {
-        case WhileConnecting::Nothing:
-            server.release();
-            break;
-        case WhileConnecting::AnsweredAlready:
-            break;
+        case WhileConnecting::Nothing: server.release(); break;
+        case WhileConnecting::AnsweredAlready: break;
         case WhileConnecting::CancelButton:
             saveScreenshot(splash, u"splash-connecting.png"_s);
             splash.cancelButton()->click();
@@ -491,9 +471,8 @@ void AppViewsTest::screenshots() {
     error.setKind(1);
     error.setCaption(u"Ошибка"_s);
     error.setMessage(u"Ошибка сохранения"_s);
-    error.setDetails(
-        {u"violation of PRIMARY or UNIQUE KEY constraint \"PK_SPCPU\" on table \"SPCPU\""_s,
-         u"Problematic key value is (\"ID\" = 12)"_s});
+    error.setDetails({u"violation of PRIMARY or UNIQUE KEY constraint \"PK_SPCPU\" on table \"SPCPU\""_s,
+                      u"Problematic key value is (\"ID\" = 12)"_s});
     error.show();
     error.detailsButton()->click();
     saveScreenshot(error, u"message-error-details.png"_s);

@@ -14,16 +14,19 @@ Fixture::Fixture() {
     services.windows = &windows;
 }
 
-const ComponentKind& Fixture::kind(int code) const { return *findKind(code); }
+const ComponentKind& Fixture::kind(int code) const {
+    return *findKind(code);
+}
 
 int Fixture::addComponent(int code, const QString& idbg, const QString& model, const QString& extraColumns,
                           const QString& extraValues) {
     const ComponentKind& k = kind(code);
     db::Transaction tx(db.database);
     const int id = db::GetNewId(tx, k.keyProcedure);
-    db::Query q(tx, QStringLiteral("insert into %1 (ID, IDBG, MODEL, IDSTATUS, ID_PC%2) values (:ID, :IDBG, :MODEL, 1, 0%3)")
-                        .arg(k.table, extraColumns.isEmpty() ? QString() : QStringLiteral(", ") + extraColumns,
-                             extraValues.isEmpty() ? QString() : QStringLiteral(", ") + extraValues));
+    db::Query q(
+        tx, QStringLiteral("insert into %1 (ID, IDBG, MODEL, IDSTATUS, ID_PC%2) values (:ID, :IDBG, :MODEL, 1, 0%3)")
+                .arg(k.table, extraColumns.isEmpty() ? QString() : QStringLiteral(", ") + extraColumns,
+                     extraValues.isEmpty() ? QString() : QStringLiteral(", ") + extraValues));
     q.bind(QStringLiteral("ID"), id);
     q.bind(QStringLiteral("IDBG"), idbg);
     q.bind(QStringLiteral("MODEL"), model);
@@ -51,14 +54,16 @@ void Fixture::execRaw(const QString& sql) {
     tx.commit();
 }
 
-int Fixture::archiveRows(const QString& where) { return db.count(QStringLiteral("ARHIVKPK"), where); }
+int Fixture::archiveRows(const QString& where) {
+    return db.count(QStringLiteral("ARHIVKPK"), where);
+}
 
 void fill(ComponentEdit& edit, const QString& column, const QString& value) {
     const Field* f = edit.kind().field(column);
     QVERIFY2(f, qPrintable(column));
     if (f->type != FieldType::Lookup) {
         QVERIFY2(edit.setText(column, value.isEmpty() ? (f->value == ValueType::Text ? column + QStringLiteral("-1")
-                                                                                      : QStringLiteral("1"))
+                                                                                     : QStringLiteral("1"))
                                                       : value),
                  qPrintable(column));
         return;

@@ -27,19 +27,32 @@ using namespace catalogue::testing;
 namespace {
 
 const QHash<int, QStringList> sampleModels{
-    {1, {"Celeron", "Pentium 4", "Athlon XP"}},      {2, {"P4P800", "GA-8IK1100", "A7V8X"}},
-    {3, {"FD-235HF", "TEAC FD-05", "Mitsumi D353"}}, {4, {"GeForce 2 MX", "Radeon 9200", "GeForce FX 5200"}},
-    {5, {"Kingston KVR", "Hynix HYMD", "Samsung M368"}}, {6, {"Samsung 753DF", "LG Flatron 795", "ViewSonic E70"}},
-    {7, {"Barracuda 7200", "WD Caviar", "Maxtor DiamondMax"}}, {8, {"RTL8139D", "3Com 3C905", "Intel PRO/100"}},
-    {9, {"SB Live!", "Yamaha YMF744", "C-Media 8738"}}, {10, {"Asus CD-S520", "NEC ND-3520", "LG GCE-8525"}},
-    {11, {"Logitech M-S48", "Genius NetScroll", "A4Tech SWW-35"}}, {12, {"BTC 5107", "Logitech Deluxe", "Mitsumi KFK"}},
-    {13, {"Zyxel Omni 56K", "US Robotics", "Acorp 56EMS"}},  {14, {"InWin S508", "Codegen 4045", "Chieftec Dragon"}},
-    {15, {"Riser AGP", "Riser PCI", "Riser CNR"}},            {16, {"Transcend JetFlash", "Kingston DT", "A-Data PD7"}},
-    {17, {"Allied AT-MC13", "D-Link DMC-300", "TP-Link MC100"}}, {18, {"Card reader 6in1", "Card reader 4in1", "SD reader"}},
-    {19, {"Adaptec 2940", "Adaptec 29160", "Tekram DC-390"}},  {20, {"Iomega Zip 100", "Iomega Zip 250", "Iomega Zip 750"}},
-    {21, {"APC Back-UPS 600", "Powercom KIN-525", "Ippon Back Pro"}}, {22, {"Genius SP-S110", "Sven SPS-611", "Microlab B-56"}},
-    {23, {"Fujitsu DynaMO", "Olympus MO640", "Sony RMO-S"}},   {24, {"HP LaserJet 1100", "Epson LX-300", "Canon LBP-810"}},
-    {25, {"Mustek 1200UB", "Epson Perfection", "Canon LiDE 30"}}, {26, {"Moxa C104", "Moxa C168", "Advantech PCI-1612"}},
+    {1, {"Celeron", "Pentium 4", "Athlon XP"}},
+    {2, {"P4P800", "GA-8IK1100", "A7V8X"}},
+    {3, {"FD-235HF", "TEAC FD-05", "Mitsumi D353"}},
+    {4, {"GeForce 2 MX", "Radeon 9200", "GeForce FX 5200"}},
+    {5, {"Kingston KVR", "Hynix HYMD", "Samsung M368"}},
+    {6, {"Samsung 753DF", "LG Flatron 795", "ViewSonic E70"}},
+    {7, {"Barracuda 7200", "WD Caviar", "Maxtor DiamondMax"}},
+    {8, {"RTL8139D", "3Com 3C905", "Intel PRO/100"}},
+    {9, {"SB Live!", "Yamaha YMF744", "C-Media 8738"}},
+    {10, {"Asus CD-S520", "NEC ND-3520", "LG GCE-8525"}},
+    {11, {"Logitech M-S48", "Genius NetScroll", "A4Tech SWW-35"}},
+    {12, {"BTC 5107", "Logitech Deluxe", "Mitsumi KFK"}},
+    {13, {"Zyxel Omni 56K", "US Robotics", "Acorp 56EMS"}},
+    {14, {"InWin S508", "Codegen 4045", "Chieftec Dragon"}},
+    {15, {"Riser AGP", "Riser PCI", "Riser CNR"}},
+    {16, {"Transcend JetFlash", "Kingston DT", "A-Data PD7"}},
+    {17, {"Allied AT-MC13", "D-Link DMC-300", "TP-Link MC100"}},
+    {18, {"Card reader 6in1", "Card reader 4in1", "SD reader"}},
+    {19, {"Adaptec 2940", "Adaptec 29160", "Tekram DC-390"}},
+    {20, {"Iomega Zip 100", "Iomega Zip 250", "Iomega Zip 750"}},
+    {21, {"APC Back-UPS 600", "Powercom KIN-525", "Ippon Back Pro"}},
+    {22, {"Genius SP-S110", "Sven SPS-611", "Microlab B-56"}},
+    {23, {"Fujitsu DynaMO", "Olympus MO640", "Sony RMO-S"}},
+    {24, {"HP LaserJet 1100", "Epson LX-300", "Canon LBP-810"}},
+    {25, {"Mustek 1200UB", "Epson Perfection", "Canon LiDE 30"}},
+    {26, {"Moxa C104", "Moxa C168", "Advantech PCI-1612"}},
 };
 
 // Enters three rows of a kind through its editor, the second one into a PC.
@@ -51,8 +64,10 @@ void addSampleRows(Fixture& f, int kind) {
         ComponentEdit edit(f.services, k, tx, archive);
         edit.openNew({});
         for (const Field& field : k.fields) {
-            if (field.column == "IDBG") edit.setText(field.column, QString("%1-%2").arg(100 + kind).arg(i + 1, 3, 10, QChar('0')));
-            else if (field.column == "MODEL") edit.setText(field.column, sampleModels.value(kind).value(i));
+            if (field.column == "IDBG")
+                edit.setText(field.column, QString("%1-%2").arg(100 + kind).arg(i + 1, 3, 10, QChar('0')));
+            else if (field.column == "MODEL")
+                edit.setText(field.column, sampleModels.value(kind).value(i));
             else if (field.type == FieldType::Lookup) {
                 const auto items = edit.items(field.column);
                 edit.setKey(field.column, items.value((i * 2 + 1) % items.size()).key);
@@ -184,8 +199,9 @@ private Q_SLOTS:
         window.prepare(1, false);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QAction* action = command == "new" ? window.newAction()
-                          : command == "change" ? window.changeAction() : window.deleteAction();
+        QAction* action = command == "new"      ? window.newAction()
+                          : command == "change" ? window.changeAction()
+                                                : window.deleteAction();
         f.dialogs.answer(app::mrYes);
         if (way == "button") {
             auto* button = qobject_cast<QToolButton*>(window.tools()->widgetForAction(action));
@@ -289,8 +305,7 @@ private Q_SLOTS:
 
     void entryPoint() {
         Fixture f;
-        for (int kind : {0, 27, 28, 29})
-            QCOMPARE(runComponentList(f.services, 1, true, kind), app::TSelect{});
+        for (int kind : {0, 27, 28, 29}) QCOMPARE(runComponentList(f.services, 1, true, kind), app::TSelect{});
         addSampleRows(f, 3);
         whenModal([](QWidget* modal) {
             auto* window = qobject_cast<ComponentListWindow*>(modal);

@@ -161,12 +161,14 @@ private Q_SLOTS:
         if (!typed) f.edit.save();
         QSignalSpy closed(&f.edit, &ComponentEdit::finished);
         f.dialogs.answer(answer);
-        if (command == "escape") f.edit.escape();
-        else if (command == "exit") f.edit.exit();
-        else QCOMPARE(f.edit.requestClose(), true);
+        if (command == "escape")
+            f.edit.escape();
+        else if (command == "exit")
+            f.edit.exit();
+        else
+            QCOMPARE(f.edit.requestClose(), true);
         QTEST(int(f.dialogs.messages.size()), "questions");
-        if (!f.dialogs.messages.isEmpty())
-            QCOMPARE(f.dialogs.last(), Message(3, QString(), "Сохранить изменения?"));
+        if (!f.dialogs.messages.isEmpty()) QCOMPARE(f.dialogs.last(), Message(3, QString(), "Сохранить изменения?"));
         QTEST(f.db.count("SPCPU"), "rows");
         QTEST(f.edit.isFinished(), "closed");
         QCOMPARE(closed.size(), 1);
@@ -234,16 +236,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("integer") << 1 << "FRC" << "1200" << true;
-        QTest::newRow("integer with a letter") << 1 << "FRC" << "12a0" << false;
-        QTest::newRow("integer with a comma") << 1 << "FRC" << "12,5" << false;
-        QTest::newRow("integer beyond its range") << 1 << "FRC" << "99999999999" << false;
-        QTest::newRow("decimal with the workstation's comma") << 7 << "SIZEH" << "2,5" << true;
-        QTest::newRow("decimal, comma first") << 7 << "SIZEH" << ",5" << true;
-        QTest::newRow("decimal with a full stop") << 7 << "SIZEH" << "2.5" << false;
-        QTest::newRow("decimal with two commas") << 7 << "SIZEH" << "2,5,1" << false;
-        QTest::newRow("decimal with a letter") << 22 << "POWER" << "5W" << false;
-        QTest::newRow("text takes anything") << 22 << "TYPES" << "Активные 2.0" << true;
+        QTest::newRow("integer") << 1 << "FRC"
+                                 << "1200" << true;
+        QTest::newRow("integer with a letter") << 1 << "FRC"
+                                               << "12a0" << false;
+        QTest::newRow("integer with a comma") << 1 << "FRC"
+                                              << "12,5" << false;
+        QTest::newRow("integer beyond its range") << 1 << "FRC"
+                                                  << "99999999999" << false;
+        QTest::newRow("decimal with the workstation's comma") << 7 << "SIZEH"
+                                                              << "2,5" << true;
+        QTest::newRow("decimal, comma first") << 7 << "SIZEH"
+                                              << ",5" << true;
+        QTest::newRow("decimal with a full stop") << 7 << "SIZEH"
+                                                  << "2.5" << false;
+        QTest::newRow("decimal with two commas") << 7 << "SIZEH"
+                                                 << "2,5,1" << false;
+        QTest::newRow("decimal with a letter") << 22 << "POWER"
+                                               << "5W" << false;
+        QTest::newRow("text takes anything") << 22 << "TYPES"
+                                             << "Активные 2.0" << true;
     }
 
     void numericFieldsRefuseOtherText() {

@@ -32,12 +32,16 @@ void fillValues(ComponentEdit& edit, const QString& values) {
         const QString value = pair.section('=', 1);
         const Field* f = edit.kind().field(column);
         QVERIFY2(f, qPrintable(column));
-        if (f->type != FieldType::Lookup && value.isEmpty()) QVERIFY(edit.setText(column, value));
-        else fill(edit, column, value);
+        if (f->type != FieldType::Lookup && value.isEmpty())
+            QVERIFY(edit.setText(column, value));
+        else
+            fill(edit, column, value);
     }
 }
 
-Message msg(int kind, const char* caption, const char* text) { return Message(kind, caption, text); }
+Message msg(int kind, const char* caption, const char* text) {
+    return Message(kind, caption, text);
+}
 
 void kindRows() {
     QTest::addColumn<int>("kind");
@@ -103,9 +107,9 @@ private Q_SLOTS:
                                   << QStringList{"KEYS=Введите количество кнопок.",
                                                  "IDPORTS=Введите данные о подключении.",
                                                  "IDSTATUS=Введите данные о состоянии клавиатуры."};
-        QTest::newRow("modem: speed optional") << 13 << 0 << "Внимание!" << plain
-                                               << QStringList{"IDTYPEMODEM=Введите тип модема.",
-                                                              "IDSTATUS=Введите состояние модема."};
+        QTest::newRow("modem: speed optional")
+            << 13 << 0 << "Внимание!" << plain
+            << QStringList{"IDTYPEMODEM=Введите тип модема.", "IDSTATUS=Введите состояние модема."};
         QTest::newRow("PC case") << 14 << 0 << "Внимание!" << plain
                                  << QStringList{"IDPWR=Введите питание блока.",
                                                 "VOLTAGE=Введите напряжение блока питания.",
@@ -124,8 +128,7 @@ private Q_SLOTS:
         QTest::newRow("SCSI card") << 19 << 2 << "Внимание!" << blank
                                    << QStringList{"SPEED=Введите скорость передачи данных.", device};
         QTest::newRow("Zip drive") << 20 << 2 << "Внимание!" << blank << QStringList{device};
-        QTest::newRow("UPS") << 21 << 2 << "Внимание!" << blank
-                             << QStringList{"EMKOST=Введите ёмкость в VA.", device};
+        QTest::newRow("UPS") << 21 << 2 << "Внимание!" << blank << QStringList{"EMKOST=Введите ёмкость в VA.", device};
         QTest::newRow("speakers") << 22 << 2 << "Внимание!" << blank
                                   << QStringList{"POWER=Введите мощность колонок.",
                                                  "TYPES=Введите тип колонок (Пример: Активные или Пассивные) .",
@@ -134,8 +137,8 @@ private Q_SLOTS:
         QTest::newRow("printer") << 24 << 2 << "Внимание!" << blank
                                  << QStringList{device, "IDTYPEPR=Введите тип печати."};
         QTest::newRow("scanner") << 25 << 2 << "Внимание!" << blank
-                                 << QStringList{"IDTYPESC=Введите тип устройства.",
-                                                "IDPORTS=Введите port подключения.", device};
+                                 << QStringList{"IDTYPESC=Введите тип устройства.", "IDPORTS=Введите port подключения.",
+                                                device};
         QTest::newRow("COM-port card") << 26 << 2 << "Внимание!" << blank
                                        << QStringList{"NPORT=Введите количество портов.",
                                                       "IDSLOT=Введите слот подключения.", device};
@@ -186,8 +189,7 @@ private Q_SLOTS:
         const Message saveErrorMark = msg(1, "Ошибка!", "Ошибка сохранения");
         const Message boardDup = msg(0, "Внимание!", "Плата с таким номером уже введен.");
         const Message boardFk = msg(0, "Внимание!", "Нельзя изменять номер платы.");
-        for (int k : {1, 16, 17, 25})
-            QTest::newRow(qPrintable(findKind(k)->caption)) << k << cpuDup << cpuFk << busy;
+        for (int k : {1, 16, 17, 25}) QTest::newRow(qPrintable(findKind(k)->caption)) << k << cpuDup << cpuFk << busy;
         for (int k : {18, 19, 20, 21, 22, 23, 24, 26})
             QTest::newRow(qPrintable(findKind(k)->caption)) << k << devDup << devFk << busy;
         QTest::newRow("motherboard") << 2 << boardDup << boardFk << saveError;
@@ -220,7 +222,7 @@ private Q_SLOTS:
 
     void saveErrors() {
         QFETCH(int, kind);
-        {   // a second row with the same number
+        { // a second row with the same number
             Editor f(kind);
             f.addComponent(kind, "D1", "M");
             f.edit.openNew({});
@@ -232,7 +234,7 @@ private Q_SLOTS:
             QCOMPARE(f.archiveRows(), 0);
             QVERIFY(f.edit.isEditing() && !f.edit.isFinished());
         }
-        {   // a reference that vanished while the row was typed
+        { // a reference that vanished while the row was typed
             Editor f(kind);
             f.edit.openNew({});
             fillAll(f.edit);
@@ -242,7 +244,7 @@ private Q_SLOTS:
             QTEST(f.dialogs.last(), "foreignKey");
             QCOMPARE(f.db.count(f.k.table), 0);
         }
-        {   // another workstation changed the row meanwhile
+        { // another workstation changed the row meanwhile
             Editor f(kind);
             const int id = f.addComponent(kind, "D1", "M");
             QCOMPARE(f.edit.openChange(id, {}), 1);
@@ -358,15 +360,13 @@ private Q_SLOTS:
         row("motherboard", 2, "MODEL=P4P800;IDCHIP=Intel 865;IDPOWER=ATX", "P4P800 Чип:Intel 865 Питание:ATX");
         row("floppy drive", 3, "MODEL=FD-235", "FD-235");
         row("video card", 4, "MODEL=GeForce 2;SIZEMEM=64;IDTYPEMEM=DDR;IDSLOT=AGP", "GeForce 2 DDR [AGP]");
-        row("memory module", 5, "MODEL=Kingston;SIZEMEM=256;IDTYPEMEM=DDR;IDFRCMEM=DDR-400",
-            "Kingston DDR [DDR-400]");
+        row("memory module", 5, "MODEL=Kingston;SIZEMEM=256;IDTYPEMEM=DDR;IDFRCMEM=DDR-400", "Kingston DDR [DDR-400]");
         row("monitor", 6, "MODEL=Samsung 753;DGNL=17", "Samsung 753 [Диагональ:17]");
         row("hard disk 40", 7, "MODEL=Barracuda;SIZEH=40;IDINTERFHDD=IDE", "Barracuda 40Gb [IDE]");
         row("hard disk 2,5", 7, "MODEL=Barracuda;SIZEH=2,5;IDINTERFHDD=IDE", "Barracuda 2,5Gb [IDE]");
         row("hard disk 0,5", 7, "MODEL=Barracuda;SIZEH=0,5;IDINTERFHDD=IDE", "Barracuda ,5Gb [IDE]",
             "Barracuda 0,5Gb [IDE]");
-        row("hard disk 0", 7, "MODEL=Barracuda;SIZEH=0;IDINTERFHDD=IDE", "Barracuda Gb [IDE]",
-            "Barracuda 0Gb [IDE]");
+        row("hard disk 0", 7, "MODEL=Barracuda;SIZEH=0;IDINTERFHDD=IDE", "Barracuda Gb [IDE]", "Barracuda 0Gb [IDE]");
         row("network card", 8, "MODEL=RTL8139;IDSPEED=10/100;IDSLOT=PCI;IDCONNECT=RJ-45",
             "RTL8139 10/100 Мб/с RJ-45 [PCI]", "RTL8139 10/100Мб/с RJ-45 [PCI]");
         row("sound card", 9, "MODEL=SB Live;IDSLOT=PCI", "SB Live [PCI]");

@@ -191,10 +191,10 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         Fixture f;
         const QHash<int, QStringList> extra{
-            {2, {"IDCHIP", "22", "1"}},     // VIA KT133 / Intel 440BX
-            {8, {"IDCONNECT", "2", "1"}},   // BNC / RJ-45
+            {2, {"IDCHIP", "22", "1"}},   // VIA KT133 / Intel 440BX
+            {8, {"IDCONNECT", "2", "1"}}, // BNC / RJ-45
             {7, {"SIZEH", "2.5", "40"}},
-            {14, {"IDPWR", "1", "2"}},      // AT / ATX
+            {14, {"IDPWR", "1", "2"}}, // AT / ATX
         };
         const QStringList e = extra.value(kind);
         f.addComponent(kind, "A1", "A", e.value(0), e.value(2));

@@ -89,17 +89,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("sortOrder");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("idbg");
-        QTest::newRow("a then b") << "ab" << 1 << "ab" << "N1";
-        QTest::newRow("ab then Backspace") << "ab\b" << 1 << "a" << "N2";
-        QTest::newRow("Backspace on empty") << "\b" << 1 << "" << "N2";
-        QTest::newRow("Cyrillic, any case") << "цЕЛ" << 1 << "цЕЛ" << "N4";
-        QTest::newRow("Cyrillic after Latin row") << "ц" << 1 << "ц" << "N4";
-        QTest::newRow("Ё is not searched") << "Ёё" << 1 << "" << "N2";
-        QTest::newRow("other keys ignored") << "c!?*" << 1 << "c" << "N3";
-        QTest::newRow("no match keeps the row") << "cz" << 1 << "cz" << "N3";
-        QTest::newRow("digits, blank, comma, hyphen, stop") << "1 ,-." << 1 << "1 ,-." << "N2";
-        QTest::newRow("by number") << "n4" << 0 << "n4" << "N4";
-        QTest::newRow("by PC number") << "pc-7" << 4 << "pc-7" << "N4";
+        QTest::newRow("a then b") << "ab" << 1 << "ab"
+                                  << "N1";
+        QTest::newRow("ab then Backspace") << "ab\b" << 1 << "a"
+                                           << "N2";
+        QTest::newRow("Backspace on empty") << "\b" << 1 << ""
+                                            << "N2";
+        QTest::newRow("Cyrillic, any case") << "цЕЛ" << 1 << "цЕЛ"
+                                            << "N4";
+        QTest::newRow("Cyrillic after Latin row") << "ц" << 1 << "ц"
+                                                  << "N4";
+        QTest::newRow("Ё is not searched") << "Ёё" << 1 << ""
+                                           << "N2";
+        QTest::newRow("other keys ignored") << "c!?*" << 1 << "c"
+                                            << "N3";
+        QTest::newRow("no match keeps the row") << "cz" << 1 << "cz"
+                                                << "N3";
+        QTest::newRow("digits, blank, comma, hyphen, stop") << "1 ,-." << 1 << "1 ,-."
+                                                            << "N2";
+        QTest::newRow("by number") << "n4" << 0 << "n4"
+                                   << "N4";
+        QTest::newRow("by PC number") << "pc-7" << 4 << "pc-7"
+                                      << "N4";
     }
 
     void search() {
@@ -110,8 +121,10 @@ private Q_SLOTS:
         f.list.open(1, false);
         if (sortOrder != 1) f.list.setSortOrder(sortOrder);
         for (QChar c : keys) {
-            if (c == u'\b') f.list.backspace();
-            else f.list.typeKey(c);
+            if (c == u'\b')
+                f.list.backspace();
+            else
+                f.list.typeKey(c);
         }
         QTEST(f.list.searchText(), "text");
         QTEST(f.currentIdbg(), "idbg");
@@ -167,8 +180,10 @@ private Q_SLOTS:
             e.escape();
             if (!e.isFinished()) e.exit();
         });
-        if (change) f.list.change();
-        else f.list.addNew();
+        if (change)
+            f.list.change();
+        else
+            f.list.addNew();
         QTEST(f.currentIdbg(), "idbg");
         QCOMPARE(f.list.searchText(), QString("c")); // New and Change keep the search text
     }

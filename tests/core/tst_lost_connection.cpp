@@ -50,8 +50,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("told"); // the command reached the database
         // The status line of a list that is still open counts its rows, so
         // even print and exit meet the lost connection there.
-        for (const char* c : {"open", "sort", "search", "add", "change", "delete", "history", "statistics", "print",
-                              "exit"})
+        for (const char* c :
+             {"open", "sort", "search", "add", "change", "delete", "history", "statistics", "print", "exit"})
             QTest::newRow(c) << QString(c) << true;
         QTest::newRow("select") << "select" << false;
     }
@@ -72,7 +72,10 @@ private Q_SLOTS:
         const QHash<QString, Step> commands{
             {"open", [&] { list.open(0, false); }},
             {"sort", [&] { list.setSortOrder(0); }},
-            {"search", [&] { for (QChar c : QString("M149")) list.typeKey(c); }},
+            {"search",
+             [&] {
+                 for (QChar c : QString("M149")) list.typeKey(c);
+             }},
             {"add", [&] { list.addNew(); }},
             {"change", [&] { list.change(); }},
             {"delete", [&] { list.remove(); }},
@@ -118,10 +121,8 @@ private Q_SLOTS:
         f.dialogs.answer(app::mrYes);
 
         const QHash<QString, Step> commands{
-            {"save", [&] { edit.save(); }},
-            {"exit saving", [&] { edit.exit(); }},
-            {"create", [&] { edit.create(); }},
-            {"book", [&] { edit.chooseFromBook("IDSOCKET"); }},
+            {"save", [&] { edit.save(); }},     {"exit saving", [&] { edit.exit(); }},
+            {"create", [&] { edit.create(); }}, {"book", [&] { edit.chooseFromBook("IDSOCKET"); }},
             {"cancel", [&] { edit.cancel(); }},
         };
         try {
@@ -163,14 +164,10 @@ private Q_SLOTS:
         f.dialogs.answer(app::mrYes);
 
         const QHash<QString, Step> commands{
-            {"open", [&] { list.open(false); }},
-            {"sort", [&] { list.setSortOrder(0); }},
-            {"add", [&] { list.addNew(); }},
-            {"change", [&] { list.change(); }},
-            {"delete", [&] { list.remove(); }},
-            {"search", [&] { list.typeKey(QChar(u'О')); }},
-            {"select", [&] { list.select(); }},
-            {"exit", [&] { list.exit(); }},
+            {"open", [&] { list.open(false); }}, {"sort", [&] { list.setSortOrder(0); }},
+            {"add", [&] { list.addNew(); }},     {"change", [&] { list.change(); }},
+            {"delete", [&] { list.remove(); }},  {"search", [&] { list.typeKey(QChar(u'О')); }},
+            {"select", [&] { list.select(); }},  {"exit", [&] { list.exit(); }},
         };
         try {
             commands.value(command)();

@@ -139,16 +139,13 @@ void DbTest::namedParameters_data() {
                             << "select * from T where A=? or B=? and C=?" << QStringList{"ID", "X"}
                             << QList<int>{0, 0, 1};
     QTest::newRow("quotes") << "select ':a', \":b\" from T where V = :v"
-                            << "select ':a', \":b\" from T where V = ?" << QStringList{"V"}
-                            << QList<int>{0};
+                            << "select ':a', \":b\" from T where V = ?" << QStringList{"V"} << QList<int>{0};
     QTest::newRow("doubled quote") << "select 'it''s :no' from T where X=:yes"
-                                   << "select 'it''s :no' from T where X=?" << QStringList{"YES"}
-                                   << QList<int>{0};
+                                   << "select 'it''s :no' from T where X=?" << QStringList{"YES"} << QList<int>{0};
     QTest::newRow("comments") << "select 1 -- :c1\nfrom T /* :c2 */ where X=:p"
-                              << "select 1 -- :c1\nfrom T /* :c2 */ where X=?" << QStringList{"P"}
-                              << QList<int>{0};
-    QTest::newRow("no params") << "select a:b from T" << "select a:b from T" << QStringList{"B"}
-                               << QList<int>{0};
+                              << "select 1 -- :c1\nfrom T /* :c2 */ where X=?" << QStringList{"P"} << QList<int>{0};
+    QTest::newRow("no params") << "select a:b from T"
+                               << "select a:b from T" << QStringList{"B"} << QList<int>{0};
 }
 
 void DbTest::namedParameters() {
@@ -168,13 +165,12 @@ void DbTest::namedParameters() {
 }
 
 void DbTest::scriptSplitting() {
-    const QStringList s = splitScript(QStringLiteral(
-        "create table A (X int); -- a comment; with a semicolon\n"
-        "insert into A values (';');\n"
-        "SET TERM ^ ;\n"
-        "create procedure P as begin exit; end^\n"
-        "SET TERM ; ^\n"
-        "commit;"));
+    const QStringList s = splitScript(QStringLiteral("create table A (X int); -- a comment; with a semicolon\n"
+                                                     "insert into A values (';');\n"
+                                                     "SET TERM ^ ;\n"
+                                                     "create procedure P as begin exit; end^\n"
+                                                     "SET TERM ; ^\n"
+                                                     "commit;"));
     QCOMPARE(s.size(), 4);
     QCOMPARE(s[0], QStringLiteral("create table A (X int)"));
     QCOMPARE(s[1], QStringLiteral("insert into A values (';')"));
@@ -333,7 +329,8 @@ void DbTest::lockConflictFailsAtOnce() {
         QFAIL("the second update was not refused");
     } catch (const DbError& e) {
         QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
-        QVERIFY2(e.message().contains(QStringLiteral("update conflicts with concurrent update")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("update conflicts with concurrent update")),
+                 qPrintable(e.message()));
         QCOMPARE(e.kind(), DbError::Kind::LockConflict);
     }
     QVERIFY(t.elapsed() < 2000);
@@ -346,30 +343,25 @@ void DbTest::serverTextsAreClassified_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     const QString alone;
-    QTest::newRow("unique index")
-        << alone << false << "insert into ITEM (ID, IDBG) values (2, 'A1')"
-        << int(DbError::Kind::Duplicate) << "store duplicate value";
-    QTest::newRow("primary key")
-        << alone << false << "insert into ITEM (ID, IDBG) values (1, 'B2')"
-        << int(DbError::Kind::Primary) << "violation of PRIMARY";
-    QTest::newRow("unique constraint")
-        << alone << false << "insert into DEP (ID, NAME) values (2, 'D1')"
-        << int(DbError::Kind::Primary) << "violation of PRIMARY or UNIQUE KEY";
-    QTest::newRow("foreign key, child")
-        << alone << false << "insert into ITEM (ID, IDBG, DEP) values (3, 'C3', 99)"
-        << int(DbError::Kind::ForeignKey) << "violation of FOREIGN KEY";
-    QTest::newRow("foreign key, parent")
-        << alone << false << "delete from DEP where ID = 1"
-        << int(DbError::Kind::ForeignKey) << "violation of FOREIGN KEY";
-    QTest::newRow("lock conflict")
-        << "update DEP set NAME = 'R' where ID = 1" << false << "update DEP set NAME = 'S' where ID = 1"
-        << int(DbError::Kind::LockConflict) << "update conflicts with concurrent update";
-    QTest::newRow("lost connection")
-        << "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :victim" << true
-        << "select count(*) from DEP" << int(DbError::Kind::LostConnection) << "connection shutdown";
-    QTest::newRow("other")
-        << alone << false << "insert into ITEM (ID, IDBG) values (4, '123456789012345678901234567890')"
-        << int(DbError::Kind::Other) << "string right truncation";
+    QTest::newRow("unique index") << alone << false << "insert into ITEM (ID, IDBG) values (2, 'A1')"
+                                  << int(DbError::Kind::Duplicate) << "store duplicate value";
+    QTest::newRow("primary key") << alone << false << "insert into ITEM (ID, IDBG) values (1, 'B2')"
+                                 << int(DbError::Kind::Primary) << "violation of PRIMARY";
+    QTest::newRow("unique constraint") << alone << false << "insert into DEP (ID, NAME) values (2, 'D1')"
+                                       << int(DbError::Kind::Primary) << "violation of PRIMARY or UNIQUE KEY";
+    QTest::newRow("foreign key, child") << alone << false << "insert into ITEM (ID, IDBG, DEP) values (3, 'C3', 99)"
+                                        << int(DbError::Kind::ForeignKey) << "violation of FOREIGN KEY";
+    QTest::newRow("foreign key, parent") << alone << false << "delete from DEP where ID = 1"
+                                         << int(DbError::Kind::ForeignKey) << "violation of FOREIGN KEY";
+    QTest::newRow("lock conflict") << "update DEP set NAME = 'R' where ID = 1" << false
+                                   << "update DEP set NAME = 'S' where ID = 1" << int(DbError::Kind::LockConflict)
+                                   << "update conflicts with concurrent update";
+    QTest::newRow("lost connection") << "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :victim" << true
+                                     << "select count(*) from DEP" << int(DbError::Kind::LostConnection)
+                                     << "connection shutdown";
+    QTest::newRow("other") << alone << false
+                           << "insert into ITEM (ID, IDBG) values (4, '123456789012345678901234567890')"
+                           << int(DbError::Kind::Other) << "string right truncation";
 }
 
 void DbTest::serverTextsAreClassified() {
@@ -437,7 +429,10 @@ void DbTest::lostConnectionLeavesEverythingSafe() {
         {"execute a prepared statement", [&] { cursor.exec(); }},
         {"prepare", [&] { Query(tx, QStringLiteral("select 1 from rdb$database")).exec(); }},
         {"execute", [&] { execute(writer, QStringLiteral("insert into DEP (ID) values (4)")); }},
-        {"procedure", [&] { callProcedure(tx, QStringLiteral("ADD2"), {1, 2}); }},
+        {"procedure",
+         [&] {
+             callProcedure(tx, QStringLiteral("ADD2"), {1, 2});
+         }},
         {"start", [&] { idle.start(); }},
         {"commit retaining", [&] { writer.commitRetaining(); }},
         {"commit", [&] { tx.commit(); }},
@@ -447,8 +442,7 @@ void DbTest::lostConnectionLeavesEverythingSafe() {
             call();
             QFAIL(what);
         } catch (const DbError& e) {
-            QVERIFY2(e.kind() == DbError::Kind::LostConnection,
-                     qPrintable(what + (u": " + e.message())));
+            QVERIFY2(e.kind() == DbError::Kind::LostConnection, qPrintable(what + (u": " + e.message())));
         }
     }
     QVERIFY(!tx.active()); // a transaction that died with the connection is not kept
@@ -570,8 +564,7 @@ void DbTest::connectTimeoutEndsAHangingConnect() {
     Database d;
     QElapsedTimer t;
     t.start();
-    QVERIFY_THROWS_EXCEPTION(
-        DbError, d.connect(QStringLiteral("127.0.0.1/%1:/nowhere.fdb").arg(silent.port), params));
+    QVERIFY_THROWS_EXCEPTION(DbError, d.connect(QStringLiteral("127.0.0.1/%1:/nowhere.fdb").arg(silent.port), params));
     QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
     QVERIFY(!d.connected());
 }
@@ -612,9 +605,9 @@ void DbTest::rowSetFetchesLazilyAndLocates() {
     QCOMPARE(rs.current(), 776);
     QCOMPARE(rs.currentRow()->value(u"ID").toInt(), 777);
     QVERIFY(rs.fetchedCount() < 1000);
-    QCOMPARE(rs.locate(u"ID", 12), 11);              // an int finds the stored int
+    QCOMPARE(rs.locate(u"ID", 12), 11);                        // an int finds the stored int
     QCOMPARE(rs.locate(u"IDBG", QStringLiteral("n0777")), -1); // exact, case counts
-    QCOMPARE(rs.current(), 11);                       // a failed locate leaves the row alone
+    QCOMPARE(rs.current(), 11);                                // a failed locate leaves the row alone
     QVERIFY(rs.allFetched());
     QCOMPARE(announced, 1000);
     rs.close();

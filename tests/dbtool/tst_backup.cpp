@@ -44,8 +44,7 @@ Run pcdb(const QStringList& args, const QProcessEnvironment& env = accountEnviro
         p.waitForFinished();
         return {};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
 
@@ -71,8 +70,7 @@ Contents contentsOf(const QString& path) {
         q.exec();
         while (q.next()) {
             for (const QVariant& v : q.row().values())
-                hash.addData(
-                    QByteArray((v.isNull() ? QString("<null>") : v.toString()).toUtf8() + '|'));
+                hash.addData(QByteArray((v.isNull() ? QString("<null>") : v.toString()).toUtf8() + '|'));
             hash.addData("\n");
         }
     }
@@ -95,12 +93,10 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // Zeroes the last data page of a database file; returns false when there is none.
 bool zeroLastDataPage(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
+    if (!f.open(QIODevice::ReadWrite)) return false;
     const QByteArray header = f.read(18);
     const int pageSize = quint8(header[16]) | quint8(header[17]) << 8; // hdr_page_size
-    if (pageSize < 1024)
-        return false;
+    if (pageSize < 1024) return false;
     constexpr char kDataPage = 5;
     for (qint64 page = f.size() / pageSize - 1; page > 0; --page) {
         f.seek(page * pageSize);
@@ -114,10 +110,9 @@ bool zeroLastDataPage(const QString& path) {
 
 } // namespace
 
-#define REQUIRE_GBAK()                                                                             \
-    do {                                                                                           \
-        if (!m_demo)                                                                               \
-            QSKIP("Firebird's gbak and gfix are not installed (firebird3.0-utils)");               \
+#define REQUIRE_GBAK()                                                                                                 \
+    do {                                                                                                               \
+        if (!m_demo) QSKIP("Firebird's gbak and gfix are not installed (firebird3.0-utils)");                          \
     } while (false)
 
 class BackupTest : public QObject {
@@ -146,8 +141,7 @@ private:
 
 void BackupTest::initTestCase() {
     QVERIFY(m_dir.isValid());
-    if (findFirebirdTool("gbak").isEmpty() || findFirebirdTool("gfix").isEmpty())
-        return;
+    if (findFirebirdTool("gbak").isEmpty() || findFirebirdTool("gfix").isEmpty()) return;
     m_demo = std::make_unique<testing::DbFixture>();
     DemoOptions options;
     options.pcs = 12;
@@ -162,18 +156,14 @@ void BackupTest::initTestCase() {
 void BackupTest::badArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("backup without a file")
-        << QStringList{"backup", "a.fdb"} << "needs a database and a backup file";
+    QTest::newRow("backup without a file") << QStringList{"backup", "a.fdb"} << "needs a database and a backup file";
     QTest::newRow("restore without a database")
         << QStringList{"restore", "a.fbk"} << "needs a backup file and a database";
-    QTest::newRow("three names") << QStringList{"backup", "a.fdb", "a.fbk", "b.fbk"}
-                                 << "unexpected argument";
-    QTest::newRow("check of two") << QStringList{"check", "a.fdb", "b.fdb"}
-                                  << "unexpected argument";
-    QTest::newRow("verify with a value")
-        << QStringList{"backup", "a.fdb", "a.fbk", "--verify=yes"} << "takes no value";
-    QTest::newRow("verify on restore")
-        << QStringList{"restore", "a.fbk", "a.fdb", "--verify"} << "has no option --verify";
+    QTest::newRow("three names") << QStringList{"backup", "a.fdb", "a.fbk", "b.fbk"} << "unexpected argument";
+    QTest::newRow("check of two") << QStringList{"check", "a.fdb", "b.fdb"} << "unexpected argument";
+    QTest::newRow("verify with a value") << QStringList{"backup", "a.fdb", "a.fbk", "--verify=yes"} << "takes no value";
+    QTest::newRow("verify on restore") << QStringList{"restore", "a.fbk", "a.fdb", "--verify"}
+                                       << "has no option --verify";
     QTest::newRow("password") << QStringList{"backup", "a.fdb", "a.fbk", "--password", "x"}
                               << "--password is not taken";
 }
@@ -201,8 +191,7 @@ void BackupTest::passwordOnlyInTheToolsEnvironment() {
                            "for last; do :; done\n"
                            "echo backup > \"$last\"\n";
     QVERIFY(writeFile(tools.filePath("gbak"), script.toUtf8()));
-    QFile::setPermissions(tools.filePath("gbak"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(tools.filePath("gbak"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(writeFile(tools.filePath("pc.fdb"), "database"));
 
     QProcessEnvironment env = accountEnvironment();
@@ -229,8 +218,7 @@ void BackupTest::failedBackupKeepsTheLastOne() {
                            "echo 'gbak: ERROR:Error while trying to write to file' >&2\n"
                            "exit 1\n";
     QVERIFY(writeFile(tools.filePath("gbak"), script.toUtf8()));
-    QFile::setPermissions(tools.filePath("gbak"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(tools.filePath("gbak"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(writeFile(tools.filePath("pc.fdb"), "database"));
     QVERIFY(writeFile(tools.filePath("pc.fbk"), "last night"));
 
@@ -240,8 +228,7 @@ void BackupTest::failedBackupKeepsTheLastOne() {
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("failed: Error while trying to write to file"), qPrintable(r.err));
     QCOMPARE(readFile(tools.filePath("pc.fbk")), QByteArray("last night"));
-    QCOMPARE(QDir(tools.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{"gbak", "pc.fbk", "pc.fdb"}));
+    QCOMPARE(QDir(tools.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"gbak", "pc.fbk", "pc.fdb"}));
 }
 
 void BackupTest::backupAndRestoreKeepEveryRow() {
@@ -275,8 +262,7 @@ void BackupTest::damagedBackupIsRefused_data() {
     const QByteArray good = readFile(m_backup);
     QByteArray random(64 * 1024, '\0');
     QRandomGenerator generator(7);
-    for (char& c : random)
-        c = char(generator.bounded(256));
+    for (char& c : random) c = char(generator.bounded(256));
     QTest::newRow("cut in half") << good.left(good.size() / 2);
     QTest::newRow("cut after the header") << good.left(200);
     QTest::newRow("random bytes") << random;
@@ -313,8 +299,7 @@ void BackupTest::restoreNeverReplaces() {
 
     const Run r = pcdb({"restore", m_backup, target});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains("already exists; a restore never replaces a database"),
-             qPrintable(r.err));
+    QVERIFY2(r.err.contains("already exists; a restore never replaces a database"), qPrintable(r.err));
     QVERIFY(readFile(target) == before);
 }
 
@@ -334,8 +319,7 @@ void BackupTest::verifyFindsADifferentDatabase() {
     QVERIFY2(same.code == 0, qPrintable(describe(same)));
     const Run differs = pcdb({"verify", m_demo->path, foreign});
     QCOMPARE(differs.code, 1);
-    QVERIFY2(differs.err.contains("SPPCID: rows 12 in the database, 3 in the restored copy"),
-             qPrintable(differs.err));
+    QVERIFY2(differs.err.contains("SPPCID: rows 12 in the database, 3 in the restored copy"), qPrintable(differs.err));
     QVERIFY2(differs.err.contains("ARHIVKPK: newest ID"), qPrintable(differs.err));
     QVERIFY(!differs.err.contains("SPELEMENT")); // installation data is the same
 }
@@ -354,8 +338,7 @@ void BackupTest::checkTellsSoundFromDamaged() {
     QCOMPARE(good.out, sound + " is sound.\n");
     const Run bad = pcdb({"check", damaged});
     QCOMPARE(bad.code, 1);
-    QVERIFY2(bad.out.startsWith(damaged + " is damaged: ") && bad.out.count('\n') == 1,
-             qPrintable(describe(bad)));
+    QVERIFY2(bad.out.startsWith(damaged + " is damaged: ") && bad.out.count('\n') == 1, qPrintable(describe(bad)));
     QVERIFY2(bad.out.contains("data page error"), qPrintable(bad.out));
 
     const Run missing = pcdb({"check", dir.filePath("none.fdb")});

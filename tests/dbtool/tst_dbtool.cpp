@@ -6,6 +6,9 @@
 #include "dbtool/Tool.h"
 
 #include "app/PasswordHash.h"
+#include "app/ScriptedDialogs.h"
+#include "pcreg/Composition.h"
+#include "pcreg/CompositionArchive.h"
 #include "db/Database.h"
 #include "support/DbFixture.h"
 
@@ -14,6 +17,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,19 +34,16 @@ struct KindCode {
     int code;
 };
 const KindCode kKindCodes[] = {
-    {"SPCPU", 3},         {"SPMB", 2},        {"SPGDISK", 6},     {"SPVIDEO", 13},
-    {"SPMEMORY", 4},      {"SPMONITOR", 100}, {"SPHDISK", 5},     {"SPNET", 12},
-    {"SPSOUND", 18},      {"SPCD", 15},       {"SPMOUSE", 102},   {"SPKEYB", 101},
-    {"SPMODEM", 16},      {"SPKORP", 1},      {"SPKROSS", 35},    {"SPFLASH", 22},
-    {"SPMCONVERTOR", 11}, {"SPMCARD", 34},    {"SPSCSI", 20},     {"SPZIP", 103},
-    {"SPUPS", 104},       {"SPSPEAKER", 105}, {"SPMGOPTIC", 106}, {"SPPRINTER", 107},
-    {"SPSCANER", 108},    {"SPCOMPORT", 36},
+    {"SPCPU", 3},      {"SPMB", 2},       {"SPGDISK", 6},  {"SPVIDEO", 13},    {"SPMEMORY", 4},      {"SPMONITOR", 100},
+    {"SPHDISK", 5},    {"SPNET", 12},     {"SPSOUND", 18}, {"SPCD", 15},       {"SPMOUSE", 102},     {"SPKEYB", 101},
+    {"SPMODEM", 16},   {"SPKORP", 1},     {"SPKROSS", 35}, {"SPFLASH", 22},    {"SPMCONVERTOR", 11}, {"SPMCARD", 34},
+    {"SPSCSI", 20},    {"SPZIP", 103},    {"SPUPS", 104},  {"SPSPEAKER", 105}, {"SPMGOPTIC", 106},   {"SPPRINTER", 107},
+    {"SPSCANER", 108}, {"SPCOMPORT", 36},
 };
 
 QString tableOf(int code) {
     for (const KindCode& k : kKindCodes)
-        if (k.code == code)
-            return QString::fromLatin1(k.table);
+        if (k.code == code) return QString::fromLatin1(k.table);
     return {};
 }
 
@@ -51,14 +52,12 @@ QList<QVariantList> select(db::Database& database, const QString& sql) {
     db::Query q(tx, sql);
     q.exec();
     QList<QVariantList> rows;
-    while (q.next())
-        rows << q.row().values();
+    while (q.next()) rows << q.row().values();
     return rows;
 }
 
 QString storedHash(db::Database& database, const QString& login) {
-    const auto rows =
-        select(database, "select PASSWORDA from AUTHINFO where NAME = '" + login + "'");
+    const auto rows = select(database, "select PASSWORDA from AUTHINFO where NAME = '" + login + "'");
     return rows.isEmpty() ? QString() : rows.front().front().toString();
 }
 
@@ -69,23 +68,19 @@ struct Run {
 };
 
 Run pcdb(const QStringList& args, const QByteArray& input = {},
-         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-         const QString& folder = {}) {
+         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
     p.start(QStringLiteral(PCDB_PROGRAM), args);
-    if (!p.waitForStarted())
-        return {};
+    if (!p.waitForStarted()) return {};
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(120000)) {
         p.kill();
         return {};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
 
@@ -127,6 +122,7 @@ private Q_SLOTS:
     void archiveTexts_data();
     void archiveTexts();
     void laterChangesFollowTheArchiveRules();
+    void historyAsTheProgramWritesIt();
     void demoLoginsVerify();
     void demoIsDeterministicAndSized();
     void demoPartsFitTheirBoard_data();
@@ -197,14 +193,11 @@ void DbToolTest::badArguments_data() {
     QTest::newRow("nothing") << QStringList{} << "usage: pcdb";
     QTest::newRow("unknown command") << QStringList{"drop", "x.fdb"} << "unknown command";
     QTest::newRow("no database") << QStringList{"create"} << "needs a database";
-    QTest::newRow("two databases")
-        << QStringList{"create", "a.fdb", "b.fdb"} << "unexpected argument";
-    QTest::newRow("option of another command")
-        << QStringList{"create", "a.fdb", "--pcs", "3"} << "has no option --pcs";
+    QTest::newRow("two databases") << QStringList{"create", "a.fdb", "b.fdb"} << "unexpected argument";
+    QTest::newRow("option of another command") << QStringList{"create", "a.fdb", "--pcs", "3"} << "has no option --pcs";
     QTest::newRow("short option") << QStringList{"demo", "a.fdb", "-p"} << "has no option -p";
     QTest::newRow("missing value") << QStringList{"demo", "a.fdb", "--pcs"} << "needs a value";
-    QTest::newRow("not a number") << QStringList{"demo", "a.fdb", "--pcs", "many"}
-                                  << "whole number";
+    QTest::newRow("not a number") << QStringList{"demo", "a.fdb", "--pcs", "many"} << "whole number";
     QTest::newRow("no PCs") << QStringList{"demo", "a.fdb", "--pcs=0"} << "whole number";
     QTest::newRow("given twice") << QStringList{"demo", "a.fdb", "--pcs=5", "--pcs=6"} << "twice";
     // A password among the arguments is seen by every user of the machine.
@@ -239,13 +232,11 @@ void DbToolTest::createLoadsSchemaForTheAccount() {
 
     db::Database d;
     d.connect(path, testing::testParams());
-    QCOMPARE(
-        select(d,
-               "select trim(RDB$OWNER_NAME) from RDB$RELATIONS where RDB$RELATION_NAME = 'SPCPU'")
-            .front()
-            .front()
-            .toString(),
-        QString("OWNER"));
+    QCOMPARE(select(d, "select trim(RDB$OWNER_NAME) from RDB$RELATIONS where RDB$RELATION_NAME = 'SPCPU'")
+                 .front()
+                 .front()
+                 .toString(),
+             QString("OWNER"));
     const auto admin = select(d, "select NAME, TYPEA, PASSWORDA from AUTHINFO where ID = 1");
     QCOMPARE(admin.size(), 1);
     QCOMPARE(admin.front()[0].toString(), QString("ADMIN"));
@@ -385,28 +376,20 @@ void DbToolTest::demoFillsEveryComponentTable() {
     }
     QCOMPARE(m_demo->count("SPPCID"), 30);
     QCOMPARE(m_summary.pcs, 30);
-    QCOMPARE(m_demo->count("SPPCID", "not exists (select 1 from SPPC where SPPC.ID = SPPCID.ID)"),
-             0);
+    QCOMPARE(m_demo->count("SPPCID", "not exists (select 1 from SPPC where SPPC.ID = SPPCID.ID)"), 0);
     QVERIFY(m_demo->count("SPCEH") >= 3);
     QVERIFY(m_demo->count("SPBUILDING") >= 2);
     // A section lies in the department of its location.
-    QCOMPARE(m_demo->count("SPPC",
-                           "IDCEH <> (select COD_CEH from SPOTDEL where SPOTDEL.ID = SPPC.IDUCH)"),
-             0);
+    QCOMPARE(m_demo->count("SPPC", "IDCEH <> (select COD_CEH from SPOTDEL where SPOTDEL.ID = SPPC.IDUCH)"), 0);
     // Russian texts arrive as such.
-    QVERIFY(select(d, "select count(*) from SPCEH where NAME starting with 'ЦЕХ'")
-                .front()
-                .front()
-                .toInt() > 0);
+    QVERIFY(select(d, "select count(*) from SPCEH where NAME starting with 'ЦЕХ'").front().front().toInt() > 0);
 }
 
 void DbToolTest::installedComponentsBelongToExistingPcs() {
     for (const KindCode& k : kKindCodes) {
         const QString t = QString::fromLatin1(k.table);
-        QCOMPARE(
-            m_demo->count(t, "ID_PC <> 0 and not exists (select 1 from SPPCID p where p.ID = " + t +
-                                 ".ID_PC)"),
-            0);
+        QCOMPARE(m_demo->count(t, "ID_PC <> 0 and not exists (select 1 from SPPCID p where p.ID = " + t + ".ID_PC)"),
+                 0);
     }
 }
 
@@ -422,10 +405,8 @@ void DbToolTest::currentSnapshotNamesLinkedComponents() {
     }
     QMap<int, QStringList> linked;
     for (const KindCode& k : kKindCodes)
-        for (const auto& r :
-             select(d, QString("select ID_PC, ID, IDBG from %1 where ID_PC <> 0").arg(k.table)))
-            linked[r[0].toInt()] << QString::number(k.code) + ':' + r[1].toString() + ':' +
-                                        r[2].toString();
+        for (const auto& r : select(d, QString("select ID_PC, ID, IDBG from %1 where ID_PC <> 0").arg(k.table)))
+            linked[r[0].toInt()] << QString::number(k.code) + ':' + r[1].toString() + ':' + r[2].toString();
 
     for (const auto& pc : select(d, "select ID, IDPC from SPPCID")) {
         const int id = pc[0].toInt();
@@ -442,16 +423,13 @@ void DbToolTest::catalogueHistoryOfEveryComponent() {
         const QString t = QString::fromLatin1(k.table);
         const QString code = QString::number(k.code);
         // Entered once, with its number, outside any PC event.
-        QCOMPARE(m_demo->count(t, "(select count(*) from ARHIVKPK a where a.IDOLD = " + t +
-                                      ".ID and a.CODE = " + code +
-                                      " and a.IDACTION = 1 and a.IDARHIVPK = 0 and a.SID = " + t +
-                                      ".IDBG) <> 1"),
+        QCOMPARE(m_demo->count(t, "(select count(*) from ARHIVKPK a where a.IDOLD = " + t + ".ID and a.CODE = " + code +
+                                      " and a.IDACTION = 1 and a.IDARHIVPK = 0 and a.SID = " + t + ".IDBG) <> 1"),
                  0);
         // Its latest catalogue row carries the state it has now.
-        QCOMPARE(m_demo->count(
-                     t, "IDSTATUS is distinct from (select a.IDSTATUS from ARHIVKPK a where a.ID = "
-                        "(select max(b.ID) from ARHIVKPK b where b.IDOLD = " +
-                            t + ".ID and b.CODE = " + code + " and b.IDACTION in (1, 2)))"),
+        QCOMPARE(m_demo->count(t, "IDSTATUS is distinct from (select a.IDSTATUS from ARHIVKPK a where a.ID = "
+                                  "(select max(b.ID) from ARHIVKPK b where b.IDOLD = " +
+                                      t + ".ID and b.CODE = " + code + " and b.IDACTION in (1, 2)))"),
                  0);
     }
 }
@@ -470,31 +448,26 @@ void DbToolTest::archiveTexts_data() {
                                     "left join SPMBPOWER w on c.IDPOWER = w.IDPWR"
                                  << "c.MODEL || ' Чип:' || h.MBCHIP || ' Питание:' || w.MBPOWER"
                                  << "c.MODEL || ' Чип:' || h.MBCHIP || ' Питание:' || w.MBPOWER";
-    QTest::newRow("video card")
-        << "SPVIDEO" << 13
-        << "left join SPTYPEMEM m on c.IDTYPEMEM = m.IDMEMTYPE "
-           "left join SPSLOT s on c.IDSLOT = s.IDSLOT"
-        << "c.MODEL || ' ' || m.MEMTYPE || ' [' || s.SLOT || ']'"
-        << "c.MODEL || ' ' || c.SIZEMEM || 'Mb ' || m.MEMTYPE || ' [' || s.SLOT || ']'";
+    QTest::newRow("video card") << "SPVIDEO" << 13
+                                << "left join SPTYPEMEM m on c.IDTYPEMEM = m.IDMEMTYPE "
+                                   "left join SPSLOT s on c.IDSLOT = s.IDSLOT"
+                                << "c.MODEL || ' ' || m.MEMTYPE || ' [' || s.SLOT || ']'"
+                                << "c.MODEL || ' ' || c.SIZEMEM || 'Mb ' || m.MEMTYPE || ' [' || s.SLOT || ']'";
     // The snapshot's unit begins with a Latin M and leaves the connector out.
-    QTest::newRow("network card")
-        << "SPNET" << 12
-        << "left join SPNETSPEED v on c.IDSPEED = v.IDSPEED "
-           "left join SPSLOT s on c.IDSLOT = s.IDSLOT "
-           "left join SPNETCONN n on c.IDCONNECT = n.IDCONNECT"
-        << "c.MODEL || ' ' || v.SPEED || ' Мб/с ' || n.\"CONNECT\" || ' [' || s.SLOT || ']'"
-        << "c.MODEL || ' ' || v.SPEED || 'Mб/с  [' || s.SLOT || ']'";
-    const QString size =
-        "replace(trim(trailing '.' from trim(trailing '0' from cast(c.SIZEH as varchar(20)))), "
-        "'.', ',')";
-    QTest::newRow("hard disk") << "SPHDISK" << 5
-                               << "left join SPINTERFHDD i on c.IDINTERFHDD = i.IDINTERF"
+    QTest::newRow("network card") << "SPNET" << 12
+                                  << "left join SPNETSPEED v on c.IDSPEED = v.IDSPEED "
+                                     "left join SPSLOT s on c.IDSLOT = s.IDSLOT "
+                                     "left join SPNETCONN n on c.IDCONNECT = n.IDCONNECT"
+                                  << "c.MODEL || ' ' || v.SPEED || ' Мб/с ' || n.\"CONNECT\" || ' [' || s.SLOT || ']'"
+                                  << "c.MODEL || ' ' || v.SPEED || 'Mб/с  [' || s.SLOT || ']'";
+    const QString size = "replace(trim(trailing '.' from trim(trailing '0' from cast(c.SIZEH as varchar(20)))), "
+                         "'.', ',')";
+    QTest::newRow("hard disk") << "SPHDISK" << 5 << "left join SPINTERFHDD i on c.IDINTERFHDD = i.IDINTERF"
                                << "c.MODEL || ' ' || " + size + " || 'Gb [' || i.INTERF || ']'"
                                << "c.MODEL || ' ' || " + size + " || 'Gb [' || i.INTERF || ']'";
-    QTest::newRow("mouse")
-        << "SPMOUSE" << 102 << "left join SPPORT p on c.IDPORTS = p.IDPORTS"
-        << "c.MODEL || ' ' || c.BUTTON || ' Кн. ' || c.SCROL || ' Скрол. [' || p.PORTS || ']'"
-        << "c.MODEL || ' ' || c.BUTTON || ' Кн. ' || c.SCROL || ' Скрол. [' || p.PORTS || ']'";
+    QTest::newRow("mouse") << "SPMOUSE" << 102 << "left join SPPORT p on c.IDPORTS = p.IDPORTS"
+                           << "c.MODEL || ' ' || c.BUTTON || ' Кн. ' || c.SCROL || ' Скрол. [' || p.PORTS || ']'"
+                           << "c.MODEL || ' ' || c.BUTTON || ' Кн. ' || c.SCROL || ' Скрол. [' || p.PORTS || ']'";
     QTest::newRow("PC case") << "SPKORP" << 1 << "left join SPMBPOWER w on c.IDPWR = w.IDPWR"
                              << "c.MODEL || ' [' || w.MBPOWER || ' ' || c.VOLTAGE || ']'"
                              << "c.MODEL || ' [' || w.MBPOWER || ' ' || c.VOLTAGE || ']'";
@@ -506,10 +479,9 @@ void DbToolTest::archiveTexts_data() {
                                 "left join SPPORT p on c.IDPORTS = p.IDPORTS"
                              << "c.MODEL || ' [' || t.TYPESC || ',' || p.PORTS || ']'"
                              << "c.MODEL || ' [' || t.TYPESC || ',' || p.PORTS || ']'";
-    QTest::newRow("COM-port card")
-        << "SPCOMPORT" << 36 << "left join SPSLOT s on c.IDSLOT = s.IDSLOT"
-        << "c.MODEL || ' Портов:' || c.NPORT || '[' || s.SLOT || ']'"
-        << "c.MODEL || ' Портов:' || c.NPORT || '[' || s.SLOT || ']'";
+    QTest::newRow("COM-port card") << "SPCOMPORT" << 36 << "left join SPSLOT s on c.IDSLOT = s.IDSLOT"
+                                   << "c.MODEL || ' Портов:' || c.NPORT || '[' || s.SLOT || ']'"
+                                   << "c.MODEL || ' Портов:' || c.NPORT || '[' || s.SLOT || ']'";
 }
 
 void DbToolTest::archiveTexts() {
@@ -518,44 +490,35 @@ void DbToolTest::archiveTexts() {
     QFETCH(QString, joins);
     QFETCH(QString, catalogue);
     QFETCH(QString, snapshot);
-    const QList<std::pair<QString, QString>> forms = {{"1, 2", catalogue},
-                                                      {"4, 5, 6, 8, 9", snapshot}};
+    const QList<std::pair<QString, QString>> forms = {{"1, 2", catalogue}, {"4, 5, 6, 8, 9", snapshot}};
     for (const auto& [actions, expression] : forms) {
-        const QString from =
-            QString(" from ARHIVKPK k join %1 c on c.ID = k.IDOLD %2 where k.CODE = %3 "
-                    "and k.IDACTION in (%4)")
-                .arg(table, joins)
-                .arg(code)
-                .arg(actions);
+        const QString from = QString(" from ARHIVKPK k join %1 c on c.ID = k.IDOLD %2 where k.CODE = %3 "
+                                     "and k.IDACTION in (%4)")
+                                 .arg(table, joins)
+                                 .arg(code)
+                                 .arg(actions);
         QVERIFY(select(m_demo->database, "select count(*)" + from).front().front().toInt() > 0);
-        const auto wrong =
-            select(m_demo->database, "select first 1 k.MODELINFO, " + expression + from +
-                                         " and k.MODELINFO is distinct from " + expression);
-        if (!wrong.isEmpty())
-            QCOMPARE(wrong.front()[0].toString(), wrong.front()[1].toString());
+        const auto wrong = select(m_demo->database, "select first 1 k.MODELINFO, " + expression + from +
+                                                        " and k.MODELINFO is distinct from " + expression);
+        if (!wrong.isEmpty()) QCOMPARE(wrong.front()[0].toString(), wrong.front()[1].toString());
     }
 }
 
 void DbToolTest::laterChangesFollowTheArchiveRules() {
     db::Database& d = m_demo->database;
     QSet<int> actions;
-    for (const auto& r : select(
-             d,
-             "select distinct IDACTION from ARHIVKPK union select distinct IDACTION from ARHIVPK1"))
+    for (const auto& r :
+         select(d, "select distinct IDACTION from ARHIVKPK union select distinct IDACTION from ARHIVPK1"))
         actions << r[0].toInt();
     QCOMPARE(actions, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     // A part taken out is a copy of its row in an earlier snapshot, outside any PC event.
-    QCOMPARE(m_demo->count(
-                 "ARHIVKPK k",
-                 "k.IDACTION = 9 and (k.IDARHIVPK <> 0 or not exists (select 1 from ARHIVKPK s "
-                 "where s.IDACTION in (4, 5) and s.ID < k.ID and s.IDOLD = k.IDOLD "
-                 "and s.CODE = k.CODE and s.SID = k.SID and s.MODELINFO = k.MODELINFO))"),
+    QCOMPARE(m_demo->count("ARHIVKPK k", "k.IDACTION = 9 and (k.IDARHIVPK <> 0 or not exists (select 1 from ARHIVKPK s "
+                                         "where s.IDACTION in (4, 5) and s.ID < k.ID and s.IDOLD = k.IDOLD "
+                                         "and s.CODE = k.CODE and s.SID = k.SID and s.MODELINFO = k.MODELINFO))"),
              0);
     // Every location change has its one location row.
-    QCOMPARE(m_demo->count(
-                 "ARHIVPK1 h",
-                 "h.IDACTION = 7 and (select count(*) from ARHIVPK2 p where p.ID = h.ID) <> 1"),
+    QCOMPARE(m_demo->count("ARHIVPK1 h", "h.IDACTION = 7 and (select count(*) from ARHIVPK2 p where p.ID = h.ID) <> 1"),
              0);
     QCOMPARE(m_demo->count("ARHIVPK2"), m_demo->count("ARHIVPK1", "IDACTION = 7"));
 
@@ -564,28 +527,81 @@ void DbToolTest::laterChangesFollowTheArchiveRules() {
     for (const auto& h : select(d, "select ID, IDFIRST from ARHIVPK1 where IDACTION in (6, 8)")) {
         const QString header = h[0].toString(), pc = h[1].toString();
         QCOMPARE(m_demo->count("SPPCID", "ID = " + pc), 0);
-        for (const KindCode& k : kKindCodes)
-            QCOMPARE(m_demo->count(k.table, "ID_PC = " + pc), 0);
+        for (const KindCode& k : kKindCodes) QCOMPARE(m_demo->count(k.table, "ID_PC = " + pc), 0);
         auto parts = [&](const QString& where) {
             QStringList out;
-            for (const auto& r :
-                 select(d, "select CODE, IDOLD, SID, MODELINFO from ARHIVKPK where " + where))
-                out << r[0].toString() + ':' + r[1].toString() + ':' + r[2].toString() + ':' +
-                           r[3].toString();
+            for (const auto& r : select(d, "select CODE, IDOLD, SID, MODELINFO from ARHIVKPK where " + where))
+                out << r[0].toString() + ':' + r[1].toString() + ':' + r[2].toString() + ':' + r[3].toString();
             out.sort();
             return out;
         };
         const QStringList copied = parts("IDARHIVPK = " + header);
         QVERIFY(!copied.isEmpty());
-        QCOMPARE(copied,
-                 parts("CODE < 100 and IDARHIVPK = (select max(ID) from ARHIVPK1 where IDFIRST = " +
-                       pc + " and IDACTION in (4, 5) and ID < " + header + ")"));
+        QCOMPARE(copied, parts("CODE < 100 and IDARHIVPK = (select max(ID) from ARHIVPK1 where IDFIRST = " + pc +
+                               " and IDACTION in (4, 5) and ID < " + header + ")"));
     }
 
     // A deleted component has left its table.
     for (const auto& r : select(d, "select CODE, IDOLD from ARHIVKPK where IDACTION = 3")) {
         QCOMPARE(m_demo->count(tableOf(r[0].toInt()), "ID = " + r[1].toString()), 0);
     }
+}
+
+// The demo's PC history reads as the PC windows would have written it: each
+// PC's current snapshot is what the composition archive writer makes of its
+// parts, and each disbanding or write-off holds what the PC list copies.
+void DbToolTest::historyAsTheProgramWritesIt() {
+    db::Database& d = m_demo->database;
+    app::testing::ScriptedDialogs dialogs;
+    app::Session session{"demo", 1, {}};
+    app::SystemClock clock;
+    const app::Services services{.database = &d, .dialogs = &dialogs, .session = &session, .clock = &clock};
+    // The demo writes decimals as a Russian workstation does.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    auto rows = [](db::Transaction& tx, int header) {
+        db::Query q(tx, "select CODE, SID, MODELINFO, IDSTATUS, IDOLD from ARHIVKPK where IDARHIVPK = :H "
+                        "order by ID");
+        q.bind("H", header);
+        q.exec();
+        QStringList out;
+        while (q.next()) {
+            QStringList values;
+            for (const QVariant& v : q.row().values()) values << v.toString();
+            out << values.join('|');
+        }
+        return out;
+    };
+
+    for (const auto& pc : select(d, "select ID, IDPC, IDPCTYPE from SPPCID")) {
+        db::Transaction tx(d);
+        pcreg::CompositionSave save;
+        save.pcId = pc[0].toInt();
+        save.number = pc[1].toString();
+        save.pcType = pc[2];
+        save.isNew = true;
+        for (const pcreg::CompositionKind& k : pcreg::compositionKinds()) {
+            db::Query parts(tx, "select ID from " + k.table() + " where ID_PC = :PC order by ID");
+            parts.bind("PC", save.pcId);
+            parts.exec();
+            while (parts.next()) save.current[std::size_t(k.field - 1)] << parts.row().value(0).toInt();
+        }
+        const QStringList demo = rows(tx, pcreg::currentSnapshotHeader(tx, save.pcId));
+        QVERIFY(!demo.isEmpty());
+        QCOMPARE(rows(tx, pcreg::writeCompositionArchive(services, tx, save)), demo);
+        tx.rollback();
+    }
+
+    const auto ends = select(d, "select ID, IDFIRST, IDACTION from ARHIVPK1 where IDACTION in (6, 8)");
+    QVERIFY(!ends.isEmpty());
+    for (const auto& end : ends) {
+        db::Transaction tx(d);
+        pcreg::copyInnerSnapshot(services, tx, end[1].toInt(), -1, end[2].toInt());
+        QCOMPARE(rows(tx, -1), rows(tx, end[0].toInt()));
+        tx.rollback();
+    }
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void DbToolTest::demoLoginsVerify() {
@@ -595,8 +611,7 @@ void DbToolTest::demoLoginsVerify() {
         QVERIFY(l.generated);
         QVERIFY(isTypablePassword(l.password));
         const auto row =
-            select(m_demo->database,
-                   "select TYPEA, PASSWORDA from AUTHINFO where NAME = '" + l.name + "'");
+            select(m_demo->database, "select TYPEA, PASSWORDA from AUTHINFO where NAME = '" + l.name + "'");
         QCOMPARE(row.size(), 1);
         QCOMPARE(row.front()[0].toInt(), l.rights);
         QVERIFY(app::verifyPassword(l.password.toUpper(), row.front()[1].toString()));
@@ -608,12 +623,10 @@ void DbToolTest::demoLoginsVerify() {
 void DbToolTest::demoIsDeterministicAndSized() {
     auto fingerprint = [](db::Database& d) {
         QCryptographicHash h(QCryptographicHash::Sha256);
-        for (const QString sql :
-             {"select * from ARHIVKPK order by ID", "select * from ARHIVPK1 order by ID",
-              "select * from SPCPU order by ID", "select * from SPPC order by ID"})
+        for (const QString sql : {"select * from ARHIVKPK order by ID", "select * from ARHIVPK1 order by ID",
+                                  "select * from SPCPU order by ID", "select * from SPPC order by ID"})
             for (const auto& r : select(d, sql))
-                for (const QVariant& v : r)
-                    h.addData(QByteArray(v.toString().toUtf8() + '\x1f'));
+                for (const QVariant& v : r) h.addData(QByteArray(v.toString().toUtf8() + '\x1f'));
         return h.result();
     };
     testing::DbFixture again;
@@ -718,8 +731,7 @@ void DbToolTest::demoPartsFitTheirBoard_data() {
            "or i.INTERF = 'SCSI' and exists (select 1 from SPSCSI c where c.ID_PC = p.ID)"
         << "p.IDPC || ' ' || x.MODEL || ' [' || coalesce(i.INTERF, '-') || '] on ' || h.MBCHIP";
     QTest::newRow("the case's power supply for the board")
-        << "SPKORP x" + board
-        << "x.IDPWR = b.IDPOWER"
+        << "SPKORP x" + board << "x.IDPWR = b.IDPOWER"
         << "p.IDPC || ' ' || x.MODEL || ' ' || coalesce(x.IDPWR, '-') || ' for ' || "
            "coalesce(b.IDPOWER, '-')";
 }
@@ -740,11 +752,10 @@ void DbToolTest::demoPartsFitTheirBoard() {
     const QString facts = chipsetTables();
 
     QVERIFY(select(d, facts + "select count(*) from " + parts).front().front().toInt() > 0);
-    const auto wrong = select(d, facts + "select first 3 " + shown + " from " + parts +
-                                     " where (" + fits + ") is not true");
+    const auto wrong =
+        select(d, facts + "select first 3 " + shown + " from " + parts + " where (" + fits + ") is not true");
     QStringList lines;
-    for (const auto& r : wrong)
-        lines << r.front().toString();
+    for (const auto& r : wrong) lines << r.front().toString();
     QVERIFY2(wrong.isEmpty(), qPrintable(lines.join("; ")));
 }
 
@@ -785,8 +796,7 @@ void DbToolTest::demoThroughTheProgram() {
     QVERIFY(!given.out.contains("Given_Pass1"));
     QVERIFY(given.out.contains("PC_DEMO_ADMIN_PASSWORD"));
 
-    for (const auto& [path, clear] :
-         {std::pair{first, password}, std::pair{second, QString("Given_Pass1")}}) {
+    for (const auto& [path, clear] : {std::pair{first, password}, std::pair{second, QString("Given_Pass1")}}) {
         db::Database d;
         d.connect(path, testing::testParams());
         QVERIFY(app::verifyPassword(clear.toUpper(), storedHash(d, "ADMIN")));

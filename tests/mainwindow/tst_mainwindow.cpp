@@ -36,8 +36,7 @@ struct Recorder {
 
     void record(const QString& call) {
         calls << call;
-        if (inside)
-            inside(call);
+        if (inside) inside(call);
     }
 
     mainwindow::WindowOpeners openers() {
@@ -104,27 +103,31 @@ struct Archive {
             const int action = token.section(':', 1, 1).toInt();
             ++id;
             f.exec(QString("insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION, USERNAME) "
-                           "values (%1, %2, 'PC%2', %3, 'U')").arg(id).arg(pc).arg(action));
-            if (action == 7)
-                continue;
+                           "values (%1, %2, 'PC%2', %3, 'U')")
+                       .arg(id)
+                       .arg(pc)
+                       .arg(action));
+            if (action == 7) continue;
             lastContentAction[pc] = action;
-            for (int r = 1; r <= 2; ++r)
-                addRow(id * 10 + r, id, action);
+            for (int r = 1; r <= 2; ++r) addRow(id * 10 + r, id, action);
         }
         addRow(1001, 0, 1);
         addRow(1002, 0, 9);
     }
     void addRow(int id, int header, int action) {
         f.exec(QString("insert into ARHIVKPK (ID, IDOLD, IDARHIVPK, CODE, SID, IDACTION, USERNAME) "
-                       "values (%1, %2, %3, 3, 'C%2', %4, 'U')").arg(id).arg(id % 10).arg(header).arg(action));
+                       "values (%1, %2, %3, 3, 'C%2', %4, 'U')")
+                   .arg(id)
+                   .arg(id % 10)
+                   .arg(header)
+                   .arg(action));
     }
     QString column(const QString& sql) {
         db::Transaction tx(f.database, db::TxMode::ReadCommittedRecVersionNoWait);
         db::Query q(tx, sql);
         q.exec();
         QStringList values;
-        while (q.next())
-            values << q.row().value(0).toString();
+        while (q.next()) values << q.row().value(0).toString();
         return values.join(' ');
     }
     QString headers() { return column("select ID from ARHIVPK1 order by ID"); }
@@ -132,7 +135,8 @@ struct Archive {
     // The rows the PC windows show for a PC.
     QString snapshot(int pc) {
         return column(QString("select ID from ARHIVKPK where IDARHIVPK = (select max(ID) from ARHIVPK1 "
-                              "where IDFIRST = %1 and IDACTION in (4, 5)) order by ID").arg(pc));
+                              "where IDFIRST = %1 and IDACTION in (4, 5)) order by ID")
+                          .arg(pc));
     }
 };
 
@@ -187,20 +191,20 @@ void MainWindowTest::rights_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("reached"); // of password change, connection archive, users
 
-    QTest::newRow("administrator") << 1 << true << true
-        << "Вы подключены как \"IVANOV\" с правами администратора."
-        << "ViwChangePwl ViwInfoReg ViwRegAdmin";
-    QTest::newRow("user") << 2 << false << true
-        << "Вы подключены как \"IVANOV\" с правами пользователя." << "ViwChangePwl";
-    QTest::newRow("guest") << 3 << false << false
-        << "Вы подключены как \"IVANOV\" с правами гостя." << "";
+    QTest::newRow("administrator") << 1 << true << true << "Вы подключены как \"IVANOV\" с правами администратора."
+                                   << "ViwChangePwl ViwInfoReg ViwRegAdmin";
+    QTest::newRow("user") << 2 << false << true << "Вы подключены как \"IVANOV\" с правами пользователя."
+                          << "ViwChangePwl";
+    QTest::newRow("guest") << 3 << false << false << "Вы подключены как \"IVANOV\" с правами гостя."
+                           << "";
     // Behind the first login window: no line of an empty user.
-    QTest::newRow("nobody yet") << 0 << false << true << "" << "ViwChangePwl";
+    QTest::newRow("nobody yet") << 0 << false << true << ""
+                                << "ViwChangePwl";
     // A user whose level is NULL, 0 or unknown in the database.
-    QTest::newRow("other") << int(app::rightsOther) << false << true
-        << "Вы подключены как \"IVANOV\" с правами " << "ViwChangePwl";
-    QTest::newRow("unknown level") << 7 << false << true
-        << "Вы подключены как \"IVANOV\" с правами " << "ViwChangePwl";
+    QTest::newRow("other") << int(app::rightsOther) << false << true << "Вы подключены как \"IVANOV\" с правами "
+                           << "ViwChangePwl";
+    QTest::newRow("unknown level") << 7 << false << true << "Вы подключены как \"IVANOV\" с правами "
+                                   << "ViwChangePwl";
 }
 
 void MainWindowTest::rights() {
@@ -217,8 +221,8 @@ void MainWindowTest::rights() {
     QCOMPARE(d.main.loginLine(), line);
 
     // A shortcut to a disabled command does not get past its rights either.
-    for (Command c : {Command::ChangePassword, Command::ConnectionArchive, Command::UsersAndRights,
-                      Command::CleanUpArchive})
+    for (Command c :
+         {Command::ChangePassword, Command::ConnectionArchive, Command::UsersAndRights, Command::CleanUpArchive})
         d.main.run(c);
     QCOMPARE(d.recorder.calls.join(' '), reached);
 }
@@ -267,7 +271,7 @@ void MainWindowTest::firstShowLogin() {
     };
 
     QCOMPARE(int(d.main.firstShow()), next);
-    QCOMPARE(rightsSeen, 0); // nobody is logged in while the first login runs
+    QCOMPARE(rightsSeen, 0);       // nobody is logged in while the first login runs
     QCOMPARE(lineSeen, QString()); // and the main window behind it names nobody
     QCOMPARE(d.recorder.calls, QStringList{"ViewRegUser"});
 }
@@ -276,8 +280,8 @@ void MainWindowTest::registration_data() {
     QTest::addColumn<bool>("logIn");
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("changePassword");
-    QTest::newRow("cancelled keeps the user") << false
-        << "Вы подключены как \"IVANOV\" с правами администратора." << true;
+    QTest::newRow("cancelled keeps the user")
+        << false << "Вы подключены как \"IVANOV\" с правами администратора." << true;
     QTest::newRow("another user") << true << "Вы подключены как \"GUEST\" с правами гостя." << false;
 }
 
@@ -288,8 +292,7 @@ void MainWindowTest::registration() {
     Desk d;
     d.logIn("IVANOV", 1);
     d.recorder.login = [&] {
-        if (!logIn)
-            return LoginOutcome::Cancelled;
+        if (!logIn) return LoginOutcome::Cancelled;
         d.logIn("GUEST", 3);
         return LoginOutcome::LoggedIn;
     };
@@ -328,30 +331,24 @@ void MainWindowTest::commands() {
 void MainWindowTest::menusReachEveryKind() {
     using mainwindow::MenuItem;
     QSet<int> components, books, mainMenuComponents;
-    std::function<void(const QList<MenuItem>&, bool)> collect = [&](const QList<MenuItem>& items,
-                                                                     bool mainMenu) {
+    std::function<void(const QList<MenuItem>&, bool)> collect = [&](const QList<MenuItem>& items, bool mainMenu) {
         for (const MenuItem& item : items) {
             if (item.command == Command::ComponentList) {
                 components << item.code;
-                if (mainMenu)
-                    mainMenuComponents << item.code;
+                if (mainMenu) mainMenuComponents << item.code;
             }
-            if (item.command == Command::ReferenceBook)
-                books << item.code;
+            if (item.command == Command::ReferenceBook) books << item.code;
             collect(item.items, mainMenu);
         }
     };
-    for (const mainwindow::Menu& menu : mainwindow::mainMenu())
-        collect(menu.items, true);
+    for (const mainwindow::Menu& menu : mainwindow::mainMenu()) collect(menu.items, true);
     collect(mainwindow::componentsDropDown(), false);
     collect(mainwindow::networkDropDown(), false);
     collect(mainwindow::booksDropDown(), false);
 
     QSet<int> allComponents, allBooks;
-    for (int k = 1; k <= mainwindow::kComponentKinds; ++k)
-        allComponents << k;
-    for (int k = 1; k <= mainwindow::kReferenceKinds; ++k)
-        allBooks << k;
+    for (int k = 1; k <= mainwindow::kComponentKinds; ++k) allComponents << k;
+    for (int k = 1; k <= mainwindow::kReferenceKinds; ++k) allBooks << k;
     QCOMPARE(components, allComponents);
     QCOMPARE(books, allBooks);
     QVERIFY(!mainMenuComponents.contains(13)); // the modem list only from the drop-down
@@ -375,14 +372,30 @@ void MainWindowTest::cleanUp_data() {
     QTest::addColumn<QString>("headers"); // left in ARHIVPK1
     QTest::addColumn<QString>("rows");    // headers whose rows are left in ARHIVKPK
 
-    QTest::newRow("created, then changed") << "1:4 1:5" << "1 2" << "2";
-    QTest::newRow("changed several times") << "1:4 1:5 1:5 1:5" << "1 4" << "4";
-    QTest::newRow("location change last") << "1:4 1:5 1:7" << "1 2 3" << "2";
-    QTest::newRow("two location changes last") << "1:4 1:5 1:7 1:7" << "1 2 4" << "2";
-    QTest::newRow("location change after creation") << "1:4 1:7" << "1 2" << "1";
-    QTest::newRow("disbanded PC") << "1:4 1:5 1:8" << "1 3" << "3";
-    QTest::newRow("two PCs interleaved") << "1:4 2:4 1:5 2:5 2:7 1:5" << "1 2 4 5 6" << "4 6";
-    QTest::newRow("no PC archive") << "" << "" << "";
+    QTest::newRow("created, then changed") << "1:4 1:5"
+                                           << "1 2"
+                                           << "2";
+    QTest::newRow("changed several times") << "1:4 1:5 1:5 1:5"
+                                           << "1 4"
+                                           << "4";
+    QTest::newRow("location change last") << "1:4 1:5 1:7"
+                                          << "1 2 3"
+                                          << "2";
+    QTest::newRow("two location changes last") << "1:4 1:5 1:7 1:7"
+                                               << "1 2 4"
+                                               << "2";
+    QTest::newRow("location change after creation") << "1:4 1:7"
+                                                    << "1 2"
+                                                    << "1";
+    QTest::newRow("disbanded PC") << "1:4 1:5 1:8"
+                                  << "1 3"
+                                  << "3";
+    QTest::newRow("two PCs interleaved") << "1:4 2:4 1:5 2:5 2:7 1:5"
+                                         << "1 2 4 5 6"
+                                         << "4 6";
+    QTest::newRow("no PC archive") << ""
+                                   << ""
+                                   << "";
 }
 
 void MainWindowTest::cleanUp() {
@@ -391,8 +404,7 @@ void MainWindowTest::cleanUp() {
     QFETCH(QString, rows);
     Archive a(history);
     std::map<int, QString> before;
-    for (const auto& [pc, action] : a.lastContentAction)
-        before[pc] = a.snapshot(pc);
+    for (const auto& [pc, action] : a.lastContentAction) before[pc] = a.snapshot(pc);
     a.dialogs.answer(app::mrYes);
 
     QVERIFY(mainwindow::cleanUpPcArchive(a.dialogs, a.alternate));
@@ -403,8 +415,7 @@ void MainWindowTest::cleanUp() {
     QCOMPARE(a.rowHeaders(), rows); // catalogue rows (0) are gone
     // What the PC list and the reports show of an existing PC stays as it was.
     for (const auto& [pc, action] : a.lastContentAction)
-        if (action == 4 || action == 5)
-            QCOMPARE(a.snapshot(pc), before[pc]);
+        if (action == 4 || action == 5) QCOMPARE(a.snapshot(pc), before[pc]);
 }
 
 void MainWindowTest::cleanUpDeclined() {
@@ -469,8 +480,7 @@ void MainWindowTest::kindRanges() {
 
     if (component) {
         const app::TSelect chosen = windows.ViewSprS(0, true, kind);
-        const app::TSelect expected =
-            opens ? app::TSelect{kind * 100, QString("N%1").arg(kind)} : app::TSelect{};
+        const app::TSelect expected = opens ? app::TSelect{kind * 100, QString("N%1").arg(kind)} : app::TSelect{};
         QCOMPARE(chosen, expected);
         QCOMPARE(r.calls, opens ? QStringList{QString("ViewSprS 0 1 %1").arg(kind)} : QStringList{});
     } else {
@@ -502,8 +512,8 @@ void MainWindowTest::oneInstancePerWindow() {
     windows.ViwRegAdmin();
     windows.ViewRegUser();
 
-    QCOMPARE(r.calls, (QStringList{"ViewSprS 1 0 5", "ViewSprS 0 1 6", "ViewSprS 1 0 5",
-                                   "ViewSprS 0 1 6", "ViwRegAdmin", "ViewRegUser"}));
+    QCOMPARE(r.calls, (QStringList{"ViewSprS 1 0 5", "ViewSprS 0 1 6", "ViewSprS 1 0 5", "ViewSprS 0 1 6",
+                                   "ViwRegAdmin", "ViewRegUser"}));
     QCOMPARE(nestedLogin, LoginOutcome::AlreadyOpen);
 }
 
@@ -512,15 +522,24 @@ void MainWindowTest::oneInstancePerWindow() {
 void MainWindowTest::dropLastListItem_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    QTest::newRow("two items") << "A12;B7;" << "A12;";
-    QTest::newRow("three items") << "A1;B2;C3;" << "A1;B2;";
-    QTest::newRow("one item") << "A12;" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("unterminated last item") << "A12;B7" << "A12;";
-    QTest::newRow("unterminated one-character item stays") << "A12;7" << "A12;7";
-    QTest::newRow("no separator at all") << "A12" << "";
-    QTest::newRow("single character") << "7" << "";
-    QTest::newRow("empty last item") << "A12;;" << "A12;";
+    QTest::newRow("two items") << "A12;B7;"
+                               << "A12;";
+    QTest::newRow("three items") << "A1;B2;C3;"
+                                 << "A1;B2;";
+    QTest::newRow("one item") << "A12;"
+                              << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("unterminated last item") << "A12;B7"
+                                            << "A12;";
+    QTest::newRow("unterminated one-character item stays") << "A12;7"
+                                                           << "A12;7";
+    QTest::newRow("no separator at all") << "A12"
+                                         << "";
+    QTest::newRow("single character") << "7"
+                                      << "";
+    QTest::newRow("empty last item") << "A12;;"
+                                     << "A12;";
 }
 
 void MainWindowTest::dropLastListItem() {
@@ -533,17 +552,28 @@ void MainWindowTest::listHasItem_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("found");
-    QTest::newRow("last item") << "A12;B7;" << "B7" << true;
-    QTest::newRow("first item") << "A12;B7;" << "A12" << true;
-    QTest::newRow("middle item") << "A1;B2;C3;" << "B2" << true;
-    QTest::newRow("prefix of an item") << "A12;B7;" << "B" << false;
-    QTest::newRow("suffix of an item") << "A12;B7;" << "12" << false;
-    QTest::newRow("unterminated last item") << "A12;B7" << "B7" << false;
-    QTest::newRow("the whole text") << "A12;" << "A12" << true;
-    QTest::newRow("case matters") << "A12;B7;" << "b7" << false;
-    QTest::newRow("empty text") << "" << "B7" << false;
-    QTest::newRow("empty item") << "A12;;" << "" << false;
-    QTest::newRow("item with a separator") << "X;A;B;" << "A;B" << false;
+    QTest::newRow("last item") << "A12;B7;"
+                               << "B7" << true;
+    QTest::newRow("first item") << "A12;B7;"
+                                << "A12" << true;
+    QTest::newRow("middle item") << "A1;B2;C3;"
+                                 << "B2" << true;
+    QTest::newRow("prefix of an item") << "A12;B7;"
+                                       << "B" << false;
+    QTest::newRow("suffix of an item") << "A12;B7;"
+                                       << "12" << false;
+    QTest::newRow("unterminated last item") << "A12;B7"
+                                            << "B7" << false;
+    QTest::newRow("the whole text") << "A12;"
+                                    << "A12" << true;
+    QTest::newRow("case matters") << "A12;B7;"
+                                  << "b7" << false;
+    QTest::newRow("empty text") << ""
+                                << "B7" << false;
+    QTest::newRow("empty item") << "A12;;"
+                                << "" << false;
+    QTest::newRow("item with a separator") << "X;A;B;"
+                                           << "A;B" << false;
 }
 
 void MainWindowTest::listHasItem() {
@@ -562,15 +592,24 @@ void MainWindowTest::windowsName_data() {
     QTest::addColumn<int>("minor");
     QTest::addColumn<QString>("servicePack");
     QTest::addColumn<QString>("name");
-    QTest::newRow("95") << int(P::Win9x) << 4 << 0 << "" << "Windows 95";
-    QTest::newRow("98") << int(P::Win9x) << 4 << 10 << " B" << "Windows 98";
-    QTest::newRow("98 SE") << int(P::Win9x) << 4 << 10 << " A " << "Windows 98 SE";
-    QTest::newRow("Me") << int(P::Win9x) << 4 << 90 << "" << "Windows Me";
-    QTest::newRow("NT 3.51") << int(P::NT) << 3 << 51 << "" << "Windows NT";
-    QTest::newRow("2000") << int(P::NT) << 5 << 0 << "" << "Windows 2000";
-    QTest::newRow("XP") << int(P::NT) << 5 << 1 << "" << "Whistler";
-    QTest::newRow("later NT") << int(P::NT) << 6 << 1 << "" << "не определена.";
-    QTest::newRow("no Windows") << int(P::Other) << 6 << 1 << "" << "не определена.";
+    QTest::newRow("95") << int(P::Win9x) << 4 << 0 << ""
+                        << "Windows 95";
+    QTest::newRow("98") << int(P::Win9x) << 4 << 10 << " B"
+                        << "Windows 98";
+    QTest::newRow("98 SE") << int(P::Win9x) << 4 << 10 << " A "
+                           << "Windows 98 SE";
+    QTest::newRow("Me") << int(P::Win9x) << 4 << 90 << ""
+                        << "Windows Me";
+    QTest::newRow("NT 3.51") << int(P::NT) << 3 << 51 << ""
+                             << "Windows NT";
+    QTest::newRow("2000") << int(P::NT) << 5 << 0 << ""
+                          << "Windows 2000";
+    QTest::newRow("XP") << int(P::NT) << 5 << 1 << ""
+                        << "Whistler";
+    QTest::newRow("later NT") << int(P::NT) << 6 << 1 << ""
+                              << "не определена.";
+    QTest::newRow("no Windows") << int(P::Other) << 6 << 1 << ""
+                                << "не определена.";
 }
 
 void MainWindowTest::windowsName() {
@@ -579,8 +618,7 @@ void MainWindowTest::windowsName() {
     QFETCH(int, minor);
     QFETCH(QString, servicePack);
     QFETCH(QString, name);
-    QCOMPARE(mainwindow::windowsName({mainwindow::WindowsVersion::Platform(platform), major, minor,
-                                      servicePack}),
+    QCOMPARE(mainwindow::windowsName({mainwindow::WindowsVersion::Platform(platform), major, minor, servicePack}),
              name);
 }
 
@@ -588,11 +626,12 @@ void MainWindowTest::memory_data() {
     QTest::addColumn<QByteArray>("meminfo");
     QTest::addColumn<QString>("c");       // in the C locale
     QTest::addColumn<QString>("russian"); // blanks as digit groups
-    QTest::newRow("kernel format") << QByteArray("MemTotal:       16314156 kB\nMemFree: 1 kB\n")
-                                   << "16,314,156 KB" << "16\u00A0314\u00A0156 KB";
+    QTest::newRow("kernel format") << QByteArray("MemTotal:       16314156 kB\nMemFree: 1 kB\n") << "16,314,156 KB"
+                                   << "16\u00A0314\u00A0156 KB";
     QTest::newRow("not first line") << QByteArray("Other: 5 kB\nMemTotal: 999 kB\n") << "999 KB"
                                     << "999 KB";
-    QTest::newRow("no MemTotal") << QByteArray("MemFree: 1 kB\n") << "" << "";
+    QTest::newRow("no MemTotal") << QByteArray("MemFree: 1 kB\n") << ""
+                                 << "";
 }
 
 void MainWindowTest::memory() {
@@ -601,8 +640,7 @@ void MainWindowTest::memory() {
     QFETCH(QString, russian);
     const std::optional<qint64> kb = mainwindow::memTotalKb(meminfo);
     QCOMPARE(kb.has_value(), !c.isEmpty());
-    if (!kb)
-        return;
+    if (!kb) return;
     QCOMPARE(mainwindow::memorySizeText(*kb, QLocale::c()), c);
     QCOMPARE(mainwindow::memorySizeText(*kb, QLocale(QLocale::Russian)), russian);
 }

@@ -39,18 +39,15 @@ void screenshot(QWidget* window, const QString& name) {
 
 // keyClicks takes Latin-1 only; Cyrillic keys are sent as what they type.
 void typeText(QWidget* field, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // The item of that caption in a menu, its submenus included.
 QAction* findAction(const QList<QAction*>& actions, const QString& text) {
     for (QAction* action : actions) {
-        if (action->text() == text)
-            return action;
+        if (action->text() == text) return action;
         if (action->menu())
-            if (QAction* found = findAction(action->menu()->actions(), text))
-                return found;
+            if (QAction* found = findAction(action->menu()->actions(), text)) return found;
     }
     return nullptr;
 }
@@ -228,8 +225,7 @@ void MainWindowViewsTest::aboutBox() {
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 
     QCOMPARE(box.windowTitle(), QString("О подсистеме"));
-    QCOMPARE(box.operatingSystemLabel()->text(),
-             QString("Операционная система:                    не определена."));
+    QCOMPARE(box.operatingSystemLabel()->text(), QString("Операционная система:                    не определена."));
     QVERIFY(box.memoryLabel()->text().endsWith(" KB"));
     screenshot(&box, "about.png");
 }

@@ -24,7 +24,9 @@ using app::testing::Message;
 // Hubs go into book 20, media converters into book 21.
 constexpr int kHubs = 27;
 constexpr int kConverters = 28;
-inline int housingsOf(int kind) { return kind == kHubs ? 20 : 21; }
+inline int housingsOf(int kind) {
+    return kind == kHubs ? 20 : 21;
+}
 
 inline const Message kFull(0, "Внимание!", "В корпусе все модули установленны");
 inline const Message kNoRights(0, "Внимание!", "Нет прав доступа");
@@ -52,8 +54,8 @@ struct Fixture {
     int addHousing(int bookCode, const QString& number, int places) {
         db::Transaction tx(db.database);
         const int id = db::GetNewId(tx, book(bookCode).procedure);
-        db::Query q(tx, "insert into " + book(bookCode).table +
-                            " (ID, IDBGBOX, NMODUL) values (:id, :number, :places)");
+        db::Query q(tx,
+                    "insert into " + book(bookCode).table + " (ID, IDBGBOX, NMODUL) values (:id, :number, :places)");
         q.bind("id", id);
         q.bind("number", number);
         q.bind("places", places);

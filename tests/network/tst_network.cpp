@@ -198,10 +198,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("module"); // "new", or the module stored in a housing
         QTest::addColumn<QString>("into");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("new module into the full housing") << "new" << "full" << false;
-        QTest::newRow("module moved into the full housing") << "Y" << "full" << false;
-        QTest::newRow("module of the full housing changed") << "X" << "full" << true;
-        QTest::newRow("new module into a free place") << "new" << "free" << true;
+        QTest::newRow("new module into the full housing") << "new"
+                                                          << "full" << false;
+        QTest::newRow("module moved into the full housing") << "Y"
+                                                            << "full" << false;
+        QTest::newRow("module of the full housing changed") << "X"
+                                                            << "full" << true;
+        QTest::newRow("new module into a free place") << "new"
+                                                      << "free" << true;
     }
     void saveRefusesHousingWithoutPlace() {
         QFETCH(QString, module);
@@ -258,8 +262,10 @@ private Q_SLOTS:
         f.dialogs.answer(answer);
 
         list.disband();
-        if (inHousing) QCOMPARE(f.dialogs.messages, QList<Message>({kConfirmDisband}));
-        else QCOMPARE(f.dialogs.messages, QList<Message>({kNotInHousing}));
+        if (inHousing)
+            QCOMPARE(f.dialogs.messages, QList<Message>({kConfirmDisband}));
+        else
+            QCOMPARE(f.dialogs.messages, QList<Message>({kNotInHousing}));
         QCOMPARE(f.boxOf(kHubs, id), QVariant(takenOut || !inHousing ? 0 : box));
         QCOMPARE(f.db.count("SPSWITCH", QString("IDBOX = %1").arg(box)), inHousing && !takenOut ? 3 : 2);
         QCOMPARE(list.searchText(), QString()); // cleared in every case
@@ -277,8 +283,7 @@ private Q_SLOTS:
         list.open(1);
         f.dialogs.answer(app::mrYes);
         list.disband();
-        QCOMPARE(f.dialogs.messages,
-                 QList<Message>({kConfirmDisband, Message(1, "Ошибка", "Ошибка расформирования")}));
+        QCOMPARE(f.dialogs.messages, QList<Message>({kConfirmDisband, Message(1, "Ошибка", "Ошибка расформирования")}));
         QCOMPARE(f.boxOf(kHubs, id), QVariant(box));
         QCOMPARE(list.statusText(), QString("Запись 1 из 1")); // reopened and usable
     }
@@ -384,7 +389,8 @@ private Q_SLOTS:
         };
         housings.addNew();
         QCOMPARE(results.last(), R::Failed);
-        QCOMPARE(f.dialogs.messages, QList<Message>({Message(0, "Внимание", "Запись с таким ID номером уже введена.")}));
+        QCOMPARE(f.dialogs.messages,
+                 QList<Message>({Message(0, "Внимание", "Запись с таким ID номером уже введена.")}));
         QCOMPARE(f.db.count(f.book(book).table, "IDBGBOX = 'К-1'"), 1);
         // The other kind's housings are another table.
         const int other = book == 20 ? 21 : 20;

@@ -73,8 +73,8 @@ struct Rack {
         f.addModule(kind, "102", hubs ? "DES-1024D" : "DMC-300SC", full);
         inFree = f.addModule(kind, "103", hubs ? "DES-1008D" : "TP-Link MC100", free);
         f.addModule(kind, "104", hubs ? "SF1008" : "MC110CS");
-        f.db.exec(QString("update %1 set PRIMECH = 'Серверная, шкаф 1' where ID = %2")
-                      .arg(f.book(book).table).arg(full));
+        f.db.exec(
+            QString("update %1 set PRIMECH = 'Серверная, шкаф 1' where ID = %2").arg(f.book(book).table).arg(full));
     }
     int full = 0, free = 0, inFree = 0;
 };
@@ -101,8 +101,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("windowName");
         QTest::addColumn<QString>("shot");
-        QTest::newRow("hubs") << kHubs << "TfmSpSwitch" << "net-switches.png";
-        QTest::newRow("media converters") << kConverters << "TfmSpNMConvertor" << "net-convertors.png";
+        QTest::newRow("hubs") << kHubs << "TfmSpSwitch"
+                              << "net-switches.png";
+        QTest::newRow("media converters") << kConverters << "TfmSpNMConvertor"
+                                          << "net-convertors.png";
     }
     void moduleList() {
         QFETCH(int, kind);

@@ -119,7 +119,9 @@ struct CompositionFixture {
             t.commit();
         }
         db.exec(QStringLiteral("insert into SPPCID (ID, IDPC, IDPCTYPE) values (%1, '%2', %3)")
-                    .arg(id).arg(number).arg(type));
+                    .arg(id)
+                    .arg(number)
+                    .arg(type));
         return id;
     }
 

@@ -148,10 +148,11 @@ struct PcFixture {
     }
 
     // A component in a table with only the columns the PC list reads.
-    int addPart(const QString& table, const QString& procedure, const QString& idbg, const QString& model,
-                int pc, const QString& column = {}, int value = 0) {
+    int addPart(const QString& table, const QString& procedure, const QString& idbg, const QString& model, int pc,
+                const QString& column = {}, int value = 0) {
         const int id = nextKey(procedure);
-        exec(QStringLiteral("insert into %1 (ID, IDBG, MODEL, IDSTATUS, ID_PC%2) values (%3, '%4', '%5', 1, %6%7)")
+        exec(QStringLiteral("insert into %1 (ID, IDBG, MODEL, IDSTATUS, ID_PC%2) values (%3, '%4', "
+                            "'%5', 1, %6%7)")
                  .arg(table, column.isEmpty() ? QString() : QStringLiteral(", ") + column)
                  .arg(id)
                  .arg(idbg, model)
@@ -202,9 +203,7 @@ struct PcFixture {
                  .arg(table));
     }
 
-    static Message warning(const QString& text) {
-        return {app::mkWarning, app::message(app::Msg::Attention), text};
-    }
+    static Message warning(const QString& text) { return {app::mkWarning, app::message(app::Msg::Attention), text}; }
     static Message error(const QString& text) { return {app::mkError, app::message(app::Msg::Error), text}; }
 };
 

@@ -23,8 +23,8 @@ struct Opened {
 };
 
 // Opens each child list on a presenter of its own and notes what it showed.
-void recordChildren(ArchiveFixture &f, ArchiveList &parent, QList<Opened> &opened) {
-    parent.setChildRunner([&f, &parent, &opened](const ArchiveListDef &def, int key) {
+void recordChildren(ArchiveFixture& f, ArchiveList& parent, QList<Opened>& opened) {
+    parent.setChildRunner([&f, &parent, &opened](const ArchiveListDef& def, int key) {
         ArchiveList child(f.services, def);
         child.open(key);
         opened.append({def.id, key, ArchiveFixture::column(child, "ID"), !parent.rows().isOpen()});
@@ -34,8 +34,7 @@ void recordChildren(ArchiveFixture &f, ArchiveList &parent, QList<Opened> &opene
 
 QStringList ids(std::initializer_list<int> list) {
     QStringList out;
-    for (int i : list)
-        out << QString::number(i);
+    for (int i : list) out << QString::number(i);
     return out;
 }
 
@@ -43,7 +42,7 @@ QStringList ids(std::initializer_list<int> list) {
 // through the one routine every list shares; here it opens the presenter.
 class HistoryWindows final : public app::Windows {
 public:
-    explicit HistoryWindows(ArchiveFixture &f) : m_f(f) {}
+    explicit HistoryWindows(ArchiveFixture& f) : m_f(f) {}
     QStringList shown; // ID of the rows of the last history opened
     QString element;   // its tool-bar text
     QList<QPair<int, int>> calls;
@@ -67,7 +66,7 @@ public:
     }
 
 private:
-    ArchiveFixture &m_f;
+    ArchiveFixture& m_f;
 };
 
 } // namespace
@@ -86,8 +85,7 @@ private Q_SLOTS:
         QCOMPARE(pcs.sortOrder(), 1);
         QCOMPARE(pcs.statusText(), QString("Запись 1 из 4"));
         // The disbanded PC and the PC formed again under its number are both there.
-        QCOMPARE(ArchiveFixture::column(pcs, "SID"),
-                 (QStringList{"ПК-001", "ПК-001", "ПК-002", "ПК-003"}));
+        QCOMPARE(ArchiveFixture::column(pcs, "SID"), (QStringList{"ПК-001", "ПК-001", "ПК-002", "ПК-003"}));
         QCOMPARE(ArchiveFixture::column(pcs, "ID"), ids({1, 6, 7, 11}));
         pcs.setSortOrder(0);
         QCOMPARE(ArchiveFixture::column(pcs, "ID"), ids({1, 6, 7, 11}));
@@ -137,13 +135,11 @@ private Q_SLOTS:
         QCOMPARE(events.sortOrder(), 0);
         QCOMPARE(events.statusText(), QString("Запись 1 из 5"));
         QCOMPARE(ArchiveFixture::column(events, "ACT"),
-                 (QStringList{"Формирование ПК", "Изменение места установки ПК",
-                              "Изменение комплектации ПК", "Изменение места установки ПК",
-                              "Расформирование ПК"}));
+                 (QStringList{"Формирование ПК", "Изменение места установки ПК", "Изменение комплектации ПК",
+                              "Изменение места установки ПК", "Расформирование ПК"}));
         // Only a move carries a location.
         QCOMPARE(ArchiveFixture::column(events, "CEH"), (QStringList{"", "ОГМ", "", "АСУ", ""}));
-        QCOMPARE(ArchiveFixture::column(events, "UCH"),
-                 (QStringList{"", "ОГМ-РМГ", "", "АСУ-ОП", ""}));
+        QCOMPARE(ArchiveFixture::column(events, "UCH"), (QStringList{"", "ОГМ-РМГ", "", "АСУ-ОП", ""}));
         QCOMPARE(ArchiveFixture::column(events, "NAMEBL"), (QStringList{"", "К-2", "", "К-2", ""}));
         QCOMPARE(ArchiveFixture::column(events, "ROOM"), (QStringList{"", "101", "", "205", ""}));
         QCOMPARE(ArchiveFixture::column(events, "DATAIN").first(), QString("01.03.2004 09:00:00"));
@@ -160,8 +156,7 @@ private Q_SLOTS:
         const int pcs = int(ArchiveListId::Pcs), events = int(ArchiveListId::Events),
                   elements = int(ArchiveListId::Elements), history = int(ArchiveListId::History);
         QTest::newRow("PCs by ID") << pcs << 0 << 0 << 0 << 7 << ids({1, 6, 7, 11});
-        QTest::newRow("events by department")
-            << events << 10 << 0 << 1 << 3 << ids({1, 3, 5, 4, 2});
+        QTest::newRow("events by department") << events << 10 << 0 << 1 << 3 << ids({1, 3, 5, 4, 2});
         QTest::newRow("events by section") << events << 10 << 0 << 2 << 3 << ids({1, 3, 5, 4, 2});
         QTest::newRow("events by room") << events << 10 << 0 << 3 << 2 << ids({1, 3, 5, 2, 4});
         QTest::newRow("events by date") << events << 12 << 0 << 4 << 9 << ids({8, 7, 9});
@@ -169,10 +164,8 @@ private Q_SLOTS:
         QTest::newRow("parts by element") << elements << 1 << 0 << 1 << 113 << ids({112, 113, 111});
         QTest::newRow("parts by model") << elements << 1 << 0 << 2 << 113 << ids({111, 113, 112});
         QTest::newRow("parts by state") << elements << 3 << 0 << 3 << 122 << ids({121, 122, 123});
-        QTest::newRow("history by number")
-            << history << 50 << int(Cpu) << 0 << 124 << ids({101, 111, 124, 141});
-        QTest::newRow("history by state")
-            << history << 50 << int(Cpu) << 2 << 124 << ids({101, 111, 141, 124});
+        QTest::newRow("history by number") << history << 50 << int(Cpu) << 0 << 124 << ids({101, 111, 124, 141});
+        QTest::newRow("history by state") << history << 50 << int(Cpu) << 2 << 124 << ids({101, 111, 141, 124});
     }
     void everyOrderKeepsTheRow() {
         QFETCH(int, list);
@@ -208,8 +201,7 @@ private Q_SLOTS:
         QTest::newRow("event by date as shown") << events << 10 << 0 << 4 << "04.03" << 4;
         QTest::newRow("event by room") << events << 10 << 0 << 3 << "20" << 4;
         QTest::newRow("part by element") << elements << 1 << 0 << 1 << "мон" << 113;
-        QTest::newRow("history by date as shown")
-            << history << 50 << int(Cpu) << 1 << "03.03.2004" << 124;
+        QTest::newRow("history by date as shown") << history << 50 << int(Cpu) << 1 << "03.03.2004" << 124;
         QTest::newRow("history by state") << history << 50 << int(Cpu) << 2 << "на" << 124;
     }
     void searchByTheOrdersField() {
@@ -224,8 +216,7 @@ private Q_SLOTS:
         ArchiveList l(f.services, archiveList(ArchiveListId(list)));
         l.open(key, code);
         l.setSortOrder(order);
-        for (QChar c : typed)
-            QVERIFY(l.typeKey(c));
+        for (QChar c : typed) QVERIFY(l.typeKey(c));
         QCOMPARE(ArchiveFixture::current(l, "ID"), QString::number(found));
         QCOMPARE(l.searchText(), typed);
     }
@@ -278,7 +269,7 @@ private Q_SLOTS:
         writeHistory(f);
         ArchiveList events(f.services, archiveList(ArchiveListId::Events));
         QStringList parts, elements, models;
-        events.setChildRunner([&](const ArchiveListDef &def, int key) {
+        events.setChildRunner([&](const ArchiveListDef& def, int key) {
             ArchiveList child(f.services, def);
             child.open(key);
             parts = ArchiveFixture::column(child, "SID");
@@ -305,15 +296,11 @@ private Q_SLOTS:
         QCOMPARE(parts.caption(), QString("Перечень комплектующих"));
         QCOMPARE(parts.sortOrder(), 0);
         // By kind code, not by the first item's number.
-        QCOMPARE(ArchiveFixture::column(parts, "ELEMENT"),
-                 (QStringList{"Материнская плата", "Процессор", "Монитор"}));
-        QCOMPARE(ArchiveFixture::column(parts, "STATE"),
-                 (QStringList{"Исправен", "Исправен", "Исправен"}));
+        QCOMPARE(ArchiveFixture::column(parts, "ELEMENT"), (QStringList{"Материнская плата", "Процессор", "Монитор"}));
+        QCOMPARE(ArchiveFixture::column(parts, "STATE"), (QStringList{"Исправен", "Исправен", "Исправен"}));
         QList<ArchiveList::RowColour> colours;
-        for (int i = 0; i < 3; ++i)
-            colours << parts.rowColour(i);
-        QCOMPARE(colours, (QList<ArchiveList::RowColour>{ArchiveList::RowColour::Plain,
-                                                         ArchiveList::RowColour::Plain,
+        for (int i = 0; i < 3; ++i) colours << parts.rowColour(i);
+        QCOMPARE(colours, (QList<ArchiveList::RowColour>{ArchiveList::RowColour::Plain, ArchiveList::RowColour::Plain,
                                                          ArchiveList::RowColour::Device}));
 
         parts.setCurrentRow(2);
@@ -330,19 +317,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("pcNumbers");
         QTest::addColumn<QString>("element");
         QTest::newRow("taken out of a PC, put into another")
-            << 50 << int(Cpu)
-            << QStringList{"Ввод в каталог", "Формирование ПК", "Изъятие из ПК", "Формирование ПК"}
+            << 50 << int(Cpu) << QStringList{"Ввод в каталог", "Формирование ПК", "Изъятие из ПК", "Формирование ПК"}
             << QStringList{"", "ПК-001", "", "ПК-001"} << "Процессор";
         QTest::newRow("disbanded with its PC")
-            << 52 << int(Cpu)
-            << QStringList{"Ввод в каталог", "Изменение комплектации ПК", "Расформирование ПК"}
+            << 52 << int(Cpu) << QStringList{"Ввод в каталог", "Изменение комплектации ПК", "Расформирование ПК"}
             << QStringList{"", "ПК-001", "ПК-001"} << "Процессор";
-        QTest::newRow("never in a PC") << 50 << int(Disk) << QStringList{"Ввод в каталог"}
-                                       << QStringList{""} << "Жесткий диск";
-        QTest::newRow("code of another kind")
-            << 50 << int(Memory) << QStringList{} << QStringList{} << "";
-        QTest::newRow("no such component")
-            << 999 << int(Cpu) << QStringList{} << QStringList{} << "";
+        QTest::newRow("never in a PC") << 50 << int(Disk) << QStringList{"Ввод в каталог"} << QStringList{""}
+                                       << "Жесткий диск";
+        QTest::newRow("code of another kind") << 50 << int(Memory) << QStringList{} << QStringList{} << "";
+        QTest::newRow("no such component") << 999 << int(Cpu) << QStringList{} << QStringList{} << "";
     }
     void historyOfAComponent() {
         QFETCH(int, component);
@@ -359,9 +342,8 @@ private Q_SLOTS:
         QCOMPARE(ArchiveFixture::column(history, "ACT"), actions);
         QCOMPARE(ArchiveFixture::column(history, "PKSID"), pcNumbers);
         QCOMPARE(history.toolBarText(), element);
-        QCOMPARE(history.statusText(), actions.isEmpty()
-                                           ? QString("Нет записей")
-                                           : QString("Запись 1 из %1").arg(actions.size()));
+        QCOMPARE(history.statusText(),
+                 actions.isEmpty() ? QString("Нет записей") : QString("Запись 1 из %1").arg(actions.size()));
     }
 
     void emptyListsDoNothing_data() {
@@ -453,8 +435,7 @@ private Q_SLOTS:
         const int codes[] = {3, 2,  6,  13, 4,  100, 5,   12,  18,  15,  102, 101, 16,
                              1, 35, 22, 11, 34, 20,  103, 104, 105, 106, 107, 108, 36};
         for (int kind = 1; kind <= 26; ++kind)
-            QTest::newRow(qPrintable(catalogue::findKind(kind)->caption))
-                << kind << codes[kind - 1];
+            QTest::newRow(qPrintable(catalogue::findKind(kind)->caption)) << kind << codes[kind - 1];
     }
     void historyCommandOfEveryKind() {
         QFETCH(int, kind);
@@ -464,11 +445,9 @@ private Q_SLOTS:
         HistoryWindows windows(f);
         f.services.clock = &clock;
         f.services.windows = &windows;
-        const catalogue::ComponentKind &k = *catalogue::findKind(kind);
-        f.db.exec(
-            QStringLiteral(
-                "insert into %1 (ID, IDBG, MODEL, IDSTATUS, ID_PC) values (5, 'N-5', 'M', 1, 0)")
-                .arg(catalogue::sqlName(k.table)));
+        const catalogue::ComponentKind& k = *catalogue::findKind(kind);
+        f.db.exec(QStringLiteral("insert into %1 (ID, IDBG, MODEL, IDSTATUS, ID_PC) values (5, 'N-5', 'M', 1, 0)")
+                      .arg(catalogue::sqlName(k.table)));
         f.row(1, 0, 5, code, "N-5", "M", Entered, "2004-03-01 09:00:00");
         f.row(2, 0, 5, code == Cpu ? Disk : Cpu, "X-5", "X", Entered, "2004-03-01 09:00:00");
 

@@ -28,20 +28,19 @@ using pcreg::ArchiveListWindow;
 
 namespace {
 
-QString screenshot(const QString &name) {
+QString screenshot(const QString& name) {
     QDir().mkpath(SCREENSHOT_DIR);
     return QString(SCREENSHOT_DIR) + "/" + name;
 }
 
 // Runs the action on the next modal window once it is up; a window the
 // action leaves open is closed, so no test hangs.
-void whenModal(std::function<void(QWidget *)> action) {
+void whenModal(std::function<void(QWidget*)> action) {
     QTimer::singleShot(0, [action] {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
         QVERIFY(modal);
         QTimer::singleShot(10000, modal, [modal] {
-            if (auto *dialog = qobject_cast<QDialog *>(modal.data());
-                dialog && dialog->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog && dialog->isVisible()) {
                 qWarning("modal window left open");
                 dialog->done(0);
             }
@@ -51,36 +50,34 @@ void whenModal(std::function<void(QWidget *)> action) {
     });
 }
 
-QStringList headerTitles(const ArchiveListWindow &w) {
+QStringList headerTitles(const ArchiveListWindow& w) {
     QStringList titles;
-    const QAbstractItemModel *m = w.grid()->model();
-    for (int i = 0; i < m->columnCount(); ++i)
-        titles << m->headerData(i, Qt::Horizontal).toString();
+    const QAbstractItemModel* m = w.grid()->model();
+    for (int i = 0; i < m->columnCount(); ++i) titles << m->headerData(i, Qt::Horizontal).toString();
     return titles;
 }
 
-QStringList sortItems(const ArchiveListWindow &w) {
+QStringList sortItems(const ArchiveListWindow& w) {
     QStringList items;
-    for (int i = 0; i < w.sortBox()->count(); ++i)
-        items << w.sortBox()->itemText(i);
+    for (int i = 0; i < w.sortBox()->count(); ++i) items << w.sortBox()->itemText(i);
     return items;
 }
 
-QColor cellColour(ArchiveListWindow &w, int row) {
+QColor cellColour(ArchiveListWindow& w, int row) {
     const QRect cell = w.grid()->visualRect(w.grid()->model()->index(row, 0));
     const QImage image = w.grid()->viewport()->grab().toImage();
     return image.pixelColor(cell.right() - 2, cell.top() + 2);
 }
 
 // A grid takes a double click only on the row the button went down on.
-void doubleClick(ArchiveListWindow &w, int row) {
+void doubleClick(ArchiveListWindow& w, int row) {
     const QPoint at = w.grid()->visualRect(w.grid()->model()->index(row, 1)).center();
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(w.grid()->viewport(), Qt::LeftButton, {}, at);
 }
 
 // Opens a window on its list and waits until it is shown and active.
-void show(ArchiveListWindow &w, int key = 0, int code = 0) {
+void show(ArchiveListWindow& w, int key = 0, int code = 0) {
     w.prepare(key, code);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -103,36 +100,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("orders");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("formed PCs")
-            << int(ArchiveListId::Pcs) << 0 << 0 << "TfmSpArhiv"
-            << "Перечень номеров ПК" << QStringList{"№", "Идентификационный номер компьютера "}
-            << QStringList{"Порядковый №", "Номер учета ПК"} << "Запись 1 из 4"
-            << "archive-pcs.png";
+        QTest::newRow("formed PCs") << int(ArchiveListId::Pcs) << 0 << 0 << "TfmSpArhiv"
+                                    << "Перечень номеров ПК" << QStringList{"№", "Идентификационный номер компьютера "}
+                                    << QStringList{"Порядковый №", "Номер учета ПК"} << "Запись 1 из 4"
+                                    << "archive-pcs.png";
         QTest::newRow("events") << int(ArchiveListId::Events) << 10 << 0 << "TfmSPChangePK"
                                 << "Ахив дейстивий над ПК"
-                                << QStringList{"Действие",    "Серийный номер ",
-                                               "Исполнитель", "Дата операции",
-                                               "Цех",         "Участок",
-                                               "Корпус",      "Помещ."}
-                                << QStringList{"Номер учета ПК", "Цех ", "Участок", "Помещение",
-                                               "Дата операции"}
+                                << QStringList{"Действие", "Серийный номер ", "Исполнитель", "Дата операции",
+                                               "Цех",      "Участок",         "Корпус",      "Помещ."}
+                                << QStringList{"Номер учета ПК", "Цех ", "Участок", "Помещение", "Дата операции"}
                                 << "Запись 1 из 5"
                                 << "archive-events.png";
         QTest::newRow("parts of a header")
             << int(ArchiveListId::Elements) << 3 << 0 << "TfmSpElement"
-            << "Перечень комплектующих"
-            << QStringList{"№ п/п", "Наименование", "Номер", "Модель", "Состояние"}
-            << QStringList{"по номеру ", "по элементу комплектации", "по наименованию модели",
-                           "по состоянию"}
+            << "Перечень комплектующих" << QStringList{"№ п/п", "Наименование", "Номер", "Модель", "Состояние"}
+            << QStringList{"по номеру ", "по элементу комплектации", "по наименованию модели", "по состоянию"}
             << "Запись 1 из 3"
             << "archive-elements.png";
-        QTest::newRow("history")
-            << int(ArchiveListId::History) << 50 << int(Cpu) << "TfmSpHistoryEl"
-            << "История элимента комплектации"
-            << QStringList{"№ п/п",    "Номер",    "Информация по модели", "Состояние",
-                           "Номер ПК", "Действие", "Дата и время",         "       Исполнитель"}
-            << QStringList{"по номеру", "по дате и времени", "по состоянию"} << "Запись 1 из 4"
-            << "archive-history.png";
+        QTest::newRow("history") << int(ArchiveListId::History) << 50 << int(Cpu) << "TfmSpHistoryEl"
+                                 << "История элимента комплектации"
+                                 << QStringList{"№ п/п",    "Номер",    "Информация по модели", "Состояние",
+                                                "Номер ПК", "Действие", "Дата и время",         "       Исполнитель"}
+                                 << QStringList{"по номеру", "по дате и времени", "по состоянию"} << "Запись 1 из 4"
+                                 << "archive-history.png";
     }
     void eachWindowOpensAsItsList() {
         QFETCH(int, list);
@@ -156,14 +146,12 @@ private Q_SLOTS:
         QCOMPARE(w.sortBox()->currentIndex(), l.sortOrder());
         QTRY_COMPARE(w.statusPanel()->text(), status);
         QVERIFY(w.grid()->hasFocus());
-        if (w.selectAction())
-            QVERIFY(!w.selectAction()->isVisible());
+        if (w.selectAction()) QVERIFY(!w.selectAction()->isVisible());
         if (ArchiveListId(list) == ArchiveListId::History)
             QCOMPARE(w.elementLabel()->text(), QString("Процессор"));
         else
             QVERIFY(!w.elementLabel());
-        if (ArchiveListId(list) == ArchiveListId::Elements)
-            w.grid()->selectRow(1);
+        if (ArchiveListId(list) == ArchiveListId::Elements) w.grid()->selectRow(1);
         QVERIFY(w.grab().save(screenshot(picture)));
         QTest::keyClick(w.grid(), Qt::Key_Escape);
         QVERIFY(!w.isVisible());
@@ -182,16 +170,16 @@ private Q_SLOTS:
         QTest::keyClick(w.grid(), Qt::Key_Down);
         QTest::keyClick(w.grid(), Qt::Key_Down); // ПК-002, PC 12
         QString eventsSeen, partsSeen;
-        whenModal([&](QWidget *modal) {
-            auto *events = qobject_cast<ArchiveListWindow *>(modal);
+        whenModal([&](QWidget* modal) {
+            auto* events = qobject_cast<ArchiveListWindow*>(modal);
             QVERIFY(events);
             QCOMPARE(events->objectName(), QString("TfmSPChangePK"));
             QTRY_COMPARE(events->statusPanel()->text(), QString("Запись 1 из 3"));
             QVERIFY(!events->selectAction()->isVisible());
             eventsSeen = events->grid()->model()->index(1, 0).data().toString();
             QTest::keyClick(events->grid(), Qt::Key_Down); // the move, dated before the formation
-            whenModal([&](QWidget *inner) {
-                auto *parts = qobject_cast<ArchiveListWindow *>(inner);
+            whenModal([&](QWidget* inner) {
+                auto* parts = qobject_cast<ArchiveListWindow*>(inner);
                 QVERIFY(parts);
                 QCOMPARE(parts->objectName(), QString("TfmSpElement"));
                 partsSeen = parts->grid()->model()->index(0, 2).data().toString();
@@ -221,14 +209,13 @@ private Q_SLOTS:
         QTest::keyClick(w.grid(), Qt::Key_Insert);
         QTest::keyClick(w.grid(), Qt::Key_Down);
         QTest::keyClick(w.grid(), Qt::Key_F3);
-        auto *button = qobject_cast<QToolButton *>(w.tools()->widgetForAction(w.detailAction()));
+        auto* button = qobject_cast<QToolButton*>(w.tools()->widgetForAction(w.detailAction()));
         QVERIFY(button);
         QTest::keyClick(w.grid(), Qt::Key_Down);
         QTest::mouseClick(button, Qt::LeftButton);
         doubleClick(w, 0);
         // Board, processor and monitor of the formation, then the board again.
-        QCOMPARE(f.windows.histories,
-                 (QList<QPair<int, int>>{{51, Board}, {50, Cpu}, {60, Monitor}, {51, Board}}));
+        QCOMPARE(f.windows.histories, (QList<QPair<int, int>>{{51, Board}, {50, Cpu}, {60, Monitor}, {51, Board}}));
         QCOMPARE(parts.currentKey(), 112);
 
         ArchiveList events(f.services, archiveList(ArchiveListId::Events));
@@ -236,7 +223,7 @@ private Q_SLOTS:
         show(e, 10);
         QCOMPARE(e.detailAction()->iconText(), QString(" Комплект."));
         QCOMPARE(e.detailAction()->toolTip(), QString("Комплектующие входящие в ПК"));
-        whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         doubleClick(e, 2);
         QCOMPARE(events.currentKey(), 3);
         QVERIFY(e.isVisible());
@@ -254,8 +241,7 @@ private Q_SLOTS:
         w.grid()->selectRow(2);
         // The style may shade the highlight a little.
         const QColor selected = cellColour(w, 2);
-        QVERIFY2(selected.red() < 16 && selected.green() < 16 &&
-                     std::abs(selected.blue() - 128) < 16,
+        QVERIFY2(selected.red() < 16 && selected.green() < 16 && std::abs(selected.blue() - 128) < 16,
                  qPrintable(selected.name()));
         QCOMPARE(cellColour(w, 1), plain);
     }
@@ -266,8 +252,8 @@ private Q_SLOTS:
         ArchiveFixture f;
         writeHistory(f);
         QStringList seen;
-        auto look = [&seen](QWidget *modal) {
-            auto *w = qobject_cast<ArchiveListWindow *>(modal);
+        auto look = [&seen](QWidget* modal) {
+            auto* w = qobject_cast<ArchiveListWindow*>(modal);
             QVERIFY(w);
             seen << w->objectName() + u' ' + w->presenter().statusText();
             QTest::keyClick(w->grid(), Qt::Key_Escape);

@@ -56,6 +56,7 @@ private slots:
     void changedNumberStillWritesAFullSnapshot();
     void missingPcIsNotShown();
     void pcKeysAboveSixteenBits();
+    void componentTakenElsewhereMeanwhile();
     void exitAsksToSave();
 };
 
@@ -87,8 +88,8 @@ void CompositionEditTest::newPcIsFormed() {
     const int header = f.newestHeader(edit.pcId());
     QCOMPARE(f.db.scalar(QStringLiteral("select IDACTION from ARHIVPK1 where ID = %1").arg(header)).toInt(), 4);
     QCOMPARE(f.rowsUnder(header), (QStringList{"3 CPU-1|M  Мгц []|4", "100 MON-1|M [Диагональ:]|4"}));
-    QCOMPARE(f.dialogs.waitLog, (QStringList{"begin    Ведётся сохранение данных...",
-                                             "text    Формируется архив изменений ...", "end"}));
+    QCOMPARE(f.dialogs.waitLog,
+             (QStringList{"begin    Ведётся сохранение данных...", "text    Формируется архив изменений ...", "end"}));
     QVERIFY(!f.alternate.active());
 }
 
@@ -100,11 +101,12 @@ void CompositionEditTest::twoMemoryModulesListThePcTwice() {
     QVERIFY(pc > 0);
     QCOMPARE(f.db.count("SPMEMORY", QStringLiteral("ID_PC = %1").arg(pc)), 2);
     QCOMPARE(f.rowsUnder(f.newestHeader(pc)).filter(QRegularExpression("^4 ")).size(), 2);
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from SPPCID left outer join SPMEMORY on SPMEMORY.ID_PC = "
-                                        "SPPCID.ID left outer join SPCPU on SPCPU.ID_PC = SPPCID.ID where SPPCID.ID = %1")
-                             .arg(pc))
-                 .toInt(),
-             2);
+    QCOMPARE(
+        f.db.scalar(QStringLiteral("select count(*) from SPPCID left outer join SPMEMORY on SPMEMORY.ID_PC = "
+                                   "SPPCID.ID left outer join SPCPU on SPCPU.ID_PC = SPPCID.ID where SPPCID.ID = %1")
+                        .arg(pc))
+            .toInt(),
+        2);
 
     CompositionEdit edit(f.services, f.tx);
     QCOMPARE(edit.openExisting(pc, {}), int(CompositionEdit::resultOk));
@@ -368,14 +370,38 @@ void CompositionEditTest::failureInTheMiddleLeavesNothing_data() {
     QTest::addColumn<QString>("procedure"); // a key procedure made to fail instead
     QTest::addColumn<Message>("message");
 
-    QTest::newRow("clear-up") << "SPCPU" << "update" << "new.ID_PC = 0" << "" << saveError;
-    QTest::newRow("links") << "SPMEMORY" << "update" << "new.ID_PC <> 0" << "" << saveError;
-    QTest::newRow("PC row") << "SPPCID" << "update" << "" << "" << saveError;
-    QTest::newRow("removal rows") << "ARHIVKPK" << "insert" << "new.IDACTION = 9" << "" << saveError;
-    QTest::newRow("header") << "ARHIVPK1" << "insert" << "" << "" << headerError;
-    QTest::newRow("header key") << "" << "" << "" << "PR_GET_IDARHIVPK" << headerError;
-    QTest::newRow("snapshot") << "ARHIVKPK" << "insert" << "new.IDACTION = 5" << "" << saveError;
-    QTest::newRow("archive keys") << "" << "" << "" << "PR_GET_IDARHIVKPK" << saveError;
+    QTest::newRow("clear-up") << "SPCPU"
+                              << "update"
+                              << "new.ID_PC = 0"
+                              << "" << saveError;
+    QTest::newRow("links") << "SPMEMORY"
+                           << "update"
+                           << "new.ID_PC <> 0"
+                           << "" << saveError;
+    QTest::newRow("PC row") << "SPPCID"
+                            << "update"
+                            << ""
+                            << "" << saveError;
+    QTest::newRow("removal rows") << "ARHIVKPK"
+                                  << "insert"
+                                  << "new.IDACTION = 9"
+                                  << "" << saveError;
+    QTest::newRow("header") << "ARHIVPK1"
+                            << "insert"
+                            << ""
+                            << "" << headerError;
+    QTest::newRow("header key") << ""
+                                << ""
+                                << ""
+                                << "PR_GET_IDARHIVPK" << headerError;
+    QTest::newRow("snapshot") << "ARHIVKPK"
+                              << "insert"
+                              << "new.IDACTION = 5"
+                              << "" << saveError;
+    QTest::newRow("archive keys") << ""
+                                  << ""
+                                  << ""
+                                  << "PR_GET_IDARHIVKPK" << saveError;
 }
 
 // The save is one unit: wherever it fails, the database is as before, one
@@ -476,8 +502,9 @@ void CompositionEditTest::pcKeysAboveSixteenBits() {
     QCOMPARE(edit.fieldText(Cpu), QStringLiteral("HIGH-CPU;"));
     edit.setNumber("HIGH-1");
     edit.save();
-    QCOMPARE(f.db.scalar(QStringLiteral("select IDFIRST from ARHIVPK1 where ID = %1").arg(f.newestHeader(high))).toInt(),
-             65537);
+    QCOMPARE(
+        f.db.scalar(QStringLiteral("select IDFIRST from ARHIVPK1 where ID = %1").arg(f.newestHeader(high))).toInt(),
+        65537);
 
     edit.takeOutLast(Cpu);
     edit.save();
@@ -522,6 +549,28 @@ void CompositionEditTest::exitAsksToSave() {
     failing.exit();
     QVERIFY(failing.isFinished());
     QCOMPARE(failing.fieldText(Cpu), QString());
+}
+
+// Two workstations: a component picked here from a list that still showed it
+// free was put into another PC meanwhile. The save is refused and leaves
+// nothing; the other PC keeps its component.
+void CompositionEditTest::componentTakenElsewhereMeanwhile() {
+    CompositionFixture f;
+    CompositionEdit edit(f.services, f.tx);
+    edit.openNew({});
+    edit.setNumber("PC-1");
+    edit.setPcType(2);
+    const int cpu = f.addThrough(edit, Cpu, "CPU");
+    const int other = f.addPc("PC-9");
+    f.db.exec(QStringLiteral("update %1 set ID_PC = %2 where ID = %3").arg(f.field(Cpu).table()).arg(other).arg(cpu));
+    const int headers = f.headers();
+    edit.save();
+
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(edit.isEditing());
+    QCOMPARE(f.idPc(Cpu, cpu), other);
+    QCOMPARE(f.headers(), headers);
+    QCOMPARE(f.db.count(QStringLiteral("SPPCID"), QStringLiteral("IDPC = 'PC-1'")), 0);
 }
 
 QTEST_GUILESS_MAIN(CompositionEditTest)

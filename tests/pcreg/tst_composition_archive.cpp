@@ -71,39 +71,115 @@ void CompositionArchiveTest::modelInfoOfEveryKind_data() {
     QTest::addColumn<QString>("values");
     QTest::addColumn<QString>("expected"); // "CODE MODELINFO"
 
-    QTest::newRow("processor") << 1 << "Celeron" << "FRC, IDSOCKET" << "1200, 901" << "3 Celeron 1200 Мгц [370]";
-    QTest::newRow("motherboard") << 2 << "P3V4X" << "IDCHIP, IDPOWER" << "901, 901" << "2 P3V4X Чип:i815 Питание:ATX";
-    QTest::newRow("cross board") << 3 << "KR-1" << "" << "" << "35 KR-1";
-    QTest::newRow("floppy drive") << 4 << "TEAC" << "" << "" << "6 TEAC";
-    QTest::newRow("video card") << 5 << "GF2" << "SIZEMEM, IDTYPEMEM, IDSLOT" << "32, 901, 901"
+    QTest::newRow("processor") << 1 << "Celeron"
+                               << "FRC, IDSOCKET"
+                               << "1200, 901"
+                               << "3 Celeron 1200 Мгц [370]";
+    QTest::newRow("motherboard") << 2 << "P3V4X"
+                                 << "IDCHIP, IDPOWER"
+                                 << "901, 901"
+                                 << "2 P3V4X Чип:i815 Питание:ATX";
+    QTest::newRow("cross board") << 3 << "KR-1"
+                                 << ""
+                                 << ""
+                                 << "35 KR-1";
+    QTest::newRow("floppy drive") << 4 << "TEAC"
+                                  << ""
+                                  << ""
+                                  << "6 TEAC";
+    QTest::newRow("video card") << 5 << "GF2"
+                                << "SIZEMEM, IDTYPEMEM, IDSLOT"
+                                << "32, 901, 901"
                                 << "13 GF2 32Mb SDRAM [PCI]";
-    QTest::newRow("memory (no size)") << 6 << "DIMM" << "SIZEMEM, IDTYPEMEM, IDFRCMEM" << "256, 901, 901"
+    QTest::newRow("memory (no size)") << 6 << "DIMM"
+                                      << "SIZEMEM, IDTYPEMEM, IDFRCMEM"
+                                      << "256, 901, 901"
                                       << "4 DIMM SDRAM [PC133]";
-    QTest::newRow("monitor") << 7 << "Samsung" << "DGNL" << "17" << "100 Samsung [Диагональ:17]";
-    QTest::newRow("hard disk, decimals") << 8 << "ST340" << "SIZEH, IDINTERFHDD" << "40.5, 901" << "5 ST340 40,5Gb [IDE]";
-    QTest::newRow("hard disk, whole") << 8 << "ST340" << "SIZEH, IDINTERFHDD" << "40, 901" << "5 ST340 40Gb [IDE]";
+    QTest::newRow("monitor") << 7 << "Samsung"
+                             << "DGNL"
+                             << "17"
+                             << "100 Samsung [Диагональ:17]";
+    QTest::newRow("hard disk, decimals") << 8 << "ST340"
+                                         << "SIZEH, IDINTERFHDD"
+                                         << "40.5, 901"
+                                         << "5 ST340 40,5Gb [IDE]";
+    QTest::newRow("hard disk, whole") << 8 << "ST340"
+                                      << "SIZEH, IDINTERFHDD"
+                                      << "40, 901"
+                                      << "5 ST340 40Gb [IDE]";
     // Latin M, no connector, two blanks before the slot.
-    QTest::newRow("network card") << 9 << "RTL8139" << "IDSPEED, IDSLOT, IDCONNECT" << "901, 901, 901"
+    QTest::newRow("network card") << 9 << "RTL8139"
+                                  << "IDSPEED, IDSLOT, IDCONNECT"
+                                  << "901, 901, 901"
                                   << "12 RTL8139 100Mб/с  [PCI]";
-    QTest::newRow("sound card") << 10 << "SB128" << "IDSLOT" << "901" << "18 SB128 [PCI]";
-    QTest::newRow("CD drive") << 11 << "ASUS" << "SPEED, IDTYPES" << "52, 901" << "15 ASUS 52x [CD-ROM]";
-    QTest::newRow("mouse") << 12 << "Logitech" << "BUTTON, SCROL, IDPORTS" << "3, 1, 901"
+    QTest::newRow("sound card") << 10 << "SB128"
+                                << "IDSLOT"
+                                << "901"
+                                << "18 SB128 [PCI]";
+    QTest::newRow("CD drive") << 11 << "ASUS"
+                              << "SPEED, IDTYPES"
+                              << "52, 901"
+                              << "15 ASUS 52x [CD-ROM]";
+    QTest::newRow("mouse") << 12 << "Logitech"
+                           << "BUTTON, SCROL, IDPORTS"
+                           << "3, 1, 901"
                            << "102 Logitech 3 Кн. 1 Скрол. [PS/2]";
-    QTest::newRow("keyboard") << 13 << "BTC" << "KEYS, IDPORTS" << "104, 901" << "101 BTC 104 Кн. [PS/2]";
-    QTest::newRow("modem") << 14 << "Courier" << "SPEED, IDTYPEMODEM" << "56, 901" << "16 Courier 56 Кб. [Внешний]";
-    QTest::newRow("flash disk") << 15 << "Kingston" << "IDSLOT" << "901" << "22 Kingston [PCI]";
-    QTest::newRow("media converter") << 16 << "MC100" << "IDSPEED, IDTYPEMODEM" << "901, 901"
+    QTest::newRow("keyboard") << 13 << "BTC"
+                              << "KEYS, IDPORTS"
+                              << "104, 901"
+                              << "101 BTC 104 Кн. [PS/2]";
+    QTest::newRow("modem") << 14 << "Courier"
+                           << "SPEED, IDTYPEMODEM"
+                           << "56, 901"
+                           << "16 Courier 56 Кб. [Внешний]";
+    QTest::newRow("flash disk") << 15 << "Kingston"
+                                << "IDSLOT"
+                                << "901"
+                                << "22 Kingston [PCI]";
+    QTest::newRow("media converter") << 16 << "MC100"
+                                     << "IDSPEED, IDTYPEMODEM"
+                                     << "901, 901"
                                      << "11 MC100 100 [Внешний]";
-    QTest::newRow("multi-card") << 17 << "Combo" << "IDSLOT" << "901" << "34 Combo [PCI]";
-    QTest::newRow("SCSI card") << 18 << "Adaptec" << "SPEED" << "160" << "20 Adaptec [160]";
-    QTest::newRow("Zip drive") << 19 << "Iomega" << "" << "" << "103 Iomega";
-    QTest::newRow("UPS") << 20 << "APC" << "EMKOST" << "600" << "104 APC 600 VA";
-    QTest::newRow("speakers") << 21 << "Genius" << "POWER, TYPES" << "2.5, 'Активные'" << "105 Genius 2,5Вт. [Активные]";
-    QTest::newRow("PC case") << 22 << "InWin" << "IDPWR, VOLTAGE" << "901, 300" << "1 InWin [ATX 300]";
-    QTest::newRow("MG optic") << 23 << "Fujitsu" << "" << "" << "106 Fujitsu";
-    QTest::newRow("printer") << 24 << "HP 1100" << "IDTYPEPR" << "901" << "107 HP 1100 [Лазерный]";
-    QTest::newRow("scanner") << 25 << "Mustek" << "IDTYPESC, IDPORTS" << "901, 901" << "108 Mustek [Планшетный,PS/2]";
-    QTest::newRow("COM-port card") << 26 << "COM4" << "NPORT, IDSLOT" << "4, 901" << "36 COM4 Портов:4[PCI]";
+    QTest::newRow("multi-card") << 17 << "Combo"
+                                << "IDSLOT"
+                                << "901"
+                                << "34 Combo [PCI]";
+    QTest::newRow("SCSI card") << 18 << "Adaptec"
+                               << "SPEED"
+                               << "160"
+                               << "20 Adaptec [160]";
+    QTest::newRow("Zip drive") << 19 << "Iomega"
+                               << ""
+                               << ""
+                               << "103 Iomega";
+    QTest::newRow("UPS") << 20 << "APC"
+                         << "EMKOST"
+                         << "600"
+                         << "104 APC 600 VA";
+    QTest::newRow("speakers") << 21 << "Genius"
+                              << "POWER, TYPES"
+                              << "2.5, 'Активные'"
+                              << "105 Genius 2,5Вт. [Активные]";
+    QTest::newRow("PC case") << 22 << "InWin"
+                             << "IDPWR, VOLTAGE"
+                             << "901, 300"
+                             << "1 InWin [ATX 300]";
+    QTest::newRow("MG optic") << 23 << "Fujitsu"
+                              << ""
+                              << ""
+                              << "106 Fujitsu";
+    QTest::newRow("printer") << 24 << "HP 1100"
+                             << "IDTYPEPR"
+                             << "901"
+                             << "107 HP 1100 [Лазерный]";
+    QTest::newRow("scanner") << 25 << "Mustek"
+                             << "IDTYPESC, IDPORTS"
+                             << "901, 901"
+                             << "108 Mustek [Планшетный,PS/2]";
+    QTest::newRow("COM-port card") << 26 << "COM4"
+                                   << "NPORT, IDSLOT"
+                                   << "4, 901"
+                                   << "36 COM4 Портов:4[PCI]";
 }
 
 void CompositionArchiveTest::modelInfoOfEveryKind() {

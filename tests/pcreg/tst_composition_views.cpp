@@ -28,9 +28,14 @@ private slots:
 
 void CompositionViewsTest::keysAndButtonsReachTheEditor() {
     CompositionFixture f;
-    const int pc = f.formPc("PC-17", {{Cpu, "CPU-0017"}, {Board, "MB-0017"}, {Memory, "DIMM-A12"},
-                                      {Memory, "DIMM-B7"}, {Disk, "HDD-0042"}, {Case, "KORP-17"},
-                                      {Monitor, "MON-0017"}, {Mouse, "MOUSE-3"}});
+    const int pc = f.formPc("PC-17", {{Cpu, "CPU-0017"},
+                                      {Board, "MB-0017"},
+                                      {Memory, "DIMM-A12"},
+                                      {Memory, "DIMM-B7"},
+                                      {Disk, "HDD-0042"},
+                                      {Case, "KORP-17"},
+                                      {Monitor, "MON-0017"},
+                                      {Mouse, "MOUSE-3"}});
     CompositionEdit edit(f.services, f.tx);
     edit.openExisting(pc, {});
     CompositionEditWindow window(edit);

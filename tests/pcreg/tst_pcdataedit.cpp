@@ -93,15 +93,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("room");
         QTest::addColumn<QString>("message");
         QTest::addColumn<PcDataEdit::Field>("focus");
-        QTest::newRow("nothing: the department first") << "" << false << "" << "Введите наименование цеха."
-                                                       << PcDataEdit::Field::Department;
+        QTest::newRow("nothing: the department first") << "" << false << ""
+                                                       << "Введите наименование цеха." << PcDataEdit::Field::Department;
         QTest::newRow("section without department") << "no department" << true << "1"
                                                     << "Введите наименование цеха." << PcDataEdit::Field::Department;
-        QTest::newRow("section without name") << "unnamed" << true << "1" << "Введите наименование участка(отдела)."
-                                              << PcDataEdit::Field::Room;
-        QTest::newRow("no building") << "ok" << false << "1" << "Введите наименование корпуса."
-                                     << PcDataEdit::Field::Building;
-        QTest::newRow("no room") << "ok" << true << "" << "Введите номер помещения(отдела)." << PcDataEdit::Field::Room;
+        QTest::newRow("section without name") << "unnamed" << true << "1"
+                                              << "Введите наименование участка(отдела)." << PcDataEdit::Field::Room;
+        QTest::newRow("no building") << "ok" << false << "1"
+                                     << "Введите наименование корпуса." << PcDataEdit::Field::Building;
+        QTest::newRow("no room") << "ok" << true << ""
+                                 << "Введите номер помещения(отдела)." << PcDataEdit::Field::Room;
     }
     void checksInOrder() {
         QFETCH(QString, section);
@@ -149,15 +150,19 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.messages.isEmpty());
         QVERIFY(!e.edit.isEditing());
         QVERIFY(!e.edit.isFinished());
-        QCOMPARE(stored(f, w.pc1), QString("%1|%2|%3|777|перенесён").arg(w.b.department).arg(w.b.section).arg(w.a.building));
+        QCOMPARE(stored(f, w.pc1),
+                 QString("%1|%2|%3|777|перенесён").arg(w.b.department).arg(w.b.section).arg(w.a.building));
 
         // The same place once more: another header, another row.
         f.windows.bookAnswers = {w.a.building};
         e.edit.chooseBuilding();
         e.edit.save();
-        QCOMPARE(f.column("select h.IDFIRST || '|' || h.SID || '|' || h.IDPCTYPE || '|' || h.USERNAME || '|' || "
-                          "h.DATAIN || '|' || p.IDCEH || '|' || p.IDUCH || '|' || p.IDBUILDING || '|' || p.ROOM "
-                          "from ARHIVPK1 h join ARHIVPK2 p on p.ID = h.ID where h.IDACTION = 7 order by h.ID"),
+        QCOMPARE(f.column("select h.IDFIRST || '|' || h.SID || '|' || h.IDPCTYPE || '|' || "
+                          "h.USERNAME || '|' || "
+                          "h.DATAIN || '|' || p.IDCEH || '|' || p.IDUCH || '|' || p.IDBUILDING || "
+                          "'|' || p.ROOM "
+                          "from ARHIVPK1 h join ARHIVPK2 p on p.ID = h.ID where h.IDACTION = 7 "
+                          "order by h.ID"),
                  QStringList(2, QString("%1|ПК-001|1|tester|2005-06-07 08:09:10.0000|%2|%3|%4|777")
                                     .arg(w.pc1)
                                     .arg(w.b.department)
@@ -227,7 +232,10 @@ private Q_SLOTS:
         PcFixture f;
         const World w = makeWorld(f);
         f.alternate.start();
-        { db::Query pin(f.alternate, "select count(*) from SPPCID"); pin.first(); }
+        {
+            db::Query pin(f.alternate, "select count(*) from SPPCID");
+            pin.first();
+        }
         PcList list(f.services);
         list.open(2);
         list.rows().locate(u"ID", w.pc2);
@@ -320,7 +328,9 @@ private Q_SLOTS:
         QCOMPARE(f.count("ARHIVPK1"), headers);
         if (command == "exit")
             QCOMPARE(f.dialogs.messages.first(), Message(app::mkConfirmation, QString(), "Сохранить запись?"));
-        if (located && !headers) QCOMPARE(stored(f, w.pc1), QString("%1|%2|%3|101|мастер").arg(w.a.department).arg(w.a.section).arg(w.a.building));
+        if (located && !headers)
+            QCOMPARE(stored(f, w.pc1),
+                     QString("%1|%2|%3|101|мастер").arg(w.a.department).arg(w.a.section).arg(w.a.building));
         if (command == "cancel" && located) {
             QCOMPARE(e.edit.room(), QString("101"));
             QVERIFY(!e.edit.isEditing());

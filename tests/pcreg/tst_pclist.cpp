@@ -68,7 +68,8 @@ private Q_SLOTS:
 
         goTo(list, "ПК-003"); // no location: every place column empty
         const db::Row* row = list.rows().currentRow();
-        for (const char* c : {"CEH", "UCH", "NAMEBL", "ROOM", "PRIMECH"}) QVERIFY2(row->text(QString::fromLatin1(c)).isEmpty(), c);
+        for (const char* c : {"CEH", "UCH", "NAMEBL", "ROOM", "PRIMECH"})
+            QVERIFY2(row->text(QString::fromLatin1(c)).isEmpty(), c);
         QCOMPARE(list.statusText(), QString("Запись 4 из 5"));
 
         goTo(list, "ПК-001");
@@ -133,6 +134,24 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
+    // A report of the print menu gets the current PC and the filter in use.
+    void printReportTakesCurrentPcAndFilter() {
+        PcFixture f;
+        sampleRegister(f);
+        PcList list(f.services);
+        list.open(2);
+        goTo(list, "ПК-002");
+        list.setFilterMode(2);
+        goTo(list, "ПК-002");
+        const int pc = list.currentKey();
+        QList<QVariantList> calls;
+        list.printReport([&](const app::Services&, db::Transaction&, int key, int mode, const QString& name) {
+            calls.append({key, mode, name});
+        });
+        QCOMPARE(calls, (QList<QVariantList>{{pc, 2, list.rows().currentRow()->text(u"UCH")}}));
+        QCOMPARE(list.rememberedKey(), pc);
+    }
+
     void filters_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QList<int>>("modes");
@@ -142,12 +161,12 @@ private Q_SLOTS:
         QTest::newRow("building") << "ПК-001" << QList<int>{3} << QStringList{"ПК-001", "ПК-001", "ПК-№7"};
         // From a PC without location every such PC is listed.
         // From a PC without location every such PC is listed.
-        QTest::newRow("department of a PC without location") << "ПК-003" << QList<int>{1}
-                                                             << QStringList{"ПК-003", "ПК-004"};
-        QTest::newRow("building of a PC without location") << "ПК-004" << QList<int>{3}
-                                                           << QStringList{"ПК-003", "ПК-004"};
-        QTest::newRow("all records again") << "ПК-002" << QList<int>{2, 0}
-                                           << QStringList{"ПК-001", "ПК-001", "ПК-002", "ПК-003", "ПК-004", "ПК-№7"};
+        QTest::newRow("department of a PC without location")
+            << "ПК-003" << QList<int>{1} << QStringList{"ПК-003", "ПК-004"};
+        QTest::newRow("building of a PC without location")
+            << "ПК-004" << QList<int>{3} << QStringList{"ПК-003", "ПК-004"};
+        QTest::newRow("all records again")
+            << "ПК-002" << QList<int>{2, 0} << QStringList{"ПК-001", "ПК-001", "ПК-002", "ПК-003", "ПК-004", "ПК-№7"};
     }
     void filters() {
         QFETCH(QString, from);
@@ -197,13 +216,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("number, any case") << 0 << "пк-002" << "ПК-002";
-        QTest::newRow("the sign №") << 0 << "ПК-№" << "ПК-№7";
-        QTest::newRow("department") << 1 << "цех-2" << "ПК-002";
-        QTest::newRow("section") << 2 << "УЧ-1" << "ПК-001";
-        QTest::newRow("building") << 3 << "к-2" << "ПК-002";
-        QTest::newRow("room") << 4 << "2" << "ПК-002";
-        QTest::newRow("no match stays") << 0 << "ПК-00Z" << "ПК-001";
+        QTest::newRow("number, any case") << 0 << "пк-002"
+                                          << "ПК-002";
+        QTest::newRow("the sign №") << 0 << "ПК-№"
+                                    << "ПК-№7";
+        QTest::newRow("department") << 1 << "цех-2"
+                                    << "ПК-002";
+        QTest::newRow("section") << 2 << "УЧ-1"
+                                 << "ПК-001";
+        QTest::newRow("building") << 3 << "к-2"
+                                  << "ПК-002";
+        QTest::newRow("room") << 4 << "2"
+                              << "ПК-002";
+        QTest::newRow("no match stays") << 0 << "ПК-00Z"
+                                        << "ПК-001";
     }
     void search() {
         QFETCH(int, order);
@@ -316,16 +342,16 @@ private Q_SLOTS:
                  QStringList{QString("%1|ПК-001|%2|1|tester|2005-06-07 08:09:10.0000").arg(w.pc1).arg(action)});
         // The inner parts of the action-5 snapshot, in the order of their
         // names; not the monitor, not the older snapshot.
-        QCOMPARE(f.column(QString("select CODE || '|' || SID || '|' || MODELINFO || '|' || IDSTATUS || '|' || "
-                                  "IDOLD || '|' || IDACTION || '|' || USERNAME || '|' || DATAIN from ARHIVKPK "
-                                  "where IDARHIVPK = %1 order by ID")
-                              .arg(header)),
-                 QStringList({QString("4|M-1|DIMM SDRAM [PC133]|2|%1|%2|tester|2005-06-07 08:09:10.0000")
-                                  .arg(w.memory1)
-                                  .arg(action),
-                              QString("3|C-1|Celeron 1200 Мгц [370]|1|%1|%2|tester|2005-06-07 08:09:10.0000")
-                                  .arg(w.cpu)
-                                  .arg(action)}));
+        QCOMPARE(
+            f.column(QString("select CODE || '|' || SID || '|' || MODELINFO || '|' || IDSTATUS || '|' || "
+                             "IDOLD || '|' || IDACTION || '|' || USERNAME || '|' || DATAIN from ARHIVKPK "
+                             "where IDARHIVPK = %1 order by ID")
+                         .arg(header)),
+            QStringList(
+                {QString("4|M-1|DIMM SDRAM [PC133]|2|%1|%2|tester|2005-06-07 08:09:10.0000").arg(w.memory1).arg(action),
+                 QString("3|C-1|Celeron 1200 Мгц [370]|1|%1|%2|tester|2005-06-07 08:09:10.0000")
+                     .arg(w.cpu)
+                     .arg(action)}));
         QVERIFY(!f.alternate.active());
         QVERIFY(list.rows().isOpen());
         QCOMPARE(list.rows().current(), 0);
@@ -374,8 +400,10 @@ private Q_SLOTS:
         list.remove();
         other.rollback();
 
-        if (reported) QCOMPARE(f.dialogs.last(), PcFixture::error(QString::fromUtf16(u"Ошибка уд\u0061ления")));
-        else QCOMPARE(f.dialogs.messages.size(), 1);
+        if (reported)
+            QCOMPARE(f.dialogs.last(), PcFixture::error(QString::fromUtf16(u"Ошибка уд\u0061ления")));
+        else
+            QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.count("SPPCID", QString("ID = %1").arg(w.pc1)), 1);
         QCOMPARE(f.count("SPPC", QString("ID = %1").arg(w.pc1)), 1);
         QCOMPARE(f.count("SPMEMORY", QString("ID_PC = %1").arg(w.pc1)), 2);
@@ -455,7 +483,8 @@ private Q_SLOTS:
         list.remove();
         QCOMPARE(f.column("select IDFIRST || '|' || SID from ARHIVPK1 where IDACTION = 8"),
                  QStringList{"70000|ПК-БОЛЬШОЙ"});
-        QCOMPARE(f.column("select k.SID from ARHIVKPK k join ARHIVPK1 h on h.ID = k.IDARHIVPK where h.IDACTION = 8"),
+        QCOMPARE(f.column("select k.SID from ARHIVKPK k join ARHIVPK1 h on h.ID = k.IDARHIVPK "
+                          "where h.IDACTION = 8"),
                  QStringList{"C-BIG"});
         QCOMPARE(f.scalar(QString("select ID_PC from SPCPU where ID = %1").arg(bigCpu)).toInt(), 0);
         QCOMPARE(f.scalar(QString("select ID_PC from SPCPU where ID = %1").arg(smallCpu)).toInt(), small);

@@ -34,6 +34,7 @@ const QString kNoRights = QStringLiteral("Вы не имеете прав для
 
 void screenshot(QWidget& w, const QString& name) {
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QCoreApplication::processEvents(); // the status line follows the screen
     QVERIFY(w.grab().save(QStringLiteral(SCREENSHOT_DIR "/") + name));
 }
 
@@ -54,7 +55,9 @@ void type(QWidget* widget, const QString& text) {
     }
 }
 
-QToolButton* toolButton(QToolBar* tools, QAction* a) { return qobject_cast<QToolButton*>(tools->widgetForAction(a)); }
+QToolButton* toolButton(QToolBar* tools, QAction* a) {
+    return qobject_cast<QToolButton*>(tools->widgetForAction(a));
+}
 
 } // namespace
 
@@ -100,8 +103,11 @@ private Q_SLOTS:
         QVERIFY(window.newAction()->isEnabled() && window.deleteAction()->isEnabled());
         QCOMPARE(list.rows().currentRow()->text(u"IDPC"), QString("ПК-001"));
 
-        // Typed characters search, "№" among them.
-        type(window.grid(), "пк-№");
+        // Typed characters search, "№" among them, also in the sort box,
+        // whose item they never change.
+        type(window.sortBox(), "пк");
+        QCOMPARE(window.sortBox()->currentIndex(), 0);
+        type(window.grid(), "-№");
         QCOMPARE(window.searchDisplay()->text(), QString("пк-№"));
         QCOMPARE(list.rows().currentRow()->text(u"IDPC"), QString("ПК-№7"));
 
@@ -123,8 +129,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.tabs()->isTabVisible(1) && !window.tabs()->isTabVisible(2));
         QVERIFY(window.newAction()->isEnabled());
-        for (QAction* a : {window.locationAction(), window.compositionAction(), window.deleteAction(),
-                           window.writeOffAction()})
+        for (QAction* a :
+             {window.locationAction(), window.compositionAction(), window.deleteAction(), window.writeOffAction()})
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QVERIFY(!window.printMenu()->isEnabled());
         int visibleModes = 0;
@@ -160,17 +166,23 @@ private Q_SLOTS:
         f.dialogs.answer(app::mrYes);
         QWidget* grid = window.grid();
         const QModelIndex first = window.grid()->model()->index(0, 0);
-        if (path == "delete button") QTest::mouseClick(toolButton(window.tools(), window.deleteAction()), Qt::LeftButton);
+        if (path == "delete button")
+            QTest::mouseClick(toolButton(window.tools(), window.deleteAction()), Qt::LeftButton);
         else if (path == "write-off menu item") {
             QMenu* service = window.menu()->actions().first()->menu();
             QCOMPARE(service->title(), QString("&Сервис"));
             QVERIFY(service->actions().contains(window.writeOffAction()));
             window.writeOffAction()->trigger();
-        } else if (path == "F8") QTest::keyClick(grid, Qt::Key_F8);
-        else if (path == "Insert") QTest::keyClick(grid, Qt::Key_Insert);
-        else if (path == "F3") QTest::keyClick(grid, Qt::Key_F3);
-        else if (path == "Shift+F3") QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
-        else if (path == "Enter") QTest::keyClick(grid, Qt::Key_Return);
+        } else if (path == "F8")
+            QTest::keyClick(grid, Qt::Key_F8);
+        else if (path == "Insert")
+            QTest::keyClick(grid, Qt::Key_Insert);
+        else if (path == "F3")
+            QTest::keyClick(grid, Qt::Key_F3);
+        else if (path == "Shift+F3")
+            QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+        else if (path == "Enter")
+            QTest::keyClick(grid, Qt::Key_Return);
         else {
             const QRect cell = window.grid()->visualRect(first);
             // A double click follows a click, as a mouse sends it.

@@ -27,17 +27,14 @@ inline const QList<BookCase>& bookCases() {
     const QString a = "Внимание!";
     const QString pc = "insert into SPPCID (ID, IDPC) values (901, 'ПК-901')";
     auto component = [](const QString& table, const QString& column) -> QString {
-        return "insert into " + table + " (ID, IDBG, MODEL, " + column +
-               ") values (901, 'Т-901', 'Модель', %1)";
+        return "insert into " + table + " (ID, IDBG, MODEL, " + column + ") values (901, 'Т-901', 'Модель', %1)";
     };
     static const QList<BookCase> cases{
         {1,
-         {M(0, a, "Введите краткое наименование цеха."),
-          M(0, a, "Введите полное наименование цеха.")},
+         {M(0, a, "Введите краткое наименование цеха."), M(0, a, "Введите полное наименование цеха.")},
          {"insert into SPOTDEL (ID, COD_CEH, NAME) values (901, %1, 'ОТК')"}},
         {2,
-         {M(0, a, "Введите краткое наименование отдела."),
-          M(0, a, "Введите полное наименование отдела."),
+         {M(0, a, "Введите краткое наименование отдела."), M(0, a, "Введите полное наименование отдела."),
           M(0, a, "Введите принадлежность отдела к цеху.")},
          {pc, "insert into SPPC (ID, IDUCH) values (901, %1)"}},
         {3,
@@ -45,8 +42,7 @@ inline const QList<BookCase>& bookCases() {
          {component("SPCPU", "IDSTATUS")},
          true},
         {4,
-         {M(2, a, "Введите краткое наименование корпуса."),
-          M(2, a, "Введите полное наименование корпуса.")},
+         {M(2, a, "Введите краткое наименование корпуса."), M(2, a, "Введите полное наименование корпуса.")},
          {pc, "insert into SPPC (ID, IDBUILDING) values (901, %1)"}},
         {5,
          {M(2, a, "Введите наименование соккета."), M(2, a, "Введите полное описание соккета .")},
@@ -59,9 +55,7 @@ inline const QList<BookCase>& bookCases() {
         {8, {M(0, a, "Введите наименование питания.")}, {component("SPMB", "IDPOWER")}},
         {9, {M(0, a, "Введите наименование интерфейса.")}, {component("SPHDISK", "IDINTERFHDD")}},
         {10, {M(0, a, "Введите наименование типа памяти.")}, {component("SPMEMORY", "IDTYPEMEM")}},
-        {11,
-         {M(0, a, "Введите характеристику частоты памяти.")},
-         {component("SPMEMORY", "IDFRCMEM")}},
+        {11, {M(0, a, "Введите характеристику частоты памяти.")}, {component("SPMEMORY", "IDFRCMEM")}},
         {12, {M(0, a, "Введите наименование слота.")}, {component("SPVIDEO", "IDSLOT")}},
         {13, {M(0, a, "Введите скорость передачи данных.")}, {component("SPNET", "IDSPEED")}},
         {14, {M(0, a, "Введите наименование разъёма.")}, {component("SPNET", "IDCONNECT")}},

@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+using core::quoted;
 using refbooks::Book;
 using refbooks::BookEdit;
 using refbooks::BookList;
@@ -13,7 +14,6 @@ using refbooks::books;
 using refbooks::deleteFailure;
 using refbooks::FieldType;
 using refbooks::GridColumn;
-using core::quoted;
 using refbooks::saveErrors;
 using namespace refbooks_test;
 using SaveResult = BookEdit::SaveResult;
@@ -48,8 +48,8 @@ void changeRow(Fixture& f, int code, int key, const std::function<void(BookEdit&
 
 QString textOf(Fixture& f, int code, int key, const QString& column) {
     return f.db
-        .scalar("select " + quoted(column) + " from " + book(code).table + " where " +
-                book(code).key + " = " + QString::number(key))
+        .scalar("select " + quoted(column) + " from " + book(code).table + " where " + book(code).key + " = " +
+                QString::number(key))
         .toString();
 }
 
@@ -70,13 +70,12 @@ void BookEditTest::changeOfVanishedRow() {
     list.setEditorRunner([&](BookEdit&) { return ++editors, int(app::mrOk); });
     list.open(false);
     list.setCurrentRow(rowOf(list, 950));
-    f.db.exec("delete from " + book(code).table + " where " + book(code).key +
-              " = 950"); // elsewhere
+    f.db.exec("delete from " + book(code).table + " where " + book(code).key + " = 950"); // elsewhere
 
     list.change();
     const bool box = code == 1 || (code >= 3 && code <= 6);
-    QCOMPARE(f.dialogs.messages, QList<Message>({Message(1, box ? "Ошибка программы" : "Ошибка",
-                                                         "Невозможно изменить данную запись.")}));
+    QCOMPARE(f.dialogs.messages,
+             QList<Message>({Message(1, box ? "Ошибка программы" : "Ошибка", "Невозможно изменить данную запись.")}));
     QCOMPARE(editors, 0);
     QCOMPARE(rowOf(list, 950), -1); // reopened without it
 }
@@ -114,9 +113,7 @@ void BookEditTest::changesRow() {
 void BookEditTest::duplicateShortName_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<Message>("message");
-    QTest::newRow("departments") << 1
-                                 << Message(2, "Внимание!",
-                                            "Цех с такой абревиатурой уже введён .");
+    QTest::newRow("departments") << 1 << Message(2, "Внимание!", "Цех с такой абревиатурой уже введён .");
     QTest::newRow("sections") << 2 << Message(2, "Внимание!", "Отдел был введён ранее.");
     QTest::newRow("states") << 3 << Message(2, "Внимание!", "Состояние уже введено .");
     QTest::newRow("sockets") << 5 << Message(2, "Внимание!", "Соккет уже введен .");
@@ -160,8 +157,7 @@ void BookEditTest::duplicateValue_data() {
     QTest::newRow("book 3") << 3 << Message(0, "Внимание", "Такой номер уже введён.");
     QTest::newRow("book 4") << 4 << Message(0, "Внимание!", "Такой номер уже введен.");
     QTest::newRow("book 5") << 5 << Message(0, "Внимание", "Такой номер ID уже введён.");
-    for (int code = 6; code <= 19; ++code)
-        QTest::newRow(qPrintable("book " + QString::number(code))) << code << six;
+    for (int code = 6; code <= 19; ++code) QTest::newRow(qPrintable("book " + QString::number(code))) << code << six;
 }
 
 void BookEditTest::duplicateValue() {
@@ -232,10 +228,9 @@ void BookEditTest::exitAsksToSave_data() {
     QTest::newRow("Да, a field missing, stays")
         << int(app::mrYes) << "" << false << 0
         << QList<Message>{kAskSave, Message(0, "Внимание!", "Введите краткое наименование цеха.")};
-    QTest::newRow("Да, refused, closes")
-        << int(app::mrYes) << "Дубль" << true << 0
-        << QList<Message>{kAskSave,
-                          Message(2, "Внимание!", "Цех с такой абревиатурой уже введён .")};
+    QTest::newRow("Да, refused, closes") << int(app::mrYes) << "Дубль" << true << 0
+                                         << QList<Message>{kAskSave, Message(2, "Внимание!",
+                                                                             "Цех с такой абревиатурой уже введён .")};
 }
 
 void BookEditTest::exitAsksToSave() {
@@ -270,8 +265,7 @@ void BookEditTest::cancelAndEscape() {
     changeRow(f, 6, 950, [&](BookEdit& e) {
         e.setText(0, "Другое");
         auto b = [](bool v) { return QString::number(int(v)); };
-        log << "editing save=" + b(e.canSave()) + " create=" + b(e.canCreate()) +
-                   " exit=" + b(e.canExit());
+        log << "editing save=" + b(e.canSave()) + " create=" + b(e.canCreate()) + " exit=" + b(e.canExit());
         e.cancel();
         log << "cancel " + e.text(0) + " finished=" + b(e.isFinished());
         e.setText(1, "Иное");
@@ -280,8 +274,8 @@ void BookEditTest::cancelAndEscape() {
         e.escape();
         log << "esc finished=" + b(e.isFinished()) + " result=" + QString::number(e.result());
     });
-    QCOMPARE(log, QStringList({"editing save=1 create=0 exit=0", "cancel Станция finished=0",
-                               "esc Рабочая finished=0", "esc finished=1 result=1"}));
+    QCOMPARE(log, QStringList({"editing save=1 create=0 exit=0", "cancel Станция finished=0", "esc Рабочая finished=0",
+                               "esc finished=1 result=1"}));
     QCOMPARE(f.dialogs.messages, QList<Message>()); // nothing was being edited at the last Esc
 
     // A new row: Отменить closes the window and stores nothing.
@@ -335,8 +329,7 @@ void BookEditTest::departmentOfSection() {
     QStringList log;
     changeRow(f, 2, 950, [&](BookEdit& e) {
         auto note = [&](const QString& step) {
-            log << step + ": " + e.text(2) +
-                       (e.state() == BookEdit::State::Browse ? " browse" : " edit");
+            log << step + ": " + e.text(2) + (e.state() == BookEdit::State::Browse ? " browse" : " edit");
         };
         note("opened");
         QCOMPARE(e.departments(), QList<refbooks::LookupItem>({{899, "Аудит"}, {900, "ОГМ"}}));
@@ -359,9 +352,8 @@ void BookEditTest::departmentOfSection() {
         note("saved");
         e.exit();
     });
-    QCOMPARE(log, QStringList({"opened: ОГМ browse", "unknown key: ОГМ browse",
-                               "dropped down: Аудит edit", "chosen: Аудит edit",
-                               "cancelled: ОГМ browse", "nothing chosen: ОГМ browse",
+    QCOMPARE(log, QStringList({"opened: ОГМ browse", "unknown key: ОГМ browse", "dropped down: Аудит edit",
+                               "chosen: Аудит edit", "cancelled: ОГМ browse", "nothing chosen: ОГМ browse",
                                "saved: Аудит browse"}));
     QCOMPARE(f.windows.viewSprCalls, QList<QList<int>>(3, {1, 1, 1})); // book 1, selection mode
     QCOMPARE(f.db.scalar("select COD_CEH from SPOTDEL where ID = 950").toInt(), 899);
@@ -411,8 +403,7 @@ void BookEditTest::departmentDeletedMeanwhile() {
     list.open(false);
     list.addNew();
     QCOMPARE(saved, SaveResult::Failed);
-    QCOMPARE(f.dialogs.messages,
-             QList<Message>({Message(0, "Внимание!", "Нельзя изменять номер .")}));
+    QCOMPARE(f.dialogs.messages, QList<Message>({Message(0, "Внимание!", "Нельзя изменять номер .")}));
     QCOMPARE(f.db.count("SPOTDEL"), 0);
 }
 
@@ -484,10 +475,8 @@ void BookEditTest::failureTexts_data() {
         if (code == 5) primary = Message(2, "Внимание!", "Соккет уже введен .");
         const bool sections = code == 2;
         QTest::newRow(qPrintable("book " + QString::number(code)))
-            << code << primary
-            << (sections ? Message(0, "Внимание!", "Нельзя изменять номер .") : noChange)
-            << (sections ? Message(1, "Ошибка",
-                                   "Отдел указан в размещении компьютеров, удалить его нельзя.")
+            << code << primary << (sections ? Message(0, "Внимание!", "Нельзя изменять номер .") : noChange)
+            << (sections ? Message(1, "Ошибка", "Отдел указан в размещении компьютеров, удалить его нельзя.")
                          : delError)
             << (sections ? Message(1, "Ошибка", "Ошибка удаления") : delError);
     }
@@ -500,10 +489,9 @@ void BookEditTest::failureTexts() {
     QFETCH(Message, deleteUsed);
     QFETCH(Message, deleteOther);
     // The server's codes decide; the texts are what it would say.
-    const db::DbError primaryError(
-        "violation of PRIMARY or UNIQUE KEY constraint \"UQ_X\" on table \"T\"", QList<long>{335544665});
-    const db::DbError fkError("violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"",
-                              QList<long>{335544466});
+    const db::DbError primaryError("violation of PRIMARY or UNIQUE KEY constraint \"UQ_X\" on table \"T\"",
+                                   QList<long>{335544665});
+    const db::DbError fkError("violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"", QList<long>{335544466});
     const db::DbError lockError("lock conflict on no wait transaction", QList<long>{335544345});
     QCOMPARE(shown(saveErrors(book(code)).forError(primaryError)), primary);
     QCOMPARE(shown(saveErrors(book(code)).forError(fkError)), foreignKey);

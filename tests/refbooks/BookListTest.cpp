@@ -8,13 +8,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using core::quoted;
 using refbooks::Book;
 using refbooks::BookEdit;
 using refbooks::BookList;
 using refbooks::books;
 using refbooks::FieldType;
 using refbooks::GridColumn;
-using core::quoted;
 using namespace refbooks_test;
 
 namespace {
@@ -48,16 +48,14 @@ void BookListTest::opensEveryBook() {
     const auto columns = list.rows().columns();
     QVERIFY(columns->indexOf(book(code).listKey) >= 0);
     QVERIFY(columns->indexOf(list.searchColumn()) >= 0);
-    for (const GridColumn& c : book(code).columns)
-        QVERIFY2(columns->indexOf(c.column) >= 0, qPrintable(c.column));
+    for (const GridColumn& c : book(code).columns) QVERIFY2(columns->indexOf(c.column) >= 0, qPrintable(c.column));
 }
 
 void BookListTest::initialOrder_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("shown");
-    QTest::newRow("departments by short name")
-        << 1 << "Select ID,Name,FullName from SpCeh ORDER BY Name " << 1;
+    QTest::newRow("departments by short name") << 1 << "Select ID,Name,FullName from SpCeh ORDER BY Name " << 1;
     QTest::newRow("sections by short name")
         << 2
         << " Select  SpOtdel.id as id, SpOtdel.Name as NameOtdel,SpOtdel.Fullname as FNameOtdel,"
@@ -65,8 +63,7 @@ void BookListTest::initialOrder_data() {
            " where SpOtdel.cod_Ceh=SpCeh.id ORDER BY SpOtdel.Name"
         << 1;
     QTest::newRow("states always by state") << 3 << "Select * from Status ORDER BY State " << -1;
-    QTest::newRow("buildings stored, box on short name")
-        << 4 << "Select ID,NameBl,FullNameBl from SpBuilding" << 1;
+    QTest::newRow("buildings stored, box on short name") << 4 << "Select ID,NameBl,FullNameBl from SpBuilding" << 1;
     QTest::newRow("sockets stored") << 5 << "Select * from SpCpuSocket" << -1;
     QTest::newRow("connectors stored") << 14 << "Select * from SpNetConn" << -1;
 }
@@ -154,8 +151,7 @@ void BookListTest::orderChoices() {
         if (column == "ID")
             QVERIFY(prev.toInt() < next.toInt());
         else
-            QVERIFY2(prev.toString() <= next.toString(),
-                     qPrintable(prev.toString() + " > " + next.toString()));
+            QVERIFY2(prev.toString() <= next.toString(), qPrintable(prev.toString() + " > " + next.toString()));
     }
 
     // The search runs on the column of the order.
@@ -242,10 +238,9 @@ void BookListTest::deleteOfUsedRowIsRefused() {
 
     f.dialogs.answer(app::mrYes);
     list.remove();
-    const Message refused =
-        code == 2
-            ? Message(1, "Ошибка", "Отдел указан в размещении компьютеров, удалить его нельзя.")
-            : Message(1, "Ошибка", latinDeleteError());
+    const Message refused = code == 2
+                                ? Message(1, "Ошибка", "Отдел указан в размещении компьютеров, удалить его нельзя.")
+                                : Message(1, "Ошибка", latinDeleteError());
     QCOMPARE(f.dialogs.messages, QList<Message>({kConfirmDelete, refused}));
     QCOMPARE(f.db.count(book(code).table, book(code).key + " = 950"), 1);
     QCOMPARE(list.currentKey(), 950); // reopened on the row that stayed
@@ -297,8 +292,8 @@ void BookListTest::searchAsUserTypes() {
     for (QChar c : QString("Шиф")) QVERIFY(list.typeKey(c));
     QCOMPARE(list.searchText(), "Шиф");
     QCOMPARE(list.currentKey(), 951);
-    QCOMPARE(list.statusText(), "Запись " + QString::number(list.currentRow() + 1) + " из " +
-                                    QString::number(list.rowCount()));
+    QCOMPARE(list.statusText(),
+             "Запись " + QString::number(list.currentRow() + 1) + " из " + QString::number(list.rowCount()));
 
     QVERIFY(!list.typeKey(u'!'));
     QVERIFY(!list.typeKey(u'ё'));
@@ -387,8 +382,8 @@ void BookListTest::addsRowWithKeyFromProcedure() {
     QCOMPARE(f.dialogs.messages, QList<Message>());
     QCOMPARE(f.nextNum(code), key); // drawn as NUM + 1 from the book's procedure
     const Book& b = book(code);
-    QCOMPARE(f.db.count(b.table, b.key + " = " + QString::number(key) + " and " +
-                                     quoted(b.fields[0].column) + " = 'Новая запись'"),
+    QCOMPARE(f.db.count(b.table, b.key + " = " + QString::number(key) + " and " + quoted(b.fields[0].column) +
+                                     " = 'Новая запись'"),
              1);
     QCOMPARE(list.rememberedKey(), key);
     QCOMPARE(list.currentKey(), key); // the list returns to the new row

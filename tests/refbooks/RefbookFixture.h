@@ -31,8 +31,7 @@ struct Fixture {
     app::testing::ScriptedDialogs dialogs;
     app::Session session;
     FakeWindows windows;
-    app::Services services{
-        .database = &db.database, .dialogs = &dialogs, .session = &session, .windows = &windows};
+    app::Services services{.database = &db.database, .dialogs = &dialogs, .session = &session, .windows = &windows};
 
     // A department of book 1 for the sections of book 2 (key 900).
     int department() {
@@ -46,8 +45,8 @@ struct Fixture {
     // procedures hand out.
     void insertRow(int code, int key, const QString& name, const QString& description) {
         const refbooks::Book& b = *refbooks::findBook(code);
-        QString columns = core::quoted(b.key) + ", " + core::quoted(b.fields[0].column) +
-                          ", " + core::quoted(b.fields[1].column);
+        QString columns =
+            core::quoted(b.key) + ", " + core::quoted(b.fields[0].column) + ", " + core::quoted(b.fields[1].column);
         QString values = QString::number(key) + ", '" + name + "', '" + description + "'";
         if (code == 2) {
             columns += ", COD_CEH";
@@ -71,13 +70,10 @@ inline const refbooks::Book& book(int code) {
 
 // Types the row into an editor: the name, the description, and for book 2
 // the department chosen through book 1.
-inline void fill(Fixture& f, refbooks::BookEdit& e, const QString& name,
-                 const QString& description) {
+inline void fill(Fixture& f, refbooks::BookEdit& e, const QString& name, const QString& description) {
     for (int i = 0; i < e.fieldCount(); ++i) {
         switch (e.field(i).type) {
-        case refbooks::FieldType::Text:
-            e.setText(i, i == 0 ? name : description);
-            break;
+        case refbooks::FieldType::Text: e.setText(i, i == 0 ? name : description); break;
         case refbooks::FieldType::Department: {
             const int key = f.department();
             f.windows.chooseInBook = [key] { return key; };

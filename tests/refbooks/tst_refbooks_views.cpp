@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using core::quoted;
 using refbooks::Book;
 using refbooks::BookEdit;
 using refbooks::BookEditWindow;
@@ -27,7 +28,6 @@ using refbooks::BookListWindow;
 using refbooks::books;
 using refbooks::FieldType;
 using refbooks::GridColumn;
-using core::quoted;
 using namespace refbooks_test;
 
 namespace {
@@ -97,8 +97,7 @@ void RefbooksViewsTest::listWindow() {
     QTRY_COMPARE(window.statusPanel()->text(), list.statusText());
     QCOMPARE(window.sortBox()->isVisible(), list.hasSortChoice());
     QVERIFY(!window.tools()->widgetForAction(window.selectCommand())->isVisible());
-    QCOMPARE(window.grid()->model()->headerData(0, Qt::Horizontal).toString(),
-             book(code).columns[0].title);
+    QCOMPARE(window.grid()->model()->headerData(0, Qt::Horizontal).toString(), book(code).columns[0].title);
     screenshot(window, QString("book-%1.png").arg(code, 2, 10, QChar(u'0')));
 
     QTableView* grid = window.grid();
@@ -136,10 +135,8 @@ void RefbooksViewsTest::chooseWithMouseAndKeys() {
         QVERIFY(window.tools()->widgetForAction(window.selectCommand())->isVisible());
         screenshot(window, "book-03-selection.png");
         // A double click is a click followed by the double-click event.
-        QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {},
-                          rowCentre(window.grid(), 2));
-        QTest::mouseDClick(window.grid()->viewport(), Qt::LeftButton, {},
-                           rowCentre(window.grid(), 2));
+        QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {}, rowCentre(window.grid(), 2));
+        QTest::mouseDClick(window.grid()->viewport(), Qt::LeftButton, {}, rowCentre(window.grid(), 2));
         QVERIFY(!window.isVisible());
         QCOMPARE(list.chosenKey(), list.rows().at(2).integer(u"IDSTATE"));
     }

@@ -18,13 +18,13 @@
 #include <optional>
 
 namespace platform {
-inline char *toString(const RecordingLauncher::Call &call) {
+inline char* toString(const RecordingLauncher::Call& call) {
     return QTest::toString(QStringList{call.action, call.target} + call.arguments);
 }
 } // namespace platform
 
 namespace reportapp {
-inline char *toString(const FileChoice &choice) {
+inline char* toString(const FileChoice& choice) {
     return QTest::toString(QStringList{choice.filter, choice.defaultExtension, choice.initial});
 }
 } // namespace reportapp
@@ -33,13 +33,12 @@ Q_DECLARE_METATYPE(platform::RecordingLauncher::Call)
 
 namespace testing {
 
-inline void writeFile(const QString &path, const QByteArray &bytes) {
+inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
 }
 
-inline QByteArray readFile(const QString &path) {
+inline QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -54,18 +53,15 @@ struct FakeEngine {
     bool outOfMemory = false; // a failure the engine does not catch
 
     reportapp::EngineRun run() {
-        return [this](const QString &data, const QString &tpl, const QString &rep, int &line,
-                      const std::function<int(int)> &progress) -> std::optional<QString> {
+        return [this](const QString& data, const QString& tpl, const QString& rep, int& line,
+                      const std::function<int(int)>& progress) -> std::optional<QString> {
             calls.append({data, tpl, rep});
             line = 0;
-            if (outOfMemory)
-                throw std::bad_alloc();
+            if (outOfMemory) throw std::bad_alloc();
             for (int n = 1; n <= lines; ++n) {
                 line = n;
-                if (progress(n) != 0)
-                    return QStringLiteral("Создание отчета прервано");
-                if (n == 1 && duringRun)
-                    duringRun();
+                if (progress(n) != 0) return QStringLiteral("Создание отчета прервано");
+                if (n == 1 && duringRun) duringRun();
             }
             return failure;
         };
@@ -80,7 +76,7 @@ struct Form {
     reportapp::Varnex varnex{{&launcher, &dialogs, engine.run()}, term};
 
     Form() {
-        launcher.startSucceeds = [](const QString &program) { return program != u"/p"; };
+        launcher.startSucceeds = [](const QString& program) { return program != u"/p"; };
     }
 };
 

@@ -23,8 +23,8 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    void executable(const QString &name) {
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    void executable(const QString& name) {
         testing::writeFile(path(name), "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -77,8 +77,7 @@ void PlatformTest::startWithoutShell() {
 
 void PlatformTest::fonts() {
     const QString font = u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"_s;
-    if (!QFile::exists(font))
-        QSKIP("DejaVu fonts are not installed");
+    if (!QFile::exists(font)) QSKIP("DejaVu fonts are not installed");
     QVERIFY(platform::registerProcessFont(font));
     QVERIFY(!platform::registerProcessFont(path(u"missing.ttf"_s)));
     QVERIFY(!platform::registerProcessFont(path(u"notes.exe"_s)));
@@ -88,7 +87,7 @@ void PlatformTest::fonts() {
 void PlatformTest::recordingLog() {
     const QString log = path(u"launcher.log"_s);
     platform::RecordingLauncher launcher(log);
-    launcher.startSucceeds = [](const QString &) { return true; };
+    launcher.startSucceeds = [](const QString&) { return true; };
     launcher.startDetached(u"wp"_s, {u"my report.rtf"_s});
     launcher.printDocument(u"r.rtf"_s);
     const QList<platform::RecordingLauncher::Call> expected = {
@@ -99,7 +98,7 @@ void PlatformTest::recordingLog() {
     QCOMPARE(platform::RecordingLauncher::readLog(log), expected);
 }
 
-int runPlatformTest(int argc, char **argv) {
+int runPlatformTest(int argc, char** argv) {
     PlatformTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -42,9 +42,7 @@ private slots:
     void chooseWordProcessor();
 
 private:
-    QString path(const QString &name) const {
-        return QDir::toNativeSeparators(m_dir.filePath(name));
-    }
+    QString path(const QString& name) const { return QDir::toNativeSeparators(m_dir.filePath(name)); }
     QTemporaryDir m_dir;
 };
 
@@ -57,27 +55,24 @@ void VarnexTest::start_data() {
     const QString dat = QDir::toNativeSeparators(u"DAT/test1dat.txt"_s);
     const QString pic = QDir::toNativeSeparators(u"DAT/test1pic.rtf"_s);
     const QString rep = QDir::toNativeSeparators(u"DAT/test1rep.rtf"_s);
-    QTest::newRow("no arguments") << QStringList{} << QStringList{dat, pic, rep, {}} << false
-                                  << false << false;
-    QTest::newRow("short data name")
-        << QStringList{u"d.txt"_s} << QStringList{u"d.txt"_s, u"pic.rtf"_s, u"rep.rtf"_s, {}}
-        << false << false << false;
-    QTest::newRow("seven dropped")
-        << QStringList{u"data.txt"_s}
-        << QStringList{u"data.txt"_s, u"dpic.rtf"_s, u"drep.rtf"_s, {}} << false << false << false;
-    QTest::newRow("report missing")
-        << QStringList{u"a/xdat.txt"_s, u"b/tpl.rtf"_s}
-        << QStringList{u"a/xdat.txt"_s, u"b/tpl.rtf"_s, u"a/xrep.rtf"_s, {}} << false << false
-        << false;
+    QTest::newRow("no arguments") << QStringList{} << QStringList{dat, pic, rep, {}} << false << false << false;
+    QTest::newRow("short data name") << QStringList{u"d.txt"_s}
+                                     << QStringList{u"d.txt"_s, u"pic.rtf"_s, u"rep.rtf"_s, {}} << false << false
+                                     << false;
+    QTest::newRow("seven dropped") << QStringList{u"data.txt"_s}
+                                   << QStringList{u"data.txt"_s, u"dpic.rtf"_s, u"drep.rtf"_s, {}} << false << false
+                                   << false;
+    QTest::newRow("report missing") << QStringList{u"a/xdat.txt"_s, u"b/tpl.rtf"_s}
+                                    << QStringList{u"a/xdat.txt"_s, u"b/tpl.rtf"_s, u"a/xrep.rtf"_s, {}} << false
+                                    << false << false;
     QTest::newRow("three files") << QStringList{u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s}
-                                 << QStringList{u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s, {}} << true
-                                 << false << false;
+                                 << QStringList{u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s, {}} << true << false << false;
     QTest::newRow("one character still unattended")
-        << QStringList{u"d.txt"_s, u"x"_s, u"r.rtf"_s}
-        << QStringList{u"d.txt"_s, u"pic.rtf"_s, u"r.rtf"_s, {}} << true << false << false;
+        << QStringList{u"d.txt"_s, u"x"_s, u"r.rtf"_s} << QStringList{u"d.txt"_s, u"pic.rtf"_s, u"r.rtf"_s, {}} << true
+        << false << false;
     QTest::newRow("blank template interactive")
-        << QStringList{u"d.txt"_s, u" "_s, u"r.rtf"_s}
-        << QStringList{u"d.txt"_s, u"pic.rtf"_s, u"r.rtf"_s, {}} << false << false << false;
+        << QStringList{u"d.txt"_s, u" "_s, u"r.rtf"_s} << QStringList{u"d.txt"_s, u"pic.rtf"_s, u"r.rtf"_s, {}} << false
+        << false << false;
     QTest::newRow("option in fourth place is a program")
         << QStringList{u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s, u"/p"_s}
         << QStringList{u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s, u"/p"_s} << true << false << false;
@@ -100,9 +95,9 @@ void VarnexTest::start() {
     QFETCH(bool, onlyPrint);
     testing::Form f;
     f.varnex.start(arguments);
-    QCOMPARE((QStringList{f.varnex.dataFile(), f.varnex.templateFile(), f.varnex.reportFile(),
-                          f.varnex.wordProcessor()}),
-             fields);
+    QCOMPARE(
+        (QStringList{f.varnex.dataFile(), f.varnex.templateFile(), f.varnex.reportFile(), f.varnex.wordProcessor()}),
+        fields);
     QCOMPARE(f.varnex.unattended(), unattended);
     QCOMPARE(f.varnex.onlyCreate(), onlyCreate);
     QCOMPARE(f.varnex.onlyPrint(), onlyPrint);
@@ -114,13 +109,10 @@ void VarnexTest::rederive_data() {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<QString>("reportName");
-    QTest::newRow("rtf preferred")
-        << u"1"_s << QStringList{u"pic.rtf"_s, u"pic.txt"_s} << u"pic.rtf"_s << u"rep.rtf"_s;
-    QTest::newRow("text next") << u"2"_s << QStringList{u"pic.txt"_s, u"pic.htm"_s} << u"pic.txt"_s
-                               << u"rep.txt"_s;
+    QTest::newRow("rtf preferred") << u"1"_s << QStringList{u"pic.rtf"_s, u"pic.txt"_s} << u"pic.rtf"_s << u"rep.rtf"_s;
+    QTest::newRow("text next") << u"2"_s << QStringList{u"pic.txt"_s, u"pic.htm"_s} << u"pic.txt"_s << u"rep.txt"_s;
     QTest::newRow("html otherwise") << u"3"_s << QStringList{} << u"pic.htm"_s << u"rep.htm"_s;
-    QTest::newRow("folder is no template")
-        << u"4"_s << QStringList{u"pic.rtf/"_s} << u"pic.htm"_s << u"rep.htm"_s;
+    QTest::newRow("folder is no template") << u"4"_s << QStringList{u"pic.rtf/"_s} << u"pic.htm"_s << u"rep.htm"_s;
 }
 
 void VarnexTest::rederive() {
@@ -129,7 +121,7 @@ void VarnexTest::rederive() {
     QFETCH(QString, templateName);
     QFETCH(QString, reportName);
     const QString stem = path(u"test"_s + number);
-    for (const QString &name : present) {
+    for (const QString& name : present) {
         if (name.endsWith(u'/'))
             QDir().mkpath(stem + name);
         else
@@ -176,8 +168,7 @@ void VarnexTest::handOn_data() {
     QTest::newRow("named program, path is one argument")
         << u"/opt/My Office/writer"_s << false << false
         << QList<Call>{{u"start"_s, u"/opt/My Office/writer"_s, {report}}};
-    QTest::newRow("print wins over program")
-        << u"writer"_s << false << true << QList<Call>{{u"print"_s, report, {}}};
+    QTest::newRow("print wins over program") << u"writer"_s << false << true << QList<Call>{{u"print"_s, report, {}}};
     QTest::newRow("create only wins over program") << u"writer"_s << true << false << QList<Call>{};
 }
 
@@ -194,8 +185,7 @@ void VarnexTest::handOn() {
     QSignalSpy focus(&f.varnex, &Varnex::focusRequested);
 
     QVERIFY(f.varnex.newReport());
-    QCOMPARE(f.engine.calls,
-             (QList<QStringList>{{u"d.txt"_s, u"t.rtf"_s, u"my reports/r \"1\".rtf"_s}}));
+    QCOMPARE(f.engine.calls, (QList<QStringList>{{u"d.txt"_s, u"t.rtf"_s, u"my reports/r \"1\".rtf"_s}}));
     QCOMPARE(f.launcher.calls(), calls);
     QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(!f.term.visible());
@@ -209,9 +199,8 @@ void VarnexTest::engineFailureShowsLine() {
     f.engine.failure = u"Ошибка в структуре файла шаблона и/или данных"_s;
     f.varnex.start({u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s});
     QVERIFY(!f.varnex.newReport());
-    QCOMPARE(
-        f.dialogs.errors,
-        QStringList{u"Ошибка в структуре файла шаблона и/или данных\n\nCтрока файла данных: 7"_s});
+    QCOMPARE(f.dialogs.errors,
+             QStringList{u"Ошибка в структуре файла шаблона и/или данных\n\nCтрока файла данных: 7"_s});
     // The letter before "трока" is a Latin C.
     const QString text = f.dialogs.errors.constFirst();
     QCOMPARE(text.at(text.indexOf(u"трока"_s) - 1).unicode(), char16_t(67));
@@ -254,11 +243,9 @@ void VarnexTest::exitStatus_data() {
     QTest::newRow("created only") << files + QStringList{u"x"_s, u"/m"_s} << false << 0;
     QTest::newRow("printed") << files + QStringList{u"x"_s, u"/p"_s} << false << 0;
     QTest::newRow("engine failed") << files << true << 1;
-    QTest::newRow("engine failed, create only")
-        << files + QStringList{u"x"_s, u"/m"_s} << true << 1;
+    QTest::newRow("engine failed, create only") << files + QStringList{u"x"_s, u"/m"_s} << true << 1;
     QTest::newRow("program did not start") << files + QStringList{u"/p"_s} << false << 1;
-    QTest::newRow("report is the template")
-        << QStringList{u"d.txt"_s, u"t.rtf"_s, u"t.rtf"_s} << false << 1;
+    QTest::newRow("report is the template") << QStringList{u"d.txt"_s, u"t.rtf"_s, u"t.rtf"_s} << false << 1;
 }
 
 void VarnexTest::exitStatus() {
@@ -266,8 +253,7 @@ void VarnexTest::exitStatus() {
     QFETCH(bool, engineFails);
     QFETCH(int, status);
     testing::Form f;
-    if (engineFails)
-        f.engine.failure = u"Не открыт файл данных"_s;
+    if (engineFails) f.engine.failure = u"Не открыт файл данных"_s;
     f.varnex.start(arguments);
     QVERIFY(f.varnex.unattended());
     QCOMPARE(f.varnex.runUnattended(), status);
@@ -326,8 +312,7 @@ void VarnexTest::cancelStopsRun() {
     f.varnex.start({u"d.txt"_s, u"t.rtf"_s, u"r.rtf"_s});
     QTimer::singleShot(0, &f.term, &reportapp::Term::cancel);
     QVERIFY(!f.varnex.newReport());
-    QCOMPARE(f.dialogs.errors,
-             QStringList{u"Создание отчета прервано\n\nCтрока файла данных: 10"_s});
+    QCOMPARE(f.dialogs.errors, QStringList{u"Создание отчета прервано\n\nCтрока файла данных: 10"_s});
     QVERIFY(f.launcher.calls().isEmpty());
     // The next run starts with the cancel code cleared.
     f.dialogs.errors.clear();
@@ -340,8 +325,7 @@ void VarnexTest::progressWindow() {
     QSignalSpy shown(&term, &reportapp::Term::shown);
     QSignalSpy line(&term, &reportapp::Term::lineChanged);
     QSignalSpy hidden(&term, &reportapp::Term::hidden);
-    term.begin(u"C:/abcdefghijklmnopq/data.txt"_s, u"C:/...cdefghijklmnopqr/test.rtf"_s,
-               u"r.rtf"_s);
+    term.begin(u"C:/abcdefghijklmnopq/data.txt"_s, u"C:/...cdefghijklmnopqr/test.rtf"_s, u"r.rtf"_s);
     QCOMPARE(shown.count(), 1);
     QVERIFY(term.visible());
     QCOMPARE(term.lineText(), u"Обрабатывается строка данных № 1"_s);
@@ -381,8 +365,7 @@ void VarnexTest::cancelStopsLongRun() {
     QVERIFY(clicked >= 0);
     QVERIFY2(stopped - clicked < 1000, qPrintable(QString::number(stopped - clicked)));
     QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY2(f.dialogs.errors.constFirst().startsWith(
-                 u"Создание отчета прервано\n\nCтрока файла данных: "_s),
+    QVERIFY2(f.dialogs.errors.constFirst().startsWith(u"Создание отчета прервано\n\nCтрока файла данных: "_s),
              qPrintable(f.dialogs.errors.constFirst()));
     QVERIFY(!f.term.visible());
 }
@@ -393,8 +376,7 @@ void VarnexTest::progressRefreshSpaced() {
     term.begin(u"d"_s, u"t"_s, u"r"_s);
     QElapsedTimer clock;
     clock.start();
-    for (int n = 1; n <= 300'000; ++n)
-        term.progress(n);
+    for (int n = 1; n <= 300'000; ++n) term.progress(n);
     const qint64 spent = clock.elapsed();
     // One refresh at once, then one per interval at most.
     const qint64 most = 2 + spent / reportapp::Term::refreshInterval;
@@ -436,9 +418,9 @@ void VarnexTest::chooseDataFile() {
     QSignalSpy focus(&f.varnex, &Varnex::focusRequested);
     f.varnex.chooseDataFile(); // cancelled
     QCOMPARE(f.varnex.dataFile(), reportapp::defaultDataFile());
-    QCOMPARE(f.dialogs.choices, (QList<reportapp::FileChoice>{
-                                    {u"Файлы данных (test?dat.txt)|test?dat.txt|Все файлы|*.*"_s,
-                                     u"txt"_s, reportapp::defaultDataFile()}}));
+    QCOMPARE(f.dialogs.choices,
+             (QList<reportapp::FileChoice>{{u"Файлы данных (test?dat.txt)|test?dat.txt|Все файлы|*.*"_s, u"txt"_s,
+                                            reportapp::defaultDataFile()}}));
     f.dialogs.answers = {path(u"choose1dat.txt"_s)};
     f.varnex.chooseDataFile();
     QCOMPARE(f.varnex.dataFile(), path(u"choose1dat.txt"_s));
@@ -456,8 +438,7 @@ void VarnexTest::chooseTemplateKeepsChoice() {
     QSignalSpy focus(&f.varnex, &Varnex::focusRequested);
     f.dialogs.answers = {path(u"tpl2pic.htm"_s)};
     f.varnex.chooseTemplate();
-    QCOMPARE(f.dialogs.choices.constFirst().filter,
-             u"Файлы шаблонов (test?pic*.*)|test?pic*.*|Все файлы|*.*"_s);
+    QCOMPARE(f.dialogs.choices.constFirst().filter, u"Файлы шаблонов (test?pic*.*)|test?pic*.*|Все файлы|*.*"_s);
     QCOMPARE(f.dialogs.choices.constFirst().defaultExtension, u"rtf"_s);
     QCOMPARE(f.varnex.dataFile(), path(u"tpl2dat.txt"_s));
     QCOMPARE(f.varnex.templateFile(), path(u"tpl2pic.htm"_s));
@@ -478,8 +459,7 @@ void VarnexTest::chooseReportKeepsChoice() {
     QSignalSpy focus(&f.varnex, &Varnex::focusRequested);
     f.dialogs.answers = {path(u"rep3rep.txt"_s)};
     f.varnex.chooseReportFile();
-    QCOMPARE(f.dialogs.choices.constFirst().filter,
-             u"Файлы отчетов (test?rep.*)|test?rep.*|Все файлы|*.*"_s);
+    QCOMPARE(f.dialogs.choices.constFirst().filter, u"Файлы отчетов (test?rep.*)|test?rep.*|Все файлы|*.*"_s);
     QCOMPARE(f.varnex.dataFile(), path(u"rep3dat.txt"_s));
     QCOMPARE(f.varnex.reportFile(), path(u"rep3rep.txt"_s));
     QCOMPARE(f.varnex.templateFile(), path(u"rep3pic.txt"_s));
@@ -491,15 +471,14 @@ void VarnexTest::chooseWordProcessor() {
     f.varnex.setWordProcessor(u"old"_s);
     f.varnex.chooseWordProcessor(); // cancelled
     QCOMPARE(f.varnex.wordProcessor(), u"old"_s);
-    QCOMPARE(
-        f.dialogs.choices.constFirst(),
-        (reportapp::FileChoice{u"Программы (*.exe)|*.exe|Все файлы|*.*"_s, u"exe"_s, u"old"_s}));
+    QCOMPARE(f.dialogs.choices.constFirst(),
+             (reportapp::FileChoice{u"Программы (*.exe)|*.exe|Все файлы|*.*"_s, u"exe"_s, u"old"_s}));
     f.dialogs.answers = {u"/usr/bin/writer"_s};
     f.varnex.chooseWordProcessor();
     QCOMPARE(f.varnex.wordProcessor(), u"/usr/bin/writer"_s);
 }
 
-int runVarnexTest(int argc, char **argv) {
+int runVarnexTest(int argc, char** argv) {
     VarnexTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -25,7 +25,7 @@ private slots:
     void progressWindow();
 
 private:
-    static void screenshot(QWidget &window, const QString &name) {
+    static void screenshot(QWidget& window, const QString& name) {
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
         QVERIFY(window.grab().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name));
     }
@@ -39,25 +39,20 @@ void WindowsTest::mainWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QCOMPARE(window.windowTitle(), u"Varnex"_s);
-    QCOMPARE(window.field(Varnex::DataField)->text(),
-             QDir::toNativeSeparators(u"DAT/test1dat.txt"_s));
-    QCOMPARE(window.field(Varnex::TemplateField)->text(),
-             QDir::toNativeSeparators(u"DAT/test1pic.rtf"_s));
-    QCOMPARE(window.field(Varnex::ReportField)->text(),
-             QDir::toNativeSeparators(u"DAT/test1rep.rtf"_s));
+    QCOMPARE(window.field(Varnex::DataField)->text(), QDir::toNativeSeparators(u"DAT/test1dat.txt"_s));
+    QCOMPARE(window.field(Varnex::TemplateField)->text(), QDir::toNativeSeparators(u"DAT/test1pic.rtf"_s));
+    QCOMPARE(window.field(Varnex::ReportField)->text(), QDir::toNativeSeparators(u"DAT/test1rep.rtf"_s));
     QCOMPARE(window.field(Varnex::WordField)->text(), QString());
     QVERIFY(window.field(Varnex::DataField)->hasFocus());
 
     QStringList labels;
-    for (const QLabel *label : window.findChildren<QLabel *>())
-        labels.append(label->text());
-    for (const QString &text :
-         {reportapp::texts::description(), reportapp::texts::syntax(), u"Файл данных :"_s,
-          u"Файл шаблона :"_s, u"Файл отчета :"_s, u"Путь к Word :"_s})
+    for (const QLabel* label : window.findChildren<QLabel*>()) labels.append(label->text());
+    for (const QString& text : {reportapp::texts::description(), reportapp::texts::syntax(), u"Файл данных :"_s,
+                                u"Файл шаблона :"_s, u"Файл отчета :"_s, u"Путь к Word :"_s})
         QVERIFY2(labels.contains(text), qPrintable(text));
 
     const struct {
-        const char *name;
+        const char* name;
         QString caption, hint;
     } buttons[] = {
         {"ButtonRep", u"&Новый отчет"_s, u"Создание нового отчета"_s},
@@ -66,22 +61,21 @@ void WindowsTest::mainWindow() {
         {"ButtonOld", u"&Готовый отчет"_s, u"Вызов готового отчета"_s},
         {"BitBtnCancel", u"&Выход"_s, QString()},
     };
-    for (const auto &b : buttons) {
-        const auto *button = window.findChild<QPushButton *>(QLatin1StringView(b.name));
+    for (const auto& b : buttons) {
+        const auto* button = window.findChild<QPushButton*>(QLatin1StringView(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), b.caption);
         QCOMPARE(button->toolTip(), b.hint);
         QCOMPARE(button->isDefault(), QByteArrayView(b.name) == "ButtonRep");
     }
-    for (const char *name : {"Panel1", "Panel2", "Panel3", "Panel5"}) {
-        const auto *panel = window.findChild<QToolButton *>(QLatin1StringView(name));
+    for (const char* name : {"Panel1", "Panel2", "Panel3", "Panel5"}) {
+        const auto* panel = window.findChild<QToolButton*>(QLatin1StringView(name));
         QVERIFY2(panel, name);
         QCOMPARE(panel->text(), u"..."_s);
         QCOMPARE(panel->toolTip(), u"Выбор файла в диалоге"_s);
     }
-    QCOMPARE(window.findChild<QCheckBox *>(u"CheckBoxNoWord"_s)->text(),
-             u"Только создать отчет "_s);
-    QCOMPARE(window.findChild<QCheckBox *>(u"CheckBoxPrint"_s)->text(), u"Только печатать"_s);
+    QCOMPARE(window.findChild<QCheckBox*>(u"CheckBoxNoWord"_s)->text(), u"Только создать отчет "_s);
+    QCOMPARE(window.findChild<QCheckBox*>(u"CheckBoxPrint"_s)->text(), u"Только печатать"_s);
 
     screenshot(window, u"report-main.png"_s);
 }
@@ -97,7 +91,7 @@ void WindowsTest::keysReachCommands() {
     window.activateWindow();
 
     // Typing a data file re-derives the other two names.
-    QLineEdit *data = window.field(Varnex::DataField);
+    QLineEdit* data = window.field(Varnex::DataField);
     data->clear();
     const QString stem = QDir::toNativeSeparators(dir.filePath(u"test7"_s));
     QTest::keyClicks(data, stem + u"dat.txt"_s);
@@ -106,8 +100,8 @@ void WindowsTest::keysReachCommands() {
     QCOMPARE(window.field(Varnex::ReportField)->text(), stem + u"rep.htm"_s);
 
     // The check boxes exclude each other on screen too.
-    auto *onlyCreate = window.findChild<QCheckBox *>(u"CheckBoxNoWord"_s);
-    auto *onlyPrint = window.findChild<QCheckBox *>(u"CheckBoxPrint"_s);
+    auto* onlyCreate = window.findChild<QCheckBox*>(u"CheckBoxNoWord"_s);
+    auto* onlyPrint = window.findChild<QCheckBox*>(u"CheckBoxPrint"_s);
     onlyCreate->click();
     onlyPrint->click();
     QVERIFY(!onlyCreate->isChecked());
@@ -123,7 +117,7 @@ void WindowsTest::keysReachCommands() {
     QTest::keyClick(&window, Qt::Key_F1);
     QCOMPARE(f.dialogs.abouts, 1);
 
-    window.findChild<QToolButton *>(u"Panel2"_s)->click();
+    window.findChild<QToolButton*>(u"Panel2"_s)->click();
     QCOMPARE(f.dialogs.choices.size(), 1);
     QCOMPARE(f.dialogs.choices.constFirst().filter, reportapp::texts::templateFilter());
     QVERIFY(window.field(Varnex::TemplateField)->hasFocus());
@@ -143,11 +137,10 @@ void WindowsTest::progressWindow() {
     QString lineDuringRun;
     f.engine.duringRun = [&] {
         shownDuringRun = term.isVisible();
-        lineDuringRun = term.findChild<QLabel *>(u"LabelLine"_s)->text();
+        lineDuringRun = term.findChild<QLabel*>(u"LabelLine"_s)->text();
         screenshot(term, u"report-progress.png"_s);
     };
-    f.varnex.start(
-        {u"C:/Reports/September/test1dat.txt"_s, u"t.rtf"_s, u"r.rtf"_s, u"x"_s, u"/m"_s});
+    f.varnex.start({u"C:/Reports/September/test1dat.txt"_s, u"t.rtf"_s, u"r.rtf"_s, u"x"_s, u"/m"_s});
     QVERIFY(f.varnex.newReport());
     QVERIFY(shownDuringRun);
     QCOMPARE(lineDuringRun, u"Обрабатывается строка данных № 1"_s);
@@ -155,16 +148,14 @@ void WindowsTest::progressWindow() {
     QCOMPARE(term.windowTitle(), u"Varnex: создание отчета"_s);
 
     QStringList labels;
-    for (const QLabel *label : term.findChildren<QLabel *>())
-        labels.append(label->text());
-    for (const QString &text :
-         {u"Данные :"_s, u"Шаблон :"_s, u"Отчет :"_s, u"C:/...ts/September/test1dat.txt"_s})
+    for (const QLabel* label : term.findChildren<QLabel*>()) labels.append(label->text());
+    for (const QString& text : {u"Данные :"_s, u"Шаблон :"_s, u"Отчет :"_s, u"C:/...ts/September/test1dat.txt"_s})
         QVERIFY2(labels.contains(text), qPrintable(text));
 
     // "&Отмена" cancels and closes; so does the close box (reject).
     f.term.begin(u"d"_s, u"t"_s, u"r"_s);
     QVERIFY(term.isVisible());
-    auto *cancel = term.findChild<QPushButton *>(u"ButtonCancel"_s);
+    auto* cancel = term.findChild<QPushButton*>(u"ButtonCancel"_s);
     QCOMPARE(cancel->text(), u"&Отмена"_s);
     cancel->click();
     QCOMPARE(f.term.cancelCode(), reportapp::Term::cancelled);
@@ -174,7 +165,7 @@ void WindowsTest::progressWindow() {
     QCOMPARE(f.term.cancelCode(), reportapp::Term::cancelled);
 }
 
-int runWindowsTest(int argc, char **argv) {
+int runWindowsTest(int argc, char** argv) {
     WindowsTest test;
     return QTest::qExec(&test, argc, argv);
 }

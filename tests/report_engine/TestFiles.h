@@ -13,34 +13,30 @@
 // A scratch folder for one test case's input and report files.
 class TestFiles {
 public:
-    std::string path(const QString &name) const {
-        return QFile::encodeName(m_dir.filePath(name)).toStdString();
-    }
-    std::string write(const QString &name, const QByteArray &bytes) const {
+    std::string path(const QString& name) const { return QFile::encodeName(m_dir.filePath(name)).toStdString(); }
+    std::string write(const QString& name, const QByteArray& bytes) const {
         QFile f(m_dir.filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write test file");
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write test file");
         return path(name);
     }
-    QByteArray read(const QString &name) const {
+    QByteArray read(const QString& name) const {
         QFile f(m_dir.filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void makeFolder(const QString &name) const {
-        if (!QDir(m_dir.path()).mkpath(name))
-            qFatal("cannot make test folder");
+    void makeFolder(const QString& name) const {
+        if (!QDir(m_dir.path()).mkpath(name)) qFatal("cannot make test folder");
     }
 
 private:
     QTemporaryDir m_dir;
 };
 
-inline QByteArray bytes(const std::string &s) {
+inline QByteArray bytes(const std::string& s) {
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
 // The engine's messages are Windows-1251: ASCII and Russian letters.
-inline QString messageText(const report::Varnex_Error &e) {
+inline QString messageText(const report::Varnex_Error& e) {
     QString text;
     for (const char c : std::string(e.what())) {
         const auto b = static_cast<unsigned char>(c);

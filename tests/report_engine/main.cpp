@@ -1,10 +1,10 @@
 #include <QCoreApplication>
 
-int runTemplateFormatTests(int argc, char **argv);
-int runDataFileTests(int argc, char **argv);
-int runReportRunTests(int argc, char **argv);
+int runTemplateFormatTests(int argc, char** argv);
+int runDataFileTests(int argc, char** argv);
+int runReportRunTests(int argc, char** argv);
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failed = 0;
     failed += runTemplateFormatTests(argc, argv);

@@ -33,48 +33,38 @@ void DataFileTest::firstField_data() {
     QTest::addColumn<QByteArray>("rest");
     const auto rtf = TemplateKind::Rtf, plain = TemplateKind::Plain;
 
-    QTest::newRow("fields") << QByteArray("|1:model:P-III|1:frc:800") << plain << 1
-                            << QByteArray("\vmodel\v") << QByteArray("P-III")
-                            << QByteArray("|1:frc:800");
+    QTest::newRow("fields") << QByteArray("|1:model:P-III|1:frc:800") << plain << 1 << QByteArray("\vmodel\v")
+                            << QByteArray("P-III") << QByteArray("|1:frc:800");
     QTest::newRow("other level's prefix is value")
-        << QByteArray("|1:a:x|2:b:y") << plain << 1 << QByteArray("\va\v") << QByteArray("x|2:b:y")
-        << QByteArray();
-    QTest::newRow("colon in value") << QByteArray("|3:t:a:b") << plain << 3 << QByteArray("\vt\v")
-                                    << QByteArray("a:b") << QByteArray();
-    QTest::newRow("empty value") << QByteArray("|2:n:") << plain << 2 << QByteArray("\vn\v")
-                                 << QByteArray() << QByteArray();
-    QTest::newRow("empty name") << QByteArray("|1::x") << plain << 1 << QByteArray() << QByteArray()
-                                << QByteArray();
-    QTest::newRow("no colon after name")
-        << QByteArray("|1:name") << plain << 1 << QByteArray() << QByteArray() << QByteArray();
+        << QByteArray("|1:a:x|2:b:y") << plain << 1 << QByteArray("\va\v") << QByteArray("x|2:b:y") << QByteArray();
+    QTest::newRow("colon in value") << QByteArray("|3:t:a:b") << plain << 3 << QByteArray("\vt\v") << QByteArray("a:b")
+                                    << QByteArray();
+    QTest::newRow("empty value") << QByteArray("|2:n:") << plain << 2 << QByteArray("\vn\v") << QByteArray()
+                                 << QByteArray();
+    QTest::newRow("empty name") << QByteArray("|1::x") << plain << 1 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("no colon after name") << QByteArray("|1:name") << plain << 1 << QByteArray() << QByteArray()
+                                         << QByteArray();
     QTest::newRow("no prefix, level from 2nd char")
         << QByteArray("x3") << plain << 3 << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("not a digit") << QByteArray("|a:x:y") << plain << 0 << QByteArray()
-                                 << QByteArray() << QByteArray();
-    QTest::newRow("one character")
-        << QByteArray("|") << plain << 0 << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("level 9") << QByteArray("|9:a:b") << rtf << 9 << QByteArray("\va\v")
-                             << QByteArray("b") << QByteArray();
-    QTest::newRow("line break, rtf")
-        << QByteArray("|1:name:a|EOL:b") << rtf << 1 << QByteArray("\vname\v")
-        << QByteArray("a{\\par}b") << QByteArray();
-    QTest::newRow("line break, plain")
-        << QByteArray("|1:name:a|EOL:b") << plain << 1 << QByteArray("\vname\v")
-        << QByteArray("a\nb") << QByteArray();
-    QTest::newRow("page break, rtf")
-        << QByteArray("|1:p:a|EOP:b") << rtf << 1 << QByteArray("\vp\v") << QByteArray("a{\\page}b")
-        << QByteArray();
-    QTest::newRow("page break, plain") << QByteArray("|1:p:a|EOP:b") << plain << 1
-                                       << QByteArray("\vp\v") << QByteArray("a\fb") << QByteArray();
+    QTest::newRow("not a digit") << QByteArray("|a:x:y") << plain << 0 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("one character") << QByteArray("|") << plain << 0 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("level 9") << QByteArray("|9:a:b") << rtf << 9 << QByteArray("\va\v") << QByteArray("b")
+                             << QByteArray();
+    QTest::newRow("line break, rtf") << QByteArray("|1:name:a|EOL:b") << rtf << 1 << QByteArray("\vname\v")
+                                     << QByteArray("a{\\par}b") << QByteArray();
+    QTest::newRow("line break, plain") << QByteArray("|1:name:a|EOL:b") << plain << 1 << QByteArray("\vname\v")
+                                       << QByteArray("a\nb") << QByteArray();
+    QTest::newRow("page break, rtf") << QByteArray("|1:p:a|EOP:b") << rtf << 1 << QByteArray("\vp\v")
+                                     << QByteArray("a{\\page}b") << QByteArray();
+    QTest::newRow("page break, plain") << QByteArray("|1:p:a|EOP:b") << plain << 1 << QByteArray("\vp\v")
+                                       << QByteArray("a\fb") << QByteArray();
     // The braces that escaping inserts are not escaped again.
     QTest::newRow("escaping") << QByteArray("|1:path:{C:\\}") << rtf << 1 << QByteArray("\vpath\v")
                               << QByteArray("\\'7BC:\\'5C\\'7D") << QByteArray();
-    QTest::newRow("escaping, plain too")
-        << QByteArray("|1:p:C:\\TEMP") << plain << 1 << QByteArray("\vp\v")
-        << QByteArray("C:\\'5CTEMP") << QByteArray();
-    QTest::newRow("escaped before breaks")
-        << QByteArray("|1:p:{|EOL:}") << rtf << 1 << QByteArray("\vp\v")
-        << QByteArray("\\'7B{\\par}\\'7D") << QByteArray();
+    QTest::newRow("escaping, plain too") << QByteArray("|1:p:C:\\TEMP") << plain << 1 << QByteArray("\vp\v")
+                                         << QByteArray("C:\\'5CTEMP") << QByteArray();
+    QTest::newRow("escaped before breaks") << QByteArray("|1:p:{|EOL:}") << rtf << 1 << QByteArray("\vp\v")
+                                           << QByteArray("\\'7B{\\par}\\'7D") << QByteArray();
 }
 
 void DataFileTest::firstField() {
@@ -94,8 +84,7 @@ void DataFileTest::allFieldsOfALine() {
     for (NextField f = nextField(line, TemplateKind::Plain); !f.slot.empty();
          f = nextField(f.rest, TemplateKind::Plain))
         seen << bytes(f.slot + "=" + f.value);
-    QCOMPARE(seen, QList<QByteArray>({"\vmodel\v=P-III", "\vfrc\v=800",
-                                      "\vstate\v=\xe2 \xf0\xe0\xe1\xee\xf2\xe5"}));
+    QCOMPARE(seen, QList<QByteArray>({"\vmodel\v=P-III", "\vfrc\v=800", "\vstate\v=\xe2 \xf0\xe0\xe1\xee\xf2\xe5"}));
 }
 
 void DataFileTest::lineKinds_data() {
@@ -119,10 +108,8 @@ void DataFileTest::readLines_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QByteArray>>("lines");
     const QByteArray longLine(10000, 'x');
-    QTest::newRow("ends with line feed")
-        << QByteArray("a\nb\nc\n") << QList<QByteArray>({"a", "b", "c", ""});
-    QTest::newRow("no final line feed")
-        << QByteArray("a\nb\nc") << QList<QByteArray>({"a", "b", "c"});
+    QTest::newRow("ends with line feed") << QByteArray("a\nb\nc\n") << QList<QByteArray>({"a", "b", "c", ""});
+    QTest::newRow("no final line feed") << QByteArray("a\nb\nc") << QList<QByteArray>({"a", "b", "c"});
     QTest::newRow("empty file") << QByteArray() << QList<QByteArray>({""});
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QList<QByteArray>({"a", "b", ""});
     QTest::newRow("stray cr") << QByteArray("a\rb\n") << QList<QByteArray>({"ab", ""});
@@ -141,15 +128,13 @@ void DataFileTest::readLines() {
     TestFiles files;
     DataReader reader(files.write(u"d.txt"_s, file));
     QList<QByteArray> lines;
-    while (!reader.atEnd())
-        lines << bytes(reader.readLine());
+    while (!reader.atEnd()) lines << bytes(reader.readLine());
     QTEST(lines, "lines");
 }
 
 void DataFileTest::oemConversion() {
     // А, п, р, я, Ё, ё, №
-    QCOMPARE(bytes(oemToAnsi("\x80\xAF\xE0\xEF\xF0\xF1\xFC")),
-             QByteArray("\xC0\xEF\xF0\xFF\xA8\xB8\xB9"));
+    QCOMPARE(bytes(oemToAnsi("\x80\xAF\xE0\xEF\xF0\xF1\xFC")), QByteArray("\xC0\xEF\xF0\xFF\xA8\xB8\xB9"));
     QCOMPARE(bytes(oemToAnsi("|1:a:b")), QByteArray("|1:a:b"));
 
     TestFiles files;
@@ -174,12 +159,12 @@ void DataFileTest::unreadableDataFile() {
     try {
         DataReader reader(files.path(name));
         QFAIL("opened");
-    } catch (const Varnex_Error &e) {
+    } catch (const Varnex_Error& e) {
         QCOMPARE(messageText(e), u"Не открыт файл данных"_s);
     }
 }
 
-int runDataFileTests(int argc, char **argv) {
+int runDataFileTests(int argc, char** argv) {
     DataFileTest t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -63,33 +63,25 @@ void TemplateFormatTest::prepare_data() {
     QTest::newRow("TIME") << QByteArray("[#TIME#]") << QByteArray("[07:09]");
     QTest::newRow("EOP plain") << QByteArray("a#EOP#b") << QByteArray("a\fb");
     QTest::newRow("EOP rtf") << QByteArray("{\\rtf a#EOP#b}") << QByteArray("{\\rtf a{\\page}b}");
-    QTest::newRow("group inside marker")
-        << QByteArray("#Doc{\\b Name}#") << QByteArray("\vDocName\v");
+    QTest::newRow("group inside marker") << QByteArray("#Doc{\\b Name}#") << QByteArray("\vDocName\v");
     QTest::newRow("blank inside marker") << QByteArray("#Doc Name#") << QByteArray("\vDocName\v");
     QTest::newRow("group without blank") << QByteArray("#a{\\b}c#") << QByteArray("\vac\v");
     QTest::newRow("cleaned to nothing") << QByteArray("#{\\b}#") << QByteArray("\v\v");
-    QTest::newRow("hex escapes stay")
-        << QByteArray("{\\rtf #\\'c8\\'ec\\'ff#}") << QByteArray("{\\rtf \v\\'c8\\'ec\\'ff\v}");
-    QTest::newRow("cyrillic name")
-        << QByteArray("#\xc8\xec\xff#") << QByteArray("\v\xc8\xec\xff\v");
-    QTest::newRow("marker changed")
-        << QByteArray("#@$#$Name$ #Name#") << QByteArray("\vName\v #Name#");
+    QTest::newRow("hex escapes stay") << QByteArray("{\\rtf #\\'c8\\'ec\\'ff#}")
+                                      << QByteArray("{\\rtf \v\\'c8\\'ec\\'ff\v}");
+    QTest::newRow("cyrillic name") << QByteArray("#\xc8\xec\xff#") << QByteArray("\v\xc8\xec\xff\v");
+    QTest::newRow("marker changed") << QByteArray("#@$#$Name$ #Name#") << QByteArray("\vName\v #Name#");
     // The paragraph mark after a wrapped section marker goes with it.
     QTest::newRow("wrapped section marker")
-        << QByteArray("{\\rtf1 H{#D1#}{\\par }#n#{#D1#}{\\par }T}")
-        << QByteArray("{\\rtf1 H{" S1 "}\vn\v{" S1 "}T}");
-    QTest::newRow("removal stops at next marker")
-        << QByteArray("#D1#ab#x#}") << QByteArray(S1 "\vx\v}");
-    QTest::newRow("no brace, nothing removed")
-        << QByteArray("#D1#\ntext") << QByteArray(S1 "\ntext");
+        << QByteArray("{\\rtf1 H{#D1#}{\\par }#n#{#D1#}{\\par }T}") << QByteArray("{\\rtf1 H{" S1 "}\vn\v{" S1 "}T}");
+    QTest::newRow("removal stops at next marker") << QByteArray("#D1#ab#x#}") << QByteArray(S1 "\vx\v}");
+    QTest::newRow("no brace, nothing removed") << QByteArray("#D1#\ntext") << QByteArray(S1 "\ntext");
     QTest::newRow("level beyond plain limit") << QByteArray("a#D8#b") << QByteArray("ab");
     QTest::newRow("level 8 in rtf") << QByteArray("{\\rtf #D8#x}") << QByteArray("{\\rtf \x08}");
     QTest::newRow("level 0") << QByteArray("a#D0x#b") << QByteArray("ab");
-    QTest::newRow("fcharset0 patched")
-        << QByteArray("{\\rtf1{\\f0\\fcharset0 A;}{\\f1\\fcharset0 B;}}")
-        << QByteArray("{\\rtf1{\\f0\\fcharset204 A;}{\\f1\\fcharset204 B;}}");
-    QTest::newRow("fcharset0 patched in plain")
-        << QByteArray("x\\fcharset0") << QByteArray("x\\fcharset204");
+    QTest::newRow("fcharset0 patched") << QByteArray("{\\rtf1{\\f0\\fcharset0 A;}{\\f1\\fcharset0 B;}}")
+                                       << QByteArray("{\\rtf1{\\f0\\fcharset204 A;}{\\f1\\fcharset204 B;}}");
+    QTest::newRow("fcharset0 patched in plain") << QByteArray("x\\fcharset0") << QByteArray("x\\fcharset204");
 }
 
 void TemplateFormatTest::prepare() {
@@ -126,7 +118,7 @@ void TemplateFormatTest::unclosedMarkerFails() {
     try {
         prepareTemplate(input.toStdString());
         QFAIL("no failure");
-    } catch (const Varnex_Error &e) {
+    } catch (const Varnex_Error& e) {
         QCOMPARE(messageText(e), u"Ошибка в структуре файла шаблона и/или данных"_s);
     }
 }
@@ -134,8 +126,8 @@ void TemplateFormatTest::unclosedMarkerFails() {
 void TemplateFormatTest::fontMarkerRegistersFont() {
     QStringList fonts, processFonts;
     BuildOptions options;
-    options.registerFont = [&](const std::string &f) { fonts << QString::fromStdString(f); };
-    SetFontRegistrar([&](const std::string &f) { processFonts << QString::fromStdString(f); });
+    options.registerFont = [&](const std::string& f) { fonts << QString::fromStdString(f); };
+    SetFontRegistrar([&](const std::string& f) { processFonts << QString::fromStdString(f); });
     const auto prepared = prepareTemplate("#FONT=arial.ttf#x#FONT=my font.ttf#", options);
     QCOMPARE(fonts, QStringList({u"arial.ttf"_s, u"my font.ttf"_s}));
     QCOMPARE(bytes(prepared.text), QByteArray("\varialttf\vx\vmyfontttf\v"));
@@ -162,7 +154,7 @@ void TemplateFormatTest::textReading() {
     QCOMPARE(bytes(textFromBytes("")), QByteArray());
 }
 
-int runTemplateFormatTests(int argc, char **argv) {
+int runTemplateFormatTests(int argc, char** argv) {
     TemplateFormatTest t;
     return QTest::qExec(&t, argc, argv);
 }

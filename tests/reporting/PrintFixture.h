@@ -24,24 +24,22 @@ using app::testing::Message;
 
 // The folder of the templates in the source tree.
 inline QString templatesFolder() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                           QStringLiteral("/../../templates"));
+    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../templates"));
 }
 
 // Windows-1251 bytes of lines as a data file holds them: each ended by CR LF.
-inline QByteArray dataBytes(const QStringList &lines) {
+inline QByteArray dataBytes(const QStringList& lines) {
     QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += db::toCp1251(line) + "\r\n";
+    for (const QString& line : lines) bytes += db::toCp1251(line) + "\r\n";
     return bytes;
 }
 
-inline QByteArray readFile(const QString &path) {
+inline QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline void writeFile(const QString &path, const QByteArray &bytes) {
+inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     file.write(bytes);
@@ -58,8 +56,8 @@ struct PrintFolder {
         QDir::setCurrent(dir.path());
     }
     ~PrintFolder() { QDir::setCurrent(previous); }
-    PrintFolder(const PrintFolder &) = delete;
-    PrintFolder &operator=(const PrintFolder &) = delete;
+    PrintFolder(const PrintFolder&) = delete;
+    PrintFolder& operator=(const PrintFolder&) = delete;
 
     QString path() const { return QDir::currentPath(); }
     QString report() const { return dir.path() + QStringLiteral("/Report/"); }
@@ -67,12 +65,12 @@ struct PrintFolder {
     QByteArray data() const { return readFile(dataFile()); }
 
     // A program that does nothing, under the given name.
-    void addProgram(const QString &name = QStringLiteral("Report")) const {
+    void addProgram(const QString& name = QStringLiteral("Report")) const {
         const QString path = report() + name;
         writeFile(path, "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     }
-    void addTemplate(const QString &name) const { writeFile(report() + name, "{\\rtf1 }"); }
+    void addTemplate(const QString& name) const { writeFile(report() + name, "{\\rtf1 }"); }
 };
 
 class FixedClock final : public app::Clock {
@@ -82,9 +80,8 @@ public:
 };
 
 inline reporting::ReportSettings testSettings() {
-    return {QStringLiteral("ЗАО Торвес"),   QStringLiteral("ОИТ"),
-            QStringLiteral("Сергеев А.В."), QStringLiteral("тел: 22-45-17"),
-            QStringLiteral("Report.exe"),   QStringLiteral("PrnInfo.rtf")};
+    return {QStringLiteral("ЗАО Торвес"),    QStringLiteral("ОИТ"),        QStringLiteral("Сергеев А.В."),
+            QStringLiteral("тел: 22-45-17"), QStringLiteral("Report.exe"), QStringLiteral("PrnInfo.rtf")};
 }
 
 // Services as the program has them, with the run's report settings set to
@@ -113,17 +110,16 @@ struct PrintFixture {
         reporting::sessionReportSettings() = saved;
         QLocale::setDefault(locale);
     }
-    PrintFixture(const PrintFixture &) = delete;
-    PrintFixture &operator=(const PrintFixture &) = delete;
+    PrintFixture(const PrintFixture&) = delete;
+    PrintFixture& operator=(const PrintFixture&) = delete;
 
     reporting::ReportContext context() const { return reporting::ReportContext::of(services); }
-    void exec(const QString &sql) { db.exec(sql); }
-    void exec(const QStringList &statements) {
-        for (const QString &sql : statements)
-            db.exec(sql);
+    void exec(const QString& sql) { db.exec(sql); }
+    void exec(const QStringList& statements) {
+        for (const QString& sql : statements) db.exec(sql);
     }
     // The one start of the generator, as the launcher was asked for it.
-    platform::RecordingLauncher::Call start(const QString &templateName) const {
+    platform::RecordingLauncher::Call start(const QString& templateName) const {
         return {QStringLiteral("start"),
                 folder.report() + QStringLiteral("Report.exe"),
                 {folder.dataFile(), folder.report() + templateName, QStringLiteral("PrnInfo.rtf")}};
@@ -131,8 +127,7 @@ struct PrintFixture {
 };
 
 // The common header of a list's data file, with the empty line after it.
-inline QStringList listHeader(const QString &docName, const QString &notes, const QString &title,
-                              const QString &tema) {
+inline QStringList listHeader(const QString& docName, const QString& notes, const QString& title, const QString& tema) {
     return {QStringLiteral("|0:DocName:") + docName,
             QStringLiteral("|0:DocTheme:Учёт персональных компьютеров предприятия"),
             QStringLiteral("|0:DocAuthor:tester"),

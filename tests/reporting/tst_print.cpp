@@ -18,7 +18,7 @@ namespace {
 const QString kComponents = QStringLiteral("components");
 const QString kSwitches = QStringLiteral("switches");
 
-QStringList componentHeader(const QString &caption) {
+QStringList componentHeader(const QString& caption) {
     return listHeader(QStringLiteral("Отчёт по комплектующим: ") + caption,
                       QStringLiteral("Выборка комплектующих за 5 Марта 2004г."),
                       QStringLiteral("Перечень комплектующих"), caption);
@@ -38,7 +38,7 @@ const QString pentium = "|1:idbg:C-1|1:model:Pentium III|1:frc:800|1:socket:Sock
                         "|1:state:Исправен|1:idpc:PC-1";
 const QString athlon = "|1:idbg:C-2|1:model:Athlon|1:frc:1200|1:socket:|1:state:На складе|1:idpc:";
 
-QByteArray withHeader(const QStringList &header, const QStringList &rows) {
+QByteArray withHeader(const QStringList& header, const QStringList& rows) {
     return dataBytes(header + rows);
 }
 
@@ -46,16 +46,12 @@ QByteArray withHeader(const QStringList &header, const QStringList &rows) {
 struct QueryList {
     db::Transaction tx;
     db::RowSet rows;
-    QueryList(db::Database &database, const QString &sql) : tx(database), rows(tx, sql) {
-        rows.open();
-    }
+    QueryList(db::Database& database, const QString& sql) : tx(database), rows(tx, sql) { rows.open(); }
 };
 
-const QString usersSql =
-    "Select AuthInfo.ID, AuthInfo.Name, AuthInfo.FullName, AuthInfo.TypeA, AuthInfo.Description,"
-    " UsGroup.NameGr from AuthInfo,UsGROUP where typea=UsGROUP.id ORDER BY Name";
-const QString connectionsSql =
-    "Select * from GR_Aut,UsGroup where ID_GR=id ORDER BY AUTH_REC,Date_aut,id_gr";
+const QString usersSql = "Select AuthInfo.ID, AuthInfo.Name, AuthInfo.FullName, AuthInfo.TypeA, AuthInfo.Description,"
+                         " UsGroup.NameGr from AuthInfo,UsGROUP where typea=UsGROUP.id ORDER BY Name";
+const QString connectionsSql = "Select * from GR_Aut,UsGroup where ID_GR=id ORDER BY AUTH_REC,Date_aut,id_gr";
 
 } // namespace
 
@@ -90,11 +86,9 @@ void PrintTest::componentDataFile_data() {
     QTest::addColumn<QStringList>("rows");
 
     QTest::newRow("processors as opened: by model, NULL socket, no PC")
-        << 1 << twoProcessors << -1 << "cpupic.rtf" << componentHeader("Процессор")
-        << QStringList{athlon, pentium};
+        << 1 << twoProcessors << -1 << "cpupic.rtf" << componentHeader("Процессор") << QStringList{athlon, pentium};
     QTest::newRow("processors in the order chosen: by number")
-        << 1 << twoProcessors << 0 << "cpupic.rtf" << componentHeader("Процессор")
-        << QStringList{pentium, athlon};
+        << 1 << twoProcessors << 0 << "cpupic.rtf" << componentHeader("Процессор") << QStringList{pentium, athlon};
     // Values go in unescaped: a line break ends the data line, and "|1:"
     // starts a field of its own.
     QTest::newRow("line break and field prefix inside values")
@@ -117,17 +111,15 @@ void PrintTest::componentDataFile_data() {
                        "insert into SPSPEAKER (ID, IDBG, MODEL, POWER, TYPES, IDSTATUS) "
                        "values (3, 'S-3', 'Tesla', null, 'Пассивные', 1)"}
         << -1 << "speakpic.rtf" << componentHeader("Звуковые колонки")
-        << QStringList{
-               "|1:idbg:S-1|1:model:Genius|1:power:2,5|1:types:Активные|1:state:Исправен|1:idpc:",
-               "|1:idbg:S-2|1:model:Sven|1:power:40|1:types:|1:state:Исправен|1:idpc:",
-               "|1:idbg:S-3|1:model:Tesla|1:power:|1:types:Пассивные|1:state:Исправен|1:idpc:"};
+        << QStringList{"|1:idbg:S-1|1:model:Genius|1:power:2,5|1:types:Активные|1:state:Исправен|1:idpc:",
+                       "|1:idbg:S-2|1:model:Sven|1:power:40|1:types:|1:state:Исправен|1:idpc:",
+                       "|1:idbg:S-3|1:model:Tesla|1:power:|1:types:Пассивные|1:state:Исправен|1:idpc:"};
     QTest::newRow("hard disks: a numeric column as text")
         << 7
         << QStringList{"insert into SPHDISK (ID, IDBG, MODEL, SIZEH, IDINTERFHDD, IDSTATUS) "
                        "values (1, 'H-1', 'Seagate', 40.50, null, 1)"}
         << -1 << "HDiskpic.rtf" << componentHeader("Жесткий диск")
-        << QStringList{
-               "|1:idbg:H-1|1:model:Seagate|1:sizeh:40,5|1:interf:|1:state:Исправен|1:idpc:"};
+        << QStringList{"|1:idbg:H-1|1:model:Seagate|1:sizeh:40,5|1:interf:|1:state:Исправен|1:idpc:"};
     QTest::newRow("video cards: integer and two references")
         << 4
         << QStringList{"insert into SPVIDEO (ID, IDBG, MODEL, SIZEMEM, IDTYPEMEM, IDSLOT, "
@@ -144,15 +136,13 @@ void PrintTest::componentDataFile_data() {
                        "insert into SPSWITCH (ID, IDBG, MODEL, NPORT, IDSPEED, IDSTATUS, IDBOX) "
                        "values (2, 'M-2', 'D-Link', null, null, 1, 0)"}
         << -1 << "switchpic.rtf"
-        << listHeader("Отчёт по концентраторам: Концентратор",
-                      "Выборка концентраторов за 5 Марта 2004г.", "Перечень концентраторов",
-                      "Концентратор")
-        << QStringList{
-               "|1:idbg:M-1|1:model:3Com|1:nport:24|1:speed:100|1:state:Исправен|1:idbgbox:K-5",
-               "|1:idbg:M-2|1:model:D-Link|1:nport:|1:speed:|1:state:Исправен|1:idbgbox:"};
+        << listHeader("Отчёт по концентраторам: Концентратор", "Выборка концентраторов за 5 Марта 2004г.",
+                      "Перечень концентраторов", "Концентратор")
+        << QStringList{"|1:idbg:M-1|1:model:3Com|1:nport:24|1:speed:100|1:state:Исправен|1:idbgbox:K-5",
+                       "|1:idbg:M-2|1:model:D-Link|1:nport:|1:speed:|1:state:Исправен|1:idbgbox:"};
     // The header alone, and the generator is started all the same.
-    QTest::newRow("empty list") << 1 << QStringList{} << -1 << "cpupic.rtf"
-                                << componentHeader("Процессор") << QStringList{};
+    QTest::newRow("empty list") << 1 << QStringList{} << -1 << "cpupic.rtf" << componentHeader("Процессор")
+                                << QStringList{};
 }
 
 void PrintTest::componentDataFile() {
@@ -168,8 +158,7 @@ void PrintTest::componentDataFile() {
     f.folder.addTemplate(templateName);
     catalogue::ComponentList list(f.services, *catalogue::findKind(kind));
     list.open(1, false);
-    if (order >= 0)
-        list.setSortOrder(order);
+    if (order >= 0) list.setSortOrder(order);
 
     list.print();
 
@@ -180,7 +169,7 @@ void PrintTest::componentDataFile() {
 
 void PrintTest::everyListPrintsColumnsOfItsRows_data() {
     QTest::addColumn<int>("kind");
-    for (const catalogue::ComponentKind &k : catalogue::allKinds())
+    for (const catalogue::ComponentKind& k : catalogue::allKinds())
         QTest::addRow("%d %s", k.code, qPrintable(k.listClass)) << k.code;
 }
 
@@ -188,13 +177,13 @@ void PrintTest::everyListPrintsColumnsOfItsRows_data() {
 void PrintTest::everyListPrintsColumnsOfItsRows() {
     QFETCH(int, kind);
     PrintFixture f;
-    const catalogue::ComponentKind &k = *catalogue::findKind(kind);
-    const reporting::PrintDefinition *definition = reporting::printDefinition(k.listClass);
+    const catalogue::ComponentKind& k = *catalogue::findKind(kind);
+    const reporting::PrintDefinition* definition = reporting::printDefinition(k.listClass);
     QVERIFY(definition);
     catalogue::ComponentList list(f.services, k);
     list.open(1, false);
     QVERIFY(list.rows().isOpen());
-    for (const reporting::PrintColumn &c : definition->columns)
+    for (const reporting::PrintColumn& c : definition->columns)
         QVERIFY2(list.rows().columnIndex(c.column) >= 0, qPrintable(c.column));
 }
 
@@ -207,18 +196,17 @@ void PrintTest::usersAndConnections_data() {
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("users")
-        << "TfmRegAdmin" << usersSql
-        << QStringList{"insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA, FULLNAME, DESCRIPTION) "
-                       "values (7, 'PETROV', 3, 'secret', 'Петров П.П.', null)"}
-        << "Администрирование"
-        << "regadmpic.rtf"
-        << listHeader("Отчёт по пользователям: Администрирование",
-                      "Перечень пользователей сервера на 5 Марта 2004г.", "Пользователи сервера",
-                      "Администрирование")
-        << QStringList{"|1:id:1|1:name:ADMIN|1:fullname:Администратор|1:namegr:Администратор"
-                       "|1:descrip:Учётная запись администратора",
-                       "|1:id:7|1:name:PETROV|1:fullname:Петров П.П.|1:namegr:Гость|1:descrip:"};
+    QTest::newRow("users") << "TfmRegAdmin" << usersSql
+                           << QStringList{"insert into AUTHINFO (ID, NAME, TYPEA, PASSWORDA, FULLNAME, DESCRIPTION) "
+                                          "values (7, 'PETROV', 3, 'secret', 'Петров П.П.', null)"}
+                           << "Администрирование"
+                           << "regadmpic.rtf"
+                           << listHeader("Отчёт по пользователям: Администрирование",
+                                         "Перечень пользователей сервера на 5 Марта 2004г.", "Пользователи сервера",
+                                         "Администрирование")
+                           << QStringList{"|1:id:1|1:name:ADMIN|1:fullname:Администратор|1:namegr:Администратор"
+                                          "|1:descrip:Учётная запись администратора",
+                                          "|1:id:7|1:name:PETROV|1:fullname:Петров П.П.|1:namegr:Гость|1:descrip:"};
     QTest::newRow("connections: date and time of the workstation")
         << "TfmUsConnect" << connectionsSql
         << QStringList{"insert into GR_AUT (AUTH_REC, DATE_AUT, ID_GR) "
@@ -227,8 +215,8 @@ void PrintTest::usersAndConnections_data() {
         << "Архив подключений"
         << "usconpic.rtf"
         << listHeader("Отчёт по подключениям к серверу: Архив подключений",
-                      "Выборка подключений к серверу за 5 Марта 2004г.",
-                      "Перечень подключений к серверу", "Архив подключений")
+                      "Выборка подключений к серверу за 5 Марта 2004г.", "Перечень подключений к серверу",
+                      "Архив подключений")
         << QStringList{"|1:namegr:Администратор|1:auth_rec:ADMIN|1:date_aut:",
                        "|1:namegr:Гость|1:auth_rec:PETROV|1:date_aut:05.03.2004 09:08:07"};
 }
@@ -247,8 +235,7 @@ void PrintTest::usersAndConnections() {
     f.folder.addTemplate(templateName);
     QueryList list(f.db.database, sql);
 
-    QVERIFY(reporting::printList(f.context(), *reporting::printDefinition(window),
-                                 {caption, &list.rows}));
+    QVERIFY(reporting::printList(f.context(), *reporting::printDefinition(window), {caption, &list.rows}));
 
     QCOMPARE(f.dialogs.messages, QList<Message>{});
     const QByteArray data = f.folder.data();
@@ -275,11 +262,10 @@ void PrintTest::emptyUsersOrConnectionsRefused() {
     f.folder.addTemplate(reporting::printDefinition(window)->templateName);
     QueryList list(f.db.database, sql);
 
-    QVERIFY(!reporting::printList(f.context(), *reporting::printDefinition(window),
-                                  {"Список", &list.rows}));
+    QVERIFY(!reporting::printList(f.context(), *reporting::printDefinition(window), {"Список", &list.rows}));
 
-    QCOMPARE(f.dialogs.messages, QList<Message>{Message(app::mkInformation, "Внимание!",
-                                                        "Нет данных для вывода на печать")});
+    QCOMPARE(f.dialogs.messages,
+             QList<Message>{Message(app::mkInformation, "Внимание!", "Нет данных для вывода на печать")});
     QVERIFY(!QFile::exists(f.folder.dataFile()));
     QVERIFY(f.launcher.calls().isEmpty());
 }
@@ -294,11 +280,10 @@ void PrintTest::failures_data() {
 
     // The old data file stays as it was.
     QTest::newRow("report program missing")
-        << "" << true << true << "В каталоге %1 не найденна программа Report.exe !" << false
-        << false;
+        << "" << true << true << "В каталоге %1 не найденна программа Report.exe !" << false << false;
     // The new data file is left in the Report folder.
-    QTest::newRow("template missing")
-        << "Report" << false << true << "Не найден шаблот отчёта %1cpupic.rtf" << true << false;
+    QTest::newRow("template missing") << "Report" << false << true << "Не найден шаблот отчёта %1cpupic.rtf" << true
+                                      << false;
     QTest::newRow("program does not start")
         << "Report" << true << false << "Не найден редактор Microsoft Word 97\\2k" << true << true;
     QTest::newRow("settings name Report.exe, the folder holds it as named")
@@ -314,12 +299,9 @@ void PrintTest::failures() {
     QFETCH(bool, asked);
     PrintFixture f;
     f.exec(twoProcessors);
-    if (!program.isEmpty())
-        f.folder.addProgram(program);
-    if (withTemplate)
-        f.folder.addTemplate("cpupic.rtf");
-    if (!startSucceeds)
-        f.launcher.startSucceeds = [](const QString &) { return false; };
+    if (!program.isEmpty()) f.folder.addProgram(program);
+    if (withTemplate) f.folder.addTemplate("cpupic.rtf");
+    if (!startSucceeds) f.launcher.startSucceeds = [](const QString&) { return false; };
     writeFile(f.folder.dataFile(), "old");
     catalogue::ComponentList list(f.services, *catalogue::findKind(1));
     list.open(1, false);
@@ -330,8 +312,8 @@ void PrintTest::failures() {
     const QList<Message> expected =
         text.isEmpty() ? QList<Message>{} : QList<Message>{Message(app::mkError, "Ошибка", text)};
     QCOMPARE(f.dialogs.messages, expected);
-    QCOMPARE(f.folder.data(), written ? withHeader(componentHeader("Процессор"), {athlon, pentium})
-                                      : QByteArray("old"));
+    QCOMPARE(f.folder.data(),
+             written ? withHeader(componentHeader("Процессор"), {athlon, pentium}) : QByteArray("old"));
     QCOMPARE(f.launcher.calls().size(), asked ? 1 : 0);
 }
 

@@ -22,11 +22,9 @@ void PrintLoginTest::readAfterLogin_data() {
     QTest::addColumn<bool>("withFile");
     QTest::addColumn<QString>("boss");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("logged in") << int(LoginOutcome::LoggedIn) << true << "Лебедев Л.Л."
-                               << QStringList{};
+    QTest::newRow("logged in") << int(LoginOutcome::LoggedIn) << true << "Лебедев Л.Л." << QStringList{};
     QTest::newRow("logged in, no file: told, values kept")
-        << int(LoginOutcome::LoggedIn) << false << "Сергеев А.В."
-        << QStringList{"Не найден файл %1/PCReport.INI"};
+        << int(LoginOutcome::LoggedIn) << false << "Сергеев А.В." << QStringList{"Не найден файл %1/PCReport.INI"};
     QTest::newRow("first login cancelled: nothing read")
         << int(LoginOutcome::EndProgram) << true << "Сергеев А.В." << QStringList{};
 }
@@ -37,8 +35,7 @@ void PrintLoginTest::readAfterLogin() {
     QFETCH(QString, boss);
     QFETCH(QStringList, messages);
     PrintFixture f;
-    if (withFile)
-        writeFile(f.folder.path() + "/PCReport.INI", "[Report]\nBoss=Лебедев Л.Л.\n");
+    if (withFile) writeFile(f.folder.path() + "/PCReport.INI", "[Report]\nBoss=Лебедев Л.Л.\n");
     mainwindow::WindowOpeners openers;
     openers.login = [outcome] { return LoginOutcome(outcome); };
     mainwindow::EntryPoints windows(openers);
@@ -49,10 +46,8 @@ void PrintLoginTest::readAfterLogin() {
 
     QCOMPARE(reporting::sessionReportSettings().boss, boss);
     QStringList shown;
-    for (const Message &m : f.dialogs.messages)
-        shown << m.text;
-    for (QString &m : messages)
-        m = m.arg(f.folder.path());
+    for (const Message& m : f.dialogs.messages) shown << m.text;
+    for (QString& m : messages) m = m.arg(f.folder.path());
     QCOMPARE(shown, messages);
     // A later login does not read the file again.
     main.registration();

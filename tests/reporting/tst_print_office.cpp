@@ -37,31 +37,27 @@ struct Expected {
     QStringList lines; // lines of the PDF's text, in this order
 };
 
-QString fields(int level, const QStringList &tags, const QString &row) {
+QString fields(int level, const QStringList& tags, const QString& row) {
     QString line;
-    for (int i = 0; i < tags.size(); ++i)
-        line += QString("|%1:%2:%3C%4").arg(level).arg(tags[i], row).arg(i + 1);
+    for (int i = 0; i < tags.size(); ++i) line += QString("|%1:%2:%3C%4").arg(level).arg(tags[i], row).arg(i + 1);
     return line;
 }
 
-QString cells(int count, const QString &row) {
+QString cells(int count, const QString& row) {
     QStringList values;
-    for (int i = 1; i <= count; ++i)
-        values << QString("%1C%2").arg(row).arg(i);
+    for (int i = 1; i <= count; ++i) values << QString("%1C%2").arg(row).arg(i);
     return values.join(' ');
 }
 
-QStringList headerBlock(const QString &title, const QString &tema) {
+QStringList headerBlock(const QString& title, const QString& tema) {
     QStringList lines{"ЗАО Торвес", "ОИТ", "Начальник: Сергеев А.В.", "тел: 22-45-17", title};
-    if (!tema.isEmpty())
-        lines << tema;
+    if (!tema.isEmpty()) lines << tema;
     return lines << "по состоянию на 5 Марта 2004г.";
 }
 
-QStringList headerData(const QString &title, const QString &tema) {
+QStringList headerData(const QString& title, const QString& tema) {
     QStringList lines = listHeader("Документ", "Примечание", title, tema);
-    if (tema.isEmpty())
-        lines.removeAt(10);
+    if (tema.isEmpty()) lines.removeAt(10);
     return lines;
 }
 
@@ -69,48 +65,40 @@ QStringList headerData(const QString &title, const QString &tema) {
 // they belong, and what the PDF must show of it.
 std::map<QString, Expected> templateCases() {
     std::map<QString, Expected> cases;
-    for (const reporting::PrintDefinition &d : reporting::printDefinitions()) {
+    for (const reporting::PrintDefinition& d : reporting::printDefinitions()) {
         QStringList tags;
-        for (const reporting::PrintColumn &c : d.columns)
-            tags << c.tag;
+        for (const reporting::PrintColumn& c : d.columns) tags << c.tag;
         Expected e;
-        e.data = headerData(d.heading.title, "Список")
-                 << fields(1, tags, "A") << fields(1, tags, "B");
+        e.data = headerData(d.heading.title, "Список") << fields(1, tags, "A") << fields(1, tags, "B");
         e.lines = headerBlock(d.heading.title, "Список")
-                  << cells(int(tags.size()), "A") << cells(int(tags.size()), "B")
-                  << "Страница 1 из 1";
+                  << cells(int(tags.size()), "A") << cells(int(tags.size()), "B") << "Страница 1 из 1";
         cases[d.templateName] = e;
     }
     Expected card;
     card.data = headerData("Компьютер и комплектующие", "PC-7");
-    for (const QString &tag : pcTags)
-        card.data << "|0:" + tag + ":" + tag.toUpper();
+    for (const QString& tag : pcTags) card.data << "|0:" + tag + ":" + tag.toUpper();
     card.data << fields(1, componentTags, "A") << "#Переферия" << fields(1, componentTags, "B");
-    card.lines = headerBlock("Компьютер и комплектующие", {})
-                 << "Компьютер № IDPC"
-                 << "Тип NAMETYPE"
-                 << "Цех (отдел) CEH"
-                 << "Участок (группа) UCH"
-                 << "Корпус NAMEBL"
-                 << "Помещение ROOM" << cells(3, "A") << cells(3, "B");
+    card.lines = headerBlock("Компьютер и комплектующие", {}) << "Компьютер № IDPC"
+                                                              << "Тип NAMETYPE"
+                                                              << "Цех (отдел) CEH"
+                                                              << "Участок (группа) UCH"
+                                                              << "Корпус NAMEBL"
+                                                              << "Помещение ROOM" << cells(3, "A") << cells(3, "B");
     cases["pcpic.rtf"] = card;
 
     Expected all;
     all.data = headerData("Перечень компьютеров и комплектующих", {})
-               << fields(1, pcTags, "P") << fields(2, componentTags, "A")
-               << fields(2, componentTags, "B") << fields(1, pcTags, "Q")
-               << fields(2, componentTags, "C");
+               << fields(1, pcTags, "P") << fields(2, componentTags, "A") << fields(2, componentTags, "B")
+               << fields(1, pcTags, "Q") << fields(2, componentTags, "C");
     all.lines = headerBlock("Перечень компьютеров и комплектующих", {})
-                << "ПК № PC1, PC2; цех: PC3; участок: PC4; корпус: PC5; помещение: PC6"
-                << cells(3, "A") << cells(3, "B")
-                << "ПК № QC1, QC2; цех: QC3; участок: QC4; корпус: QC5; помещение: QC6"
+                << "ПК № PC1, PC2; цех: PC3; участок: PC4; корпус: PC5; помещение: PC6" << cells(3, "A")
+                << cells(3, "B") << "ПК № QC1, QC2; цех: QC3; участок: QC4; корпус: QC5; помещение: QC6"
                 << cells(3, "C");
     cases["allpcpic.rtf"] = all;
 
     Expected placement;
-    placement.data = headerData("Размещение компьютеров", {})
-                     << fields(1, pcTags + QStringList{"primech"}, "A")
-                     << fields(1, pcTags + QStringList{"primech"}, "B");
+    placement.data = headerData("Размещение компьютеров", {}) << fields(1, pcTags + QStringList{"primech"}, "A")
+                                                              << fields(1, pcTags + QStringList{"primech"}, "B");
     placement.lines = headerBlock("Размещение компьютеров", {}) << cells(7, "A") << cells(7, "B");
     cases["perpcpic.rtf"] = placement;
     return cases;
@@ -124,7 +112,7 @@ struct ReportRun {
     QList<platform::RecordingLauncher::Call> handedOn;
 };
 
-ReportRun runReport(const QString &folder, const QString &program, const QStringList &arguments) {
+ReportRun runReport(const QString& folder, const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -134,17 +122,15 @@ ReportRun runReport(const QString &folder, const QString &program, const QString
     process.setProcessEnvironment(env);
     process.start(program, arguments);
     ReportRun run;
-    if (!process.waitForFinished(60000))
-        return run;
+    if (!process.waitForFinished(60000)) return run;
     run.exitCode = process.exitCode();
-    run.errors =
-        QString::fromUtf8(readFile(folder + "/messages.log")).split('\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(readFile(folder + "/messages.log")).split('\n', Qt::SkipEmptyParts);
     run.handedOn = platform::RecordingLauncher::readLog(folder + "/launcher.log");
     return run;
 }
 
 // Groups must balance, or a word processor drops the rest of the document.
-int unbalancedAt(const QByteArray &rtf) {
+int unbalancedAt(const QByteArray& rtf) {
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
@@ -160,45 +146,38 @@ int unbalancedAt(const QByteArray &rtf) {
 
 // Converts the documents with LibreOffice in one run and gives the text of
 // each PDF, one simplified line per text line.
-std::map<QString, QStringList> pdfText(const QString &folder, const QStringList &documents,
-                                       QString *failure) {
+std::map<QString, QStringList> pdfText(const QString& folder, const QStringList& documents, QString* failure) {
     std::map<QString, QStringList> texts;
     const QString soffice = QStandardPaths::findExecutable("soffice");
     QProcess office;
-    office.start(
-        soffice,
-        QStringList{"-env:UserInstallation=" +
-                        QUrl::fromLocalFile(folder + "/profile").toString(QUrl::FullyEncoded),
-                    "--headless", "--norestore", "--convert-to", "pdf", "--outdir",
-                    folder + "/pdf"} +
-            documents);
+    office.start(soffice, QStringList{"-env:UserInstallation=" +
+                                          QUrl::fromLocalFile(folder + "/profile").toString(QUrl::FullyEncoded),
+                                      "--headless", "--norestore", "--convert-to", "pdf", "--outdir", folder + "/pdf"} +
+                              documents);
     if (!office.waitForFinished(240000)) {
         *failure = "soffice did not finish";
         return texts;
     }
-    for (const QString &document : documents) {
+    for (const QString& document : documents) {
         const QString pdf = folder + "/pdf/" + QFileInfo(document).completeBaseName() + ".pdf";
         QProcess toText;
         toText.start("pdftotext", {"-layout", pdf, "-"});
-        if (!toText.waitForFinished(60000) || toText.exitCode() != 0)
-            continue;
+        if (!toText.waitForFinished(60000) || toText.exitCode() != 0) continue;
         QStringList lines;
         for (QString l : QString::fromUtf8(toText.readAllStandardOutput()).split('\n')) {
             l = l.simplified();
-            if (!l.isEmpty())
-                lines << l;
+            if (!l.isEmpty()) lines << l;
         }
         texts[document] = lines;
     }
     return texts;
 }
 
-QString missingInOrder(const QStringList &text, const QStringList &expected) {
+QString missingInOrder(const QStringList& text, const QStringList& expected) {
     qsizetype from = 0;
-    for (const QString &line : expected) {
+    for (const QString& line : expected) {
         const qsizetype at = text.indexOf(line, from);
-        if (at < 0)
-            return "not in the PDF, in this order: " + line + "\nPDF text:\n" + text.join('\n');
+        if (at < 0) return "not in the PDF, in this order: " + line + "\nPDF text:\n" + text.join('\n');
         from = at + 1;
     }
     return {};
@@ -228,17 +207,15 @@ void PrintOfficeTest::templatesHoldTheirFields_data() {
     QTest::addColumn<QStringList>("level2");
     QTest::addColumn<QStringList>("header"); // besides the common header fields
 
-    for (const reporting::PrintDefinition &d : reporting::printDefinitions()) {
+    for (const reporting::PrintDefinition& d : reporting::printDefinitions()) {
         QStringList tags;
-        for (const reporting::PrintColumn &c : d.columns)
-            tags << c.tag;
-        QTest::newRow(qPrintable(d.templateName))
-            << d.templateName << tags << QStringList{} << QStringList{"tema"};
+        for (const reporting::PrintColumn& c : d.columns) tags << c.tag;
+        QTest::newRow(qPrintable(d.templateName)) << d.templateName << tags << QStringList{} << QStringList{"tema"};
     }
     QTest::newRow("pcpic.rtf") << "pcpic.rtf" << componentTags << QStringList{} << pcTags;
     QTest::newRow("allpcpic.rtf") << "allpcpic.rtf" << pcTags << componentTags << QStringList{};
-    QTest::newRow("perpcpic.rtf") << "perpcpic.rtf" << pcTags + QStringList{"primech"}
-                                  << QStringList{} << QStringList{};
+    QTest::newRow("perpcpic.rtf") << "perpcpic.rtf" << pcTags + QStringList{"primech"} << QStringList{}
+                                  << QStringList{};
 }
 
 // Every field a printout fills has its marker; header fields stand before the
@@ -255,17 +232,17 @@ void PrintOfficeTest::templatesHoldTheirFields() {
     const qsizetype second = text.indexOf("#D1#", first + 1);
     QVERIFY(first > 0 && second > first);
     QCOMPARE(text.indexOf("#D1#", second + 1), -1);
-    for (const QString &name : headerFields + header) {
+    for (const QString& name : headerFields + header) {
         const qsizetype at = text.indexOf(("#" + name + "#").toLatin1());
         QVERIFY2(at >= 0 && at < first, qPrintable(name));
     }
-    for (const QString &tag : level1) {
+    for (const QString& tag : level1) {
         const qsizetype at = text.indexOf(("#" + tag + "#").toLatin1(), first);
         QVERIFY2(at > first && at < second, qPrintable(tag));
     }
     const qsizetype detail = text.indexOf("#D2#");
     QCOMPARE(detail >= 0, !level2.isEmpty());
-    for (const QString &tag : level2) {
+    for (const QString& tag : level2) {
         const qsizetype at = text.indexOf(("#" + tag + "#").toLatin1(), detail);
         QVERIFY2(at > detail && at < second, qPrintable(tag));
     }
@@ -273,8 +250,7 @@ void PrintOfficeTest::templatesHoldTheirFields() {
 
 // Ctrl+P in the processor list to the finished report as LibreOffice shows it.
 void PrintOfficeTest::componentListThroughReport() {
-    if (!QFileInfo(reportProgram()).isExecutable())
-        QSKIP("the Report program is not built");
+    if (!QFileInfo(reportProgram()).isExecutable()) QSKIP("the Report program is not built");
     PrintFixture f;
     f.exec(QStringList{"insert into SPPCID (ID, IDPC) values (1, 'ПК-017')",
                        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) "
@@ -292,8 +268,7 @@ void PrintOfficeTest::componentListThroughReport() {
     QCOMPARE(f.dialogs.messages, QList<Message>{});
     QCOMPARE(f.launcher.calls().size(), 1);
     const platform::RecordingLauncher::Call call = f.launcher.calls().first();
-    const ReportRun run =
-        runReport(f.folder.path(), platform::resolveProgram(call.target), call.arguments);
+    const ReportRun run = runReport(f.folder.path(), platform::resolveProgram(call.target), call.arguments);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errors, QStringList{});
     // The report lies in pc's current folder, handed on to the word processor.
@@ -310,10 +285,9 @@ void PrintOfficeTest::componentListThroughReport() {
     QVERIFY2(texts.count(report), qPrintable(failure));
     const QString missing = missingInOrder(
         texts.at(report),
-        {"ЗАО Торвес", "ОИТ", "Начальник: Сергеев А.В.", "тел: 22-45-17", "Перечень комплектующих",
-         "Процессор", "по состоянию на 5 Марта 2004г.",
-         "Номер Модель Частота, МГц Подключение Состояние Номер ПК", "ЦП-2 Athlon 1200 На складе",
-         "ЦП-1 Pentium {III} 800 Исправен ПК-017", "Страница 1 из 1"});
+        {"ЗАО Торвес", "ОИТ", "Начальник: Сергеев А.В.", "тел: 22-45-17", "Перечень комплектующих", "Процессор",
+         "по состоянию на 5 Марта 2004г.", "Номер Модель Частота, МГц Подключение Состояние Номер ПК",
+         "ЦП-2 Athlon 1200 На складе", "ЦП-1 Pentium {III} 800 Исправен ПК-017", "Страница 1 из 1"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
@@ -321,16 +295,14 @@ void PrintOfficeTest::everyTemplateOpens_data() {
     QTest::addColumn<QString>("templateName");
     const QStringList names = QDir(templatesFolder()).entryList({"*.rtf"}, QDir::Files, QDir::Name);
     QCOMPARE(names.size(), int(templateCases().size()));
-    for (const QString &name : names)
-        QTest::newRow(qPrintable(name)) << name;
+    for (const QString& name : names) QTest::newRow(qPrintable(name)) << name;
 }
 
 // Merged by Report from a data file with two rows, each template opens in
 // LibreOffice with its header and the rows in their places.
 void PrintOfficeTest::everyTemplateOpens() {
     QFETCH(QString, templateName);
-    if (!QFileInfo(reportProgram()).isExecutable())
-        QSKIP("the Report program is not built");
+    if (!QFileInfo(reportProgram()).isExecutable()) QSKIP("the Report program is not built");
     const std::map<QString, Expected> cases = templateCases();
     QVERIFY2(cases.count(templateName), "a template no printout uses");
     const QString folder = m_dir.path();
@@ -338,17 +310,14 @@ void PrintOfficeTest::everyTemplateOpens() {
     if (!m_converted) {
         m_converted = true;
         QStringList reports;
-        for (const auto &[name, expected] : cases) {
+        for (const auto& [name, expected] : cases) {
             const QString data = folder + "/" + name + ".txt";
             writeFile(data, dataBytes(expected.data));
             const QString out = folder + "/" + QFileInfo(name).completeBaseName() + "rep.rtf";
-            const ReportRun run =
-                runReport(folder, reportProgram(), {data, templatesFolder() + "/" + name, out});
-            if (run.exitCode == 0 && run.errors.isEmpty())
-                reports << out;
+            const ReportRun run = runReport(folder, reportProgram(), {data, templatesFolder() + "/" + name, out});
+            if (run.exitCode == 0 && run.errors.isEmpty()) reports << out;
         }
-        if (!QStandardPaths::findExecutable("soffice").isEmpty())
-            m_pdf = pdfText(folder, reports, &m_failure);
+        if (!QStandardPaths::findExecutable("soffice").isEmpty()) m_pdf = pdfText(folder, reports, &m_failure);
     }
     const QByteArray rtf = readFile(report);
     QVERIFY2(!rtf.isEmpty(), "Report wrote no report");

@@ -47,7 +47,7 @@ const QStringList threePcs = {
     "'Genius')",
 };
 
-QStringList header(const QString &docName, const QString &notes, const QString &title) {
+QStringList header(const QString& docName, const QString& notes, const QString& title) {
     QStringList lines = listHeader(docName, notes, title, {});
     lines.removeAt(10); // no "|0:tema:" in the reports on several PCs
     return lines;
@@ -61,7 +61,7 @@ QString pc1(int level = 1) {
 const QString pc2 = "|1:idpc:PC-002|1:nametype:Сервер|1:ceh:Склад|1:uch:|1:namebl:|1:room:";
 const QString pc3 = "|1:idpc:PC-003|1:nametype:|1:ceh:|1:uch:|1:namebl:|1:room:";
 
-QString item(int level, const QString &element, const QString &sid, const QString &info) {
+QString item(int level, const QString& element, const QString& sid, const QString& info) {
     return QString("|%1:element:%2|%1:sid:%3|%1:modelinfo:%4").arg(level).arg(element, sid, info);
 }
 
@@ -73,12 +73,10 @@ QStringList pc1Devices(int level) {
     return {item(level, "Монитор", "MON-1", ""), item(level, "Принтер", "PR-1", "HP LaserJet")};
 }
 
-const QString waitSelection =
-    "      Формирование отчёта может занять                           несколько минут !";
-const QString waitFull =
-    "      Формирование отчёта может занять                        несколько минут !";
+const QString waitSelection = "      Формирование отчёта может занять                           несколько минут !";
+const QString waitFull = "      Формирование отчёта может занять                        несколько минут !";
 
-Message warning(const QString &text) {
+Message warning(const QString& text) {
     return Message(app::mkWarning, "Внимание!", text);
 }
 
@@ -105,23 +103,21 @@ void PrintPcTest::dataFile_data() {
     QTest::addColumn<QString>("wait");
     QTest::addColumn<QString>("templateName");
 
-    const QStringList card = listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-001",
-                                        "Выборка комплектующих за 5 Марта 2004г.",
-                                        "Компьютер и комплектующие", "PC-001");
+    const QStringList card =
+        listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-001", "Выборка комплектующих за 5 Марта 2004г.",
+                   "Компьютер и комплектующие", "PC-001");
     QTest::newRow("card: location, parts, devices of the newest snapshot")
         << int(PcReport::Card) << 1 << 0 << ""
-        << card + QStringList{"|0:idpc:PC-001",     "|0:nametype:Рабочая станция",
-                              "|0:ceh:Бухгалтерия", "|0:uch:Расчётная группа",
-                              "|0:namebl:Корпус А", "|0:room:101"} +
+        << card + QStringList{"|0:idpc:PC-001",          "|0:nametype:Рабочая станция", "|0:ceh:Бухгалтерия",
+                              "|0:uch:Расчётная группа", "|0:namebl:Корпус А",          "|0:room:101"} +
                pc1Parts(1) + QStringList{"#Переферия"} + pc1Devices(1)
         << QList<Message>{} << ""
         << "pcpic.rtf";
     // A location change after the snapshot does not hide it.
     QTest::newRow("card: ID above 65535")
         << int(PcReport::Card) << 70000 << 0 << ""
-        << listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-002",
-                      "Выборка комплектующих за 5 Марта 2004г.", "Компьютер и комплектующие",
-                      "PC-002") +
+        << listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-002", "Выборка комплектующих за 5 Марта 2004г.",
+                      "Компьютер и комплектующие", "PC-002") +
                QStringList{"|0:idpc:PC-002",
                            "|0:nametype:Сервер",
                            "|0:ceh:Склад",
@@ -135,43 +131,37 @@ void PrintPcTest::dataFile_data() {
         << "pcpic.rtf";
     QTest::newRow("card: no location, no snapshot")
         << int(PcReport::Card) << 3 << 0 << ""
-        << listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-003",
-                      "Выборка комплектующих за 5 Марта 2004г.", "Компьютер и комплектующие",
-                      "PC-003") +
-               QStringList{"|0:idpc:PC-003", "|0:nametype:", "|0:ceh:",   "|0:uch:",
-                           "|0:namebl:",     "|0:room:",     "#Переферия"}
+        << listHeader("Отчёт по ПК и комплектующим: Компьютер № PC-003", "Выборка комплектующих за 5 Марта 2004г.",
+                      "Компьютер и комплектующие", "PC-003") +
+               QStringList{
+                   "|0:idpc:PC-003", "|0:nametype:", "|0:ceh:", "|0:uch:", "|0:namebl:", "|0:room:", "#Переферия"}
         << QList<Message>{warning("Нет данных о комплектующих !")} << ""
         << "pcpic.rtf";
 
     const QStringList selection =
-        header("Отчёт: Перечень выбранных компьютеров и комплектующих",
-               "Выборка комплектующих на 5 Марта 2004г.", "Перечень компьютеров и комплектующих");
+        header("Отчёт: Перечень выбранных компьютеров и комплектующих", "Выборка комплектующих на 5 Марта 2004г.",
+               "Перечень компьютеров и комплектующих");
     QTest::newRow("selection: every PC, no comment between parts and devices")
         << int(PcReport::Selection) << 1 << int(PcFilter::All) << "Склад"
         << selection + QStringList{pc1()} + pc1Parts(2) + pc1Devices(2) +
-               QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
-                           item(2, "Клавиатура", "KB-2", "Genius"), pc3}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection
-        << "allpcpic.rtf";
-    QTest::newRow("selection: by department")
-        << int(PcReport::Selection) << 1 << int(PcFilter::Department) << "Склад"
-        << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
-                                   item(2, "Клавиатура", "KB-2", "Genius")}
-        << QList<Message>{} << waitSelection << "allpcpic.rtf";
+               QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), item(2, "Клавиатура", "KB-2", "Genius"), pc3}
+        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
+    QTest::newRow("selection: by department") << int(PcReport::Selection) << 1 << int(PcFilter::Department) << "Склад"
+                                              << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
+                                                                         item(2, "Клавиатура", "KB-2", "Genius")}
+                                              << QList<Message>{} << waitSelection << "allpcpic.rtf";
     QTest::newRow("selection: by a department taken from a PC without one")
-        << int(PcReport::Selection) << 1 << int(PcFilter::Department) << ""
-        << selection + QStringList{pc3} << QList<Message>{warning("Нет данных о комплектующих !")}
-        << waitSelection << "allpcpic.rtf";
+        << int(PcReport::Selection) << 1 << int(PcFilter::Department) << "" << selection + QStringList{pc3}
+        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
     QTest::newRow("selection: by section")
         << int(PcReport::Selection) << 1 << int(PcFilter::Section) << "Расчётная группа"
-        << selection + QStringList{pc1()} + pc1Parts(2) + pc1Devices(2) << QList<Message>{}
-        << waitSelection << "allpcpic.rtf";
+        << selection + QStringList{pc1()} + pc1Parts(2) + pc1Devices(2) << QList<Message>{} << waitSelection
+        << "allpcpic.rtf";
     QTest::newRow("selection: by building taken from a PC without one")
         << int(PcReport::Selection) << 1 << int(PcFilter::Building) << ""
-        << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
-                                   item(2, "Клавиатура", "KB-2", "Genius"), pc3}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection
-        << "allpcpic.rtf";
+        << selection +
+               QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), item(2, "Клавиатура", "KB-2", "Genius"), pc3}
+        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
 
     QTest::newRow("placement: comments inside the header, no components")
         << int(PcReport::Placement) << 1 << 0 << ""
@@ -197,30 +187,27 @@ void PrintPcTest::dataFile_data() {
 
     QTest::newRow("full list: devices after a comment")
         << int(PcReport::FullList) << 1 << 0 << ""
-        << header("Отчёт: Перечень компьютеров и комплектующих",
-                  "Выборка комплектующих за 5 Марта 2004г.",
+        << header("Отчёт: Перечень компьютеров и комплектующих", "Выборка комплектующих за 5 Марта 2004г.",
                   "Перечень компьютеров и комплектующих") +
                QStringList{pc1()} + pc1Parts(2) + QStringList{"#Переферия"} + pc1Devices(2) +
                QStringList{pc2,          item(2, "Процессор", "CPU-2", "Celeron"),
                            "#Переферия", item(2, "Клавиатура", "KB-2", "Genius"),
                            pc3,          "#Переферия"}
-        << QList<Message>{warning("У компьютера с № PC-003нет данных о комплектующих !")}
-        << waitFull << "allpcpic.rtf";
+        << QList<Message>{warning("У компьютера с № PC-003нет данных о комплектующих !")} << waitFull << "allpcpic.rtf";
     // Processor, monitor, UPS and printer only, in the order of the snapshot.
-    QTest::newRow("short list")
-        << int(PcReport::ShortList) << 1 << 0 << ""
-        << header("Отчёт: Перечень компьютеров и комплектующих",
-                  "Выборка комплектующих за 5 Марта 2004г.",
-                  "Перечень компьютеров c кратким описанием комплектующих") +
-               QStringList{pc1(),
-                           item(2, "Процессор", "CPU-1", "Pentium III 800Мгц [Slot 1]"),
-                           item(2, "Принтер", "PR-1", "HP LaserJet"),
-                           item(2, "Монитор", "MON-1", ""),
-                           pc2,
-                           item(2, "Процессор", "CPU-2", "Celeron"),
-                           pc3}
-        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection
-        << "allpcpic.rtf";
+    QTest::newRow("short list") << int(PcReport::ShortList) << 1 << 0 << ""
+                                << header("Отчёт: Перечень компьютеров и комплектующих",
+                                          "Выборка комплектующих за 5 Марта 2004г.",
+                                          "Перечень компьютеров c кратким описанием комплектующих") +
+                                       QStringList{pc1(),
+                                                   item(2, "Процессор", "CPU-1", "Pentium III 800Мгц [Slot 1]"),
+                                                   item(2, "Принтер", "PR-1", "HP LaserJet"),
+                                                   item(2, "Монитор", "MON-1", ""),
+                                                   pc2,
+                                                   item(2, "Процессор", "CPU-2", "Celeron"),
+                                                   pc3}
+                                << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection
+                                << "allpcpic.rtf";
 }
 
 void PrintPcTest::dataFile() {
@@ -242,8 +229,7 @@ void PrintPcTest::dataFile() {
 
     QCOMPARE(f.folder.data(), dataBytes(lines));
     QCOMPARE(f.dialogs.messages, messages);
-    QCOMPARE(f.dialogs.waitLog,
-             wait.isEmpty() ? QStringList() : QStringList({"begin " + wait, "end"}));
+    QCOMPARE(f.dialogs.waitLog, wait.isEmpty() ? QStringList() : QStringList({"begin " + wait, "end"}));
     QCOMPARE(f.launcher.calls(), QList<platform::RecordingLauncher::Call>{f.start(templateName)});
 }
 
@@ -263,14 +249,12 @@ void PrintPcTest::programMissing_data() {
     QTest::newRow("placement") << int(PcReport::Placement) << "Report.exe"
                                << "Gen"
                                << "В каталоге %1 не найденна программа Report.exe !";
-    QTest::newRow("full list names Report.exe")
-        << int(PcReport::FullList) << "Gen.exe"
-        << "Report"
-        << "В каталоге %1 не найденна программа Report.exe !";
-    QTest::newRow("short list names Report.exe")
-        << int(PcReport::ShortList) << "Gen.exe"
-        << "Report"
-        << "В каталоге %1 не найденна программа Report.exe !";
+    QTest::newRow("full list names Report.exe") << int(PcReport::FullList) << "Gen.exe"
+                                                << "Report"
+                                                << "В каталоге %1 не найденна программа Report.exe !";
+    QTest::newRow("short list names Report.exe") << int(PcReport::ShortList) << "Gen.exe"
+                                                 << "Report"
+                                                 << "В каталоге %1 не найденна программа Report.exe !";
 }
 
 void PrintPcTest::programMissing() {
@@ -287,8 +271,7 @@ void PrintPcTest::programMissing() {
 
     QVERIFY(!reporting::printPcReport(f.services, tx, PcReport(report), 1));
 
-    QCOMPARE(f.dialogs.messages,
-             QList<Message>{Message(app::mkError, "Ошибка", message.arg(f.folder.report()))});
+    QCOMPARE(f.dialogs.messages, QList<Message>{Message(app::mkError, "Ошибка", message.arg(f.folder.report()))});
     QVERIFY(!QFile::exists(f.folder.dataFile()));
     QVERIFY(f.launcher.calls().isEmpty());
     QVERIFY(!f.dialogs.wait.visible());
@@ -307,8 +290,7 @@ void PrintPcTest::noPcIsAnError() {
     QFETCH(int, report);
     QFETCH(int, mode);
     PrintFixture f;
-    if (report != int(PcReport::FullList))
-        f.exec(threePcs);
+    if (report != int(PcReport::FullList)) f.exec(threePcs);
     db::Transaction tx(f.db.database);
 
     QVERIFY(!reporting::printPcReport(f.services, tx, PcReport(report), 99, {mode, "Нет такого"}));

@@ -15,7 +15,7 @@ using reporting::ReportSettingsEditor;
 
 namespace {
 
-QByteArray crlf(const QStringList &lines) {
+QByteArray crlf(const QStringList& lines) {
     return dataBytes(lines);
 }
 
@@ -23,9 +23,7 @@ QByteArray crlf(const QStringList &lines) {
 struct Desk {
     QTemporaryDir dir;
     app::testing::ScriptedDialogs dialogs;
-    QString path(const QString &name = QStringLiteral("PCReport.INI")) const {
-        return dir.filePath(name);
-    }
+    QString path(const QString& name = QStringLiteral("PCReport.INI")) const { return dir.filePath(name); }
 };
 
 const ReportSettings someSettings{"Фирма", "Отдел", "Начальник", "555", "Other.exe", "Other.rtf"};
@@ -53,16 +51,15 @@ void PrintSettingsTest::read_data() {
 
     QTest::newRow("every key, Windows-1251 as the workstations write it")
         << "PCReport.INI"
-        << crlf({"[Report]", "FirmName=Торвес-2", "Otdel=ОАСУ", "Boss=Иванов И.И.", "Tel=тел: 1-23",
-                 "PrnProgram=X.exe", "PrnReport=Y.rtf"})
+        << crlf({"[Report]", "FirmName=Торвес-2", "Otdel=ОАСУ", "Boss=Иванов И.И.", "Tel=тел: 1-23", "PrnProgram=X.exe",
+                 "PrnReport=Y.rtf"})
         << ReportSettings{"Торвес-2", "ОАСУ", "Иванов И.И.", "тел: 1-23", "X.exe", "Y.rtf"};
     QTest::newRow("UTF-8, other letter case of keys, section and file name")
         << "pcreport.ini" << QByteArray("[REPORT]\nfirmname=Альфа\nTEL=12-34\n")
         << ReportSettings{"Альфа", "Грелт", "Сергеев А.В.", "12-34", "Report.exe", "PrnInfo.rtf"};
     QTest::newRow("missing keys give their defaults")
         << "PCReport.INI" << QByteArray("[Other]\nFirmName=Nope\n")
-        << ReportSettings{"Торвес",        "Грелт",      "Сергеев А.В.",
-                          "тел: 22-45-17", "Report.exe", "PrnInfo.rtf"};
+        << ReportSettings{"Торвес", "Грелт", "Сергеев А.В.", "тел: 22-45-17", "Report.exe", "PrnInfo.rtf"};
     QTest::newRow("an empty value is a value")
         << "PCReport.INI" << QByteArray("[Report]\nOtdel=\ntel=\n")
         << ReportSettings{"Торвес", "", "Сергеев А.В.", "", "Report.exe", "PrnInfo.rtf"};
@@ -88,8 +85,7 @@ void PrintSettingsTest::missingFileIsToldAndChangesNothing() {
 
     QVERIFY(!reporting::ReadReportSettings(d.dialogs, "PCReport", settings, d.dir.path()));
 
-    QCOMPARE(d.dialogs.messages,
-             QList<Message>{Message(app::mkError, "Ошибка", "Не найден файл " + d.path())});
+    QCOMPARE(d.dialogs.messages, QList<Message>{Message(app::mkError, "Ошибка", "Не найден файл " + d.path())});
     QCOMPARE(settings, ReportSettings::initial());
 }
 
@@ -98,13 +94,11 @@ void PrintSettingsTest::save_data() {
     QTest::addColumn<ReportSettings>("expected");
 
     QTest::newRow("every field") << QStringList{"Бета", "ОГМ", "Козлов К.К.", "тел: 9"}
-                                 << ReportSettings{"Бета",   "ОГМ",       "Козлов К.К.",
-                                                   "тел: 9", "Other.exe", "Other.rtf"};
+                                 << ReportSettings{"Бета", "ОГМ", "Козлов К.К.", "тел: 9", "Other.exe", "Other.rtf"};
     // An emptied organisation, department or head keeps the old value; an
     // emptied contact is stored empty.
-    QTest::newRow("emptied fields")
-        << QStringList{"", "", "", ""}
-        << ReportSettings{"Фирма", "Отдел", "Начальник", "", "Other.exe", "Other.rtf"};
+    QTest::newRow("emptied fields") << QStringList{"", "", "", ""}
+                                    << ReportSettings{"Фирма", "Отдел", "Начальник", "", "Other.exe", "Other.rtf"};
 }
 
 void PrintSettingsTest::save() {
@@ -113,17 +107,15 @@ void PrintSettingsTest::save() {
     Desk d;
     ReportSettings settings = someSettings;
     ReportSettingsEditor editor(d.dialogs, settings, d.dir.path());
-    for (int i = 0; i < 4; ++i)
-        editor.setText(ReportSettingsEditor::Field(i), typed[i]);
+    for (int i = 0; i < 4; ++i) editor.setText(ReportSettingsEditor::Field(i), typed[i]);
 
     QVERIFY(editor.save());
 
     QCOMPARE(settings, expected);
     // The file gets the standard program and report names, whatever was read.
     QCOMPARE(readFile(d.path()),
-             crlf({"[Report]", "FirmName=" + expected.firmName, "Otdel=" + expected.otdel,
-                   "Boss=" + expected.boss, "Tel=" + expected.tel, "PrnProgram=Report.exe",
-                   "PrnReport=PrnInfo.rtf"}));
+             crlf({"[Report]", "FirmName=" + expected.firmName, "Otdel=" + expected.otdel, "Boss=" + expected.boss,
+                   "Tel=" + expected.tel, "PrnProgram=Report.exe", "PrnReport=PrnInfo.rtf"}));
     ReportSettings reread;
     QVERIFY(reporting::ReadReportSettings(d.dialogs, "PCReport", reread, d.dir.path()));
     QCOMPARE(reread.firmName, expected.firmName);
@@ -136,18 +128,16 @@ void PrintSettingsTest::save() {
 // section, and other sections and comments stay.
 void PrintSettingsTest::saveKeepsTheRestOfTheFile() {
     Desk d;
-    writeFile(d.path(),
-              crlf({"; settings of the printouts", "[Report]", "tel=старый", "PrnProgram=X.exe",
-                    "Extra=1", "", "[Database]", "Path=/data/pc.fdb"}));
+    writeFile(d.path(), crlf({"; settings of the printouts", "[Report]", "tel=старый", "PrnProgram=X.exe", "Extra=1",
+                              "", "[Database]", "Path=/data/pc.fdb"}));
     ReportSettings settings = someSettings;
     ReportSettingsEditor editor(d.dialogs, settings, d.dir.path());
 
     QVERIFY(editor.save());
 
-    QCOMPARE(readFile(d.path()),
-             crlf({"; settings of the printouts", "[Report]", "Tel=555", "PrnProgram=Report.exe",
-                   "Extra=1", "FirmName=Фирма", "Otdel=Отдел", "Boss=Начальник",
-                   "PrnReport=PrnInfo.rtf", "", "[Database]", "Path=/data/pc.fdb"}));
+    QCOMPARE(readFile(d.path()), crlf({"; settings of the printouts", "[Report]", "Tel=555", "PrnProgram=Report.exe",
+                                       "Extra=1", "FirmName=Фирма", "Otdel=Отдел", "Boss=Начальник",
+                                       "PrnReport=PrnInfo.rtf", "", "[Database]", "Path=/data/pc.fdb"}));
 }
 
 void PrintSettingsTest::cancelShowsTheSettingsAgain() {
@@ -190,8 +180,7 @@ void PrintSettingsTest::savedValuesReachTheNextPrintout() {
     editor.setText(ReportSettingsEditor::Boss, "Новиков Н.Н.");
     QVERIFY(editor.save());
 
-    QVERIFY(reporting::printList(f.context(), *reporting::printDefinition(u"TfmSpCPU"),
-                                 {"Процессор", nullptr}));
+    QVERIFY(reporting::printList(f.context(), *reporting::printDefinition(u"TfmSpCPU"), {"Процессор", nullptr}));
 
     QVERIFY(f.folder.data().contains(db::toCp1251(u"|0:boss:Новиков Н.Н.\r\n")));
 }

@@ -33,12 +33,10 @@ void PrintViewsTest::settingsWindow() {
     QCOMPARE(window.windowTitle(), QString("Настройка шапки отчёта"));
     QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
     QStringList captions;
-    for (const QLabel *label : window.findChildren<QLabel *>())
-        captions << label->text();
-    QCOMPARE(captions, (QStringList{"Организация", "Отдел, Цех, Участок, Группа", "Начальник",
-                                    "Способ связаться"}));
+    for (const QLabel* label : window.findChildren<QLabel*>()) captions << label->text();
+    QCOMPARE(captions, (QStringList{"Организация", "Отдел, Цех, Участок, Группа", "Начальник", "Способ связаться"}));
     QCOMPARE(window.edit(ReportSettingsEditor::Boss)->text(), QString("Сергеев А.В."));
-    QCOMPARE(window.findChild<QLineEdit *>("EditTel"), window.edit(ReportSettingsEditor::Tel));
+    QCOMPARE(window.findChild<QLineEdit*>("EditTel"), window.edit(ReportSettingsEditor::Tel));
 
     // Ctrl+S saves and the window stays open.
     window.edit(ReportSettingsEditor::FirmName)->clear();
@@ -50,9 +48,9 @@ void PrintViewsTest::settingsWindow() {
 
     // "Отменить" on the tool bar shows the settings again.
     window.edit(ReportSettingsEditor::Tel)->setText("другой");
-    auto *toolBar = window.findChild<QToolBar *>();
+    auto* toolBar = window.findChild<QToolBar*>();
     QVERIFY(toolBar);
-    auto *cancel = qobject_cast<QToolButton *>(toolBar->widgetForAction(window.cancelAction()));
+    auto* cancel = qobject_cast<QToolButton*>(toolBar->widgetForAction(window.cancelAction()));
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), QString("Отменить"));
     cancel->click();

@@ -47,13 +47,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("expected"); // in use, not in use, in all
         // Components count "in use" by PC (ID_PC is never NULL in the schema).
         QTest::newRow("mice all in use") << 11 << QVariantList{kPlaced, kPlaced} << QList<int>{2, 0, 2};
-        QTest::newRow("mice as many in use as not") << 11 << QVariantList{kPlaced, kInNothing}
-                                                    << QList<int>{1, 1, 2};
+        QTest::newRow("mice as many in use as not") << 11 << QVariantList{kPlaced, kInNothing} << QList<int>{1, 1, 2};
         // Network modules count by housing; a NULL housing is in neither
         // count, and the total is the sum shown.
         QTest::newRow("hubs all in housings") << 27 << QVariantList{kPlaced, kPlaced} << QList<int>{2, 0, 2};
-        QTest::newRow("converters with a NULL place") << 28 << QVariantList{kPlaced, kInNothing, kNone}
-                                                      << QList<int>{1, 1, 2};
+        QTest::newRow("converters with a NULL place")
+            << 28 << QVariantList{kPlaced, kInNothing, kNone} << QList<int>{1, 1, 2};
         QTest::newRow("empty table") << 28 << QVariantList{} << QList<int>{0, 0, 0};
     }
     void usage() {
@@ -159,13 +158,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QList<Bar>>("bars");
         const QList<Bar> counts{{"A", 1}, {"B", 5}, {"", 2}, {"D", 5}, {"E", 1}};
-        QTest::newRow("largest first, ties as listed") << counts << 10
-                                                       << QList<Bar>{{"B", 5}, {"D", 5}, {"(не указано)", 2},
-                                                                     {"A", 1}, {"E", 1}};
-        QTest::newRow("the rest summed up") << counts << 3
-                                            << QList<Bar>{{"B", 5}, {"D", 5}, {"Остальные", 4}};
-        QTest::newRow("exactly the limit") << counts << 5
-                                           << QList<Bar>{{"B", 5}, {"D", 5}, {"(не указано)", 2}, {"A", 1}, {"E", 1}};
+        QTest::newRow("largest first, ties as listed")
+            << counts << 10 << QList<Bar>{{"B", 5}, {"D", 5}, {"(не указано)", 2}, {"A", 1}, {"E", 1}};
+        QTest::newRow("the rest summed up") << counts << 3 << QList<Bar>{{"B", 5}, {"D", 5}, {"Остальные", 4}};
+        QTest::newRow("exactly the limit")
+            << counts << 5 << QList<Bar>{{"B", 5}, {"D", 5}, {"(не указано)", 2}, {"A", 1}, {"E", 1}};
         QTest::newRow("nothing counted") << QList<Bar>{} << 3 << QList<Bar>{};
     }
     void chartBars() {

@@ -50,9 +50,8 @@ private Q_SLOTS:
             QVariant state;
             QVariant place;
         };
-        for (const Hub& hub : {Hub{"DES-1016D", 1, housing}, Hub{"DES-1016D", 1, housing},
-                               Hub{"DES-1016D", 1, housing}, Hub{"DES-1016D", 2, none},
-                               Hub{"DES-1024D", 1, housing}, Hub{"DES-1024D", 2, housing},
+        for (const Hub& hub : {Hub{"DES-1016D", 1, housing}, Hub{"DES-1016D", 1, housing}, Hub{"DES-1016D", 1, housing},
+                               Hub{"DES-1016D", 2, none}, Hub{"DES-1024D", 1, housing}, Hub{"DES-1024D", 2, housing},
                                Hub{"DES-1024D", 2, none}, Hub{"SF1008", 4, none}, Hub{"SF1008", 4, housing},
                                Hub{"DGS-1008", QVariant(), none}})
             f.add(27, hub.model, hub.state, hub.place);

@@ -39,8 +39,12 @@ struct Workstation {
     Workstation(const QString& server, const ConnectParams& params) {
         database.connect(server, params);
         alternate = std::make_unique<Transaction>(database);
-        services = {.database = &database, .dialogs = &dialogs, .session = &session, .clock = &clock,
-                    .windows = &windows, .alternate = alternate.get()};
+        services = {.database = &database,
+                    .dialogs = &dialogs,
+                    .session = &session,
+                    .clock = &clock,
+                    .windows = &windows,
+                    .alternate = alternate.get()};
     }
     Database database;
     app::testing::ScriptedDialogs dialogs;
@@ -58,17 +62,13 @@ class ServerTest : public QObject {
     bool started = false;
     QList<std::pair<QString, QString>> logins; // added by loginPasswords
 
-    QString serverName() const {
-        return QStringLiteral("localhost:%1/pc.fdb").arg(dir.path());
-    }
+    QString serverName() const { return QStringLiteral("localhost:%1/pc.fdb").arg(dir.path()); }
     ConnectParams params() const { return {"Admin", password, "WIN1251"}; }
     // The script with a password, if any, in PC_DB_PASSWORD.
-    int tool(const QStringList& args, const std::optional<QString>& dbPassword = {},
-             const QByteArray& input = {}) {
+    int tool(const QStringList& args, const std::optional<QString>& dbPassword = {}, const QByteArray& input = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("PC_DB_PASSWORD");
-        if (dbPassword)
-            env.insert("PC_DB_PASSWORD", *dbPassword);
+        if (dbPassword) env.insert("PC_DB_PASSWORD", *dbPassword);
         QProcess p;
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -82,8 +82,7 @@ class ServerTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!QFile::exists(QStringLiteral("/usr/sbin/firebird")))
-            QSKIP("the Firebird server package is not installed");
+        if (!QFile::exists(QStringLiteral("/usr/sbin/firebird"))) QSKIP("the Firebird server package is not installed");
         password = QString::number(QRandomGenerator::global()->generate64(), 36);
         // The database is created by its owner before the server opens it.
         {
@@ -152,14 +151,17 @@ private Q_SLOTS:
         Workstation a(serverName(), params()), b(serverName(), params());
         {
             Transaction tx(a.database);
-            for (const char* sql : {"insert into SPCEH (ID, NAME) values (9201, 'ЦЕХ-С')",
-                                    "insert into SPOTDEL (ID, COD_CEH, NAME) values (9201, 9201, 'УЧ-С')",
-                                    "insert into SPBUILDING (ID, NAMEBL) values (9201, 'К-С')",
-                                    "insert into SPPCID (ID, IDPC, IDPCTYPE) values (9201, 'С-1', 1)",
-                                    "insert into SPPCID (ID, IDPC, IDPCTYPE) values (9202, 'С-2', 1)",
-                                    "insert into SPPC (ID, IDCEH, IDUCH, IDBUILDING, ROOM) values (9201, 9201, 9201, 9201, '1')",
-                                    "insert into SPCPU (ID, IDBG, MODEL, IDSTATUS, ID_PC, FRC) values (9201, 'С-CPU1', 'Celeron', 1, 0, 1200)",
-                                    "insert into SPCPU (ID, IDBG, MODEL, IDSTATUS, ID_PC, FRC) values (9202, 'С-CPU2', 'Celeron', 1, 0, 1200)"})
+            for (const char* sql :
+                 {"insert into SPCEH (ID, NAME) values (9201, 'ЦЕХ-С')",
+                  "insert into SPOTDEL (ID, COD_CEH, NAME) values (9201, 9201, 'УЧ-С')",
+                  "insert into SPBUILDING (ID, NAMEBL) values (9201, 'К-С')",
+                  "insert into SPPCID (ID, IDPC, IDPCTYPE) values (9201, 'С-1', 1)",
+                  "insert into SPPCID (ID, IDPC, IDPCTYPE) values (9202, 'С-2', 1)",
+                  "insert into SPPC (ID, IDCEH, IDUCH, IDBUILDING, ROOM) values (9201, 9201, 9201, 9201, '1')",
+                  "insert into SPCPU (ID, IDBG, MODEL, IDSTATUS, ID_PC, FRC) values (9201, 'С-CPU1', 'Celeron', 1, 0, "
+                  "1200)",
+                  "insert into SPCPU (ID, IDBG, MODEL, IDSTATUS, ID_PC, FRC) values (9202, 'С-CPU2', 'Celeron', 1, 0, "
+                  "1200)"})
                 execute(tx, QString::fromUtf8(sql));
             tx.commit();
         }
@@ -186,7 +188,8 @@ private Q_SLOTS:
             list.open(0, true);
             QVERIFY(list.rows().locate(u"ID", 9201) >= 0);
             list.select();
-            QCOMPARE(b.dialogs.last(), app::testing::Message(app::mkWarning, "Внимание!", "Комплектующее включено в ПК  "));
+            QCOMPARE(b.dialogs.last(),
+                     app::testing::Message(app::mkWarning, "Внимание!", "Комплектующее включено в ПК  "));
             QVERIFY(!list.isFinished());
             QCOMPARE(list.chosen(), app::TSelect{});
         }
@@ -233,23 +236,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("fromInput"); // else from PC_DB_PASSWORD
-        QTest::newRow("single quote") << "WS1" << "it's" << false;
-        QTest::newRow("quotes and SQL") << "WS2" << "a'b\"c'; drop user WS1; --" << false;
-        QTest::newRow("shell signs") << "WS3" << "$(id) `id` $HOME \\ *" << false;
-        QTest::newRow("standard input") << "WS4" << "x' y\"" << true;
+        QTest::newRow("single quote") << "WS1"
+                                      << "it's" << false;
+        QTest::newRow("quotes and SQL") << "WS2"
+                                        << "a'b\"c'; drop user WS1; --" << false;
+        QTest::newRow("shell signs") << "WS3"
+                                     << "$(id) `id` $HOME \\ *" << false;
+        QTest::newRow("standard input") << "WS4"
+                                        << "x' y\"" << true;
     }
 
     void loginPasswords() {
         QFETCH(QString, name);
         QFETCH(QString, password);
         QFETCH(bool, fromInput);
-        const int rc = fromInput ? tool({"adduser", dir.path(), name, database()}, std::nullopt,
-                                        password.toUtf8() + "\n")
-                                 : tool({"adduser", dir.path(), name, database()}, password);
+        const int rc = fromInput
+                           ? tool({"adduser", dir.path(), name, database()}, std::nullopt, password.toUtf8() + "\n")
+                           : tool({"adduser", dir.path(), name, database()}, password);
         QCOMPARE(rc, 0);
         Database other;
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 other.connect(serverName(), {name, password + "x", "WIN1251"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, other.connect(serverName(), {name, password + "x", "WIN1251"}));
         // This login and every earlier one work: no text got out of its literal.
         logins << std::pair{name, password} << std::pair{QString("ADMIN"), this->password};
         for (const auto& [user, secret] : logins) {
@@ -283,8 +289,8 @@ private Q_SLOTS:
         app::Session session{"ADMIN", 2, {}};
         app::SystemClock clock;
         app::testing::RecordingWindows windows;
-        app::Services services{.database = &d, .dialogs = &dialogs, .session = &session, .clock = &clock,
-                               .windows = &windows};
+        app::Services services{
+            .database = &d, .dialogs = &dialogs, .session = &session, .clock = &clock, .windows = &windows};
         catalogue::ComponentList list(services, *catalogue::findKind(1));
         list.open(0, false);
         {

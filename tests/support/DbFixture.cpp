@@ -17,7 +17,8 @@ namespace {
 QTemporaryDir& scratch() {
     // Memory-backed when the machine has it: every commit of the embedded
     // engine is a synchronous write, which makes disk-backed tests crawl.
-    static const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static QTemporaryDir dir(base + QStringLiteral("/pc-test-XXXXXX"));
     return dir;
 }
@@ -40,8 +41,7 @@ QString templateDatabase() {
 }
 
 DbFixture::DbFixture() {
-    path = scratch().path() + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::Id128) +
-           QStringLiteral(".fdb");
+    path = scratch().path() + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
     if (!QFile::copy(templateDatabase(), path)) throw db::DbError(QStringLiteral("cannot copy the template"));
     database.connect(path, testParams());
 }

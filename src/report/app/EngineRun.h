@@ -8,9 +8,9 @@
 namespace reportapp {
 
 // Runs the real engine. A "FONT=" marker's file goes to `registerFont`.
-EngineRun engineRun(std::function<void(const QString &fontFile)> registerFont);
+EngineRun engineRun(std::function<void(const QString& fontFile)> registerFont);
 
 // The engine's texts are Windows-1251; one that is valid UTF-8 is taken as such.
-QString engineText(const QByteArray &bytes);
+QString engineText(const QByteArray& bytes);
 
 } // namespace reportapp

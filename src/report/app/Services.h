@@ -20,28 +20,28 @@ struct FileChoice {
     QString filter;           // description|pattern pairs
     QString defaultExtension; // added to a name typed without one
     QString initial;          // the field's text: where the dialog starts
-    bool operator==(const FileChoice &) const = default;
+    bool operator==(const FileChoice&) const = default;
 };
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Error beep, then a message box with the error icon, caption "Varnex" and OK.
-    virtual void errorBox(const QString &text) = 0;
+    virtual void errorBox(const QString& text) = 0;
     virtual void aboutBox() = 0;
     // The chosen file, or an empty string when the user cancelled.
-    virtual QString chooseFile(const FileChoice &choice) = 0;
+    virtual QString chooseFile(const FileChoice& choice) = 0;
 };
 
 // One report run. Returns the engine's failure message, or nothing when the
 // report is complete; `line` ends as the number of the last data line read.
-using EngineRun = std::function<std::optional<QString>(
-    const QString &dataFile, const QString &templateFile, const QString &reportFile, int &line,
-    const std::function<int(int line)> &progress)>;
+using EngineRun = std::function<std::optional<QString>(const QString& dataFile, const QString& templateFile,
+                                                       const QString& reportFile, int& line,
+                                                       const std::function<int(int line)>& progress)>;
 
 struct Services {
-    platform::Launcher *launcher = nullptr;
-    Dialogs *dialogs = nullptr;
+    platform::Launcher* launcher = nullptr;
+    Dialogs* dialogs = nullptr;
     EngineRun engine;
 };
 
@@ -49,11 +49,11 @@ struct Services {
 // is given), file choices are answered from a queue, then cancelled.
 class RecordingDialogs : public Dialogs {
 public:
-    explicit RecordingDialogs(const QString &logFile = {}) : m_logFile(logFile) {}
+    explicit RecordingDialogs(const QString& logFile = {}) : m_logFile(logFile) {}
 
-    void errorBox(const QString &text) override;
+    void errorBox(const QString& text) override;
     void aboutBox() override { ++abouts; }
-    QString chooseFile(const FileChoice &choice) override;
+    QString chooseFile(const FileChoice& choice) override;
 
     QStringList errors;
     int abouts = 0;
@@ -61,7 +61,7 @@ public:
     QStringList answers;
 
     // Reads back the errors a recording written to a file holds.
-    static QStringList readLog(const QString &logFile);
+    static QStringList readLog(const QString& logFile);
 
 private:
     QString m_logFile;
@@ -71,14 +71,14 @@ private:
 // goes to `stream` as text, no file is chosen.
 class StreamDialogs : public Dialogs {
 public:
-    explicit StreamDialogs(std::FILE *stream) : m_stream(stream) {}
+    explicit StreamDialogs(std::FILE* stream) : m_stream(stream) {}
 
-    void errorBox(const QString &text) override;
+    void errorBox(const QString& text) override;
     void aboutBox() override {}
-    QString chooseFile(const FileChoice &) override { return {}; }
+    QString chooseFile(const FileChoice&) override { return {}; }
 
 private:
-    std::FILE *m_stream;
+    std::FILE* m_stream;
 };
 
 } // namespace reportapp

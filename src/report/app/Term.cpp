@@ -7,7 +7,7 @@
 
 namespace reportapp {
 
-void Term::begin(const QString &dataFile, const QString &templateFile, const QString &reportFile) {
+void Term::begin(const QString& dataFile, const QString& templateFile, const QString& reportFile) {
     m_cancelCode = 0;
     m_line = 1;
     m_sinceRefresh.invalidate();
@@ -21,8 +21,7 @@ void Term::begin(const QString &dataFile, const QString &templateFile, const QSt
 int Term::progress(int line) {
     // Drawing the label and handling events cost far more than a line of the
     // merge; a person sees no difference above a few refreshes a second.
-    if (line % 10 == 0 &&
-        (!m_sinceRefresh.isValid() || m_sinceRefresh.elapsed() >= refreshInterval)) {
+    if (line % 10 == 0 && (!m_sinceRefresh.isValid() || m_sinceRefresh.elapsed() >= refreshInterval)) {
         m_line = line;
         emit lineChanged();
         QCoreApplication::processEvents();

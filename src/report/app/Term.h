@@ -14,7 +14,7 @@ public:
     static constexpr int cancelled = 9;
 
     // A run begins: cancel code 0, line 1, the window shown.
-    void begin(const QString &dataFile, const QString &templateFile, const QString &reportFile);
+    void begin(const QString& dataFile, const QString& templateFile, const QString& reportFile);
     // The progress callback. At a line whose number is a multiple of ten, and
     // at most every refreshInterval milliseconds, the line is shown and pending
     // events are handled, so that a click on "&Отмена" reaches cancel().

@@ -15,10 +15,9 @@ inline QString aboutLine() {
     return QStringLiteral("Генератор отчетов: файл данных + шаблон = готовый отчет");
 }
 inline QString description() {
-    return QStringLiteral(
-        "Varnex на основе файла данных (dat.txt) и файла шаблона (pic.rtf) создаёт отчет в "
-        "формате RTF (rep.rtf), после чего вызывает Word, которым его можно править и печатать "
-        "(pg.exe - путь к Word, /m - только создать отчет, /p - только печатать).");
+    return QStringLiteral("Varnex на основе файла данных (dat.txt) и файла шаблона (pic.rtf) создаёт отчет в "
+                          "формате RTF (rep.rtf), после чего вызывает Word, которым его можно править и печатать "
+                          "(pg.exe - путь к Word, /m - только создать отчет, /p - только печатать).");
 }
 inline QString syntax() {
     return QStringLiteral("Формат вызова:  Varnex.exe  [ dat.txt  [ pic.rtf  [ rep.rtf [ pg.exe  "

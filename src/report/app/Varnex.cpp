@@ -36,7 +36,7 @@ QString htm() {
     return QStringLiteral("htm");
 }
 
-bool fileExists(const QString &path) {
+bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
@@ -46,14 +46,13 @@ QString defaultDataFile() {
     return QDir::toNativeSeparators(QStringLiteral("DAT/test1dat.txt"));
 }
 
-bool runsUnattended(const QStringList &arguments) {
+bool runsUnattended(const QStringList& arguments) {
     return !trimBlanks(arguments.value(1)).isEmpty() && !trimBlanks(arguments.value(2)).isEmpty();
 }
 
-Varnex::Varnex(const Services &services, Term &term)
-    : m_services(services), m_term(term), m_data(defaultDataFile()) {}
+Varnex::Varnex(const Services& services, Term& term) : m_services(services), m_term(term), m_data(defaultDataFile()) {}
 
-void Varnex::start(const QStringList &arguments) {
+void Varnex::start(const QStringList& arguments) {
     const auto argument = [&](qsizetype i) { return arguments.value(i); };
     if (!arguments.isEmpty()) {
         m_data = argument(0);
@@ -62,12 +61,9 @@ void Varnex::start(const QStringList &arguments) {
     m_template = argument(1);
     m_report = argument(2);
     m_unattended = runsUnattended(arguments);
-    if (argument(1).size() < 2)
-        m_template = derivedName(m_data, pic(), rtf());
-    if (argument(2).size() < 2)
-        m_report = derivedName(m_data, rep(), rtf());
-    if (trimBlanks(argument(3)).size() > 1)
-        m_word = trimBlanks(argument(3));
+    if (argument(1).size() < 2) m_template = derivedName(m_data, pic(), rtf());
+    if (argument(2).size() < 2) m_report = derivedName(m_data, rep(), rtf());
+    if (trimBlanks(argument(3)).size() > 1) m_word = trimBlanks(argument(3));
     const QString option = argument(4).toUpper();
     if (option == u"/M")
         m_onlyCreate = true;
@@ -83,8 +79,7 @@ int Varnex::runUnattended() {
 void Varnex::rederive() {
     m_template = derivedName(m_data, pic(), rtf());
     m_report = derivedName(m_data, rep(), rtf());
-    if (fileExists(m_template))
-        return;
+    if (fileExists(m_template)) return;
     m_template = derivedName(m_template, pic(), txt());
     if (fileExists(m_template)) {
         m_report = derivedName(m_template, rep(), txt());
@@ -94,48 +89,44 @@ void Varnex::rederive() {
     m_report = derivedName(m_template, rep(), htm());
 }
 
-void Varnex::setDataFile(const QString &path) {
-    if (path == m_data)
-        return;
+void Varnex::setDataFile(const QString& path) {
+    if (path == m_data) return;
     m_data = path;
     rederive();
     emit changed();
 }
 
-void Varnex::setTemplateFile(const QString &path) {
+void Varnex::setTemplateFile(const QString& path) {
     m_template = path;
     emit changed();
 }
 
-void Varnex::setReportFile(const QString &path) {
+void Varnex::setReportFile(const QString& path) {
     m_report = path;
     emit changed();
 }
 
-void Varnex::setWordProcessor(const QString &program) {
+void Varnex::setWordProcessor(const QString& program) {
     m_word = program;
     emit changed();
 }
 
 void Varnex::setOnlyCreate(bool on) {
     m_onlyCreate = on;
-    if (on)
-        m_onlyPrint = false;
+    if (on) m_onlyPrint = false;
     emit changed();
 }
 
 void Varnex::setOnlyPrint(bool on) {
     m_onlyPrint = on;
-    if (on)
-        m_onlyCreate = false;
+    if (on) m_onlyCreate = false;
     emit changed();
 }
 
 bool Varnex::newReport() {
     // The progress callback lets the window's commands run; a second run
     // started from there would share the files of the first.
-    if (m_running)
-        return false;
+    if (m_running) return false;
     m_running = true;
     const auto idle = qScopeGuard([this] { m_running = false; });
 
@@ -151,14 +142,13 @@ bool Varnex::newReport() {
     bool done = false;
     int line = 0;
     try {
-        const auto failure = m_services.engine(m_data, m_template, m_report, line,
-                                               [this](int n) { return m_term.progress(n); });
+        const auto failure =
+            m_services.engine(m_data, m_template, m_report, line, [this](int n) { return m_term.progress(n); });
         if (failure)
-            m_services.dialogs->errorBox(*failure + texts::dataLineSuffix() +
-                                         QString::number(line));
+            m_services.dialogs->errorBox(*failure + texts::dataLineSuffix() + QString::number(line));
         else
             done = handOn();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         m_services.dialogs->errorBox(QString::fromLocal8Bit(e.what()));
     }
     m_term.end();
@@ -181,13 +171,12 @@ bool Varnex::openReport() {
     }
     // The field names the program only; the report goes as one argument, so
     // blanks and quotes in its path cannot split it or start something else.
-    if (m_services.launcher->startDetached(trimBlanks(m_word), {m_report}))
-        return true;
+    if (m_services.launcher->startDetached(trimBlanks(m_word), {m_report})) return true;
     m_services.dialogs->errorBox(texts::notOpened() + m_report);
     return false;
 }
 
-void Varnex::edit(const QString &path) {
+void Varnex::edit(const QString& path) {
     if (fileExists(path))
         m_services.launcher->editDocument(path);
     else
@@ -202,7 +191,7 @@ void Varnex::editData() {
     edit(m_data);
 }
 
-QString Varnex::choose(const QString &filter, const QString &extension, const QString &initial) {
+QString Varnex::choose(const QString& filter, const QString& extension, const QString& initial) {
     return m_services.dialogs->chooseFile({filter, extension, initial});
 }
 

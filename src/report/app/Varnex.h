@@ -19,10 +19,10 @@ public:
     enum Field { DataField, TemplateField, ReportField, WordField };
     Q_ENUM(Field)
 
-    Varnex(const Services &services, Term &term);
+    Varnex(const Services& services, Term& term);
 
     // The window's set-up from the program's arguments.
-    void start(const QStringList &arguments);
+    void start(const QStringList& arguments);
     bool unattended() const { return m_unattended; }
     // The unattended run: creates the report once; the exit status is 0 when
     // the report was created and handed on, 1 otherwise.
@@ -37,10 +37,10 @@ public:
     bool running() const { return m_running; }
 
     // Every change of the data file re-derives the template and the report.
-    void setDataFile(const QString &path);
-    void setTemplateFile(const QString &path);
-    void setReportFile(const QString &path);
-    void setWordProcessor(const QString &program);
+    void setDataFile(const QString& path);
+    void setTemplateFile(const QString& path);
+    void setReportFile(const QString& path);
+    void setWordProcessor(const QString& program);
     void setOnlyCreate(bool on);
     void setOnlyPrint(bool on);
 
@@ -62,12 +62,12 @@ signals:
 
 private:
     void rederive();
-    void edit(const QString &path);
+    void edit(const QString& path);
     bool handOn();
-    QString choose(const QString &filter, const QString &extension, const QString &initial);
+    QString choose(const QString& filter, const QString& extension, const QString& initial);
 
     Services m_services;
-    Term &m_term;
+    Term& m_term;
     QString m_data, m_template, m_report, m_word;
     bool m_onlyCreate = false;
     bool m_onlyPrint = false;
@@ -80,6 +80,6 @@ QString defaultDataFile();
 
 // Whether a program started with these arguments runs the report unattended:
 // they name a template and a report, not only blanks.
-bool runsUnattended(const QStringList &arguments);
+bool runsUnattended(const QStringList& arguments);
 
 } // namespace reportapp

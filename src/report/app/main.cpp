@@ -20,7 +20,7 @@ namespace {
 
 // "record:<file>" in the variable: requests are written to the file instead
 // of being carried out, so tests can run the program without side effects.
-QString recordingFile(const char *variable) {
+QString recordingFile(const char* variable) {
     const QString value = qEnvironmentVariable(variable);
     const QString prefix = QStringLiteral("record:");
     return value.startsWith(prefix) ? value.mid(prefix.size()) : QString();
@@ -35,11 +35,10 @@ bool withoutDisplay() {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     // Taken before QApplication, which would consume arguments it knows.
     QStringList argvList;
-    for (int i = 1; i < argc; ++i)
-        argvList.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i) argvList.append(QString::fromLocal8Bit(argv[i]));
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(reportapp::texts::caption());
@@ -57,7 +56,7 @@ int main(int argc, char *argv[]) {
     reportapp::WidgetDialogs windowDialogs;
     reportapp::StreamDialogs errorOutput(stderr);
     std::unique_ptr<reportapp::RecordingDialogs> recordedDialogs;
-    reportapp::Dialogs *dialogs = &windowDialogs;
+    reportapp::Dialogs* dialogs = &windowDialogs;
     if (const QString log = recordingFile("REPORT_MESSAGES"); !log.isEmpty()) {
         recordedDialogs = std::make_unique<reportapp::RecordingDialogs>(log);
         dialogs = recordedDialogs.get();
@@ -66,17 +65,15 @@ int main(int argc, char *argv[]) {
     }
 
     reportapp::Term term;
-    reportapp::Varnex form({launcher.get(), dialogs, reportapp::engineRun([](const QString &font) {
-                                platform::registerProcessFont(font);
-                            })},
+    reportapp::Varnex form({launcher.get(), dialogs,
+                            reportapp::engineRun([](const QString& font) { platform::registerProcessFont(font); })},
                            term);
     reportapp::TermWindow termWindow(term);
 
     form.start(arguments);
     // Unattended, the main window is never built: only the progress window and
     // the messages appear, and the exit status tells the caller the outcome.
-    if (form.unattended())
-        return form.runUnattended();
+    if (form.unattended()) return form.runUnattended();
     reportapp::VarnexWindow window(form);
     windowDialogs.setOwner(&window);
     window.show();

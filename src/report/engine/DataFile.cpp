@@ -27,12 +27,10 @@ constexpr std::array<unsigned char, 128> oemUpperHalf = [] {
         t[0x60 + i] = static_cast<unsigned char>(0xF0 + i);
     for (int i = 0x30; i < 0x60; ++i) // box drawing
         t[i] = '+';
-    for (const int c : {0xB3, 0xBA})
-        t[c - 0x80] = '|';
+    for (const int c : {0xB3, 0xBA}) t[c - 0x80] = '|';
     t[0xC4 - 0x80] = '-';
     t[0xCD - 0x80] = '=';
-    for (const int c : {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF})
-        t[c - 0x80] = '#';
+    for (const int c : {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) t[c - 0x80] = '#';
     constexpr std::array<std::pair<int, int>, 16> tail{{
         {0xF0, 0xA8},
         {0xF1, 0xB8},
@@ -51,27 +49,25 @@ constexpr std::array<unsigned char, 128> oemUpperHalf = [] {
         {0xFE, '?'},
         {0xFF, 0xA0},
     }};
-    for (const auto &[oem, ansi] : tail)
-        t[oem - 0x80] = static_cast<unsigned char>(ansi);
+    for (const auto& [oem, ansi] : tail) t[oem - 0x80] = static_cast<unsigned char>(ansi);
     return t;
 }();
 
-void convertOem(std::string &text) {
-    for (char &c : text) {
+void convertOem(std::string& text) {
+    for (char& c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80)
-            c = static_cast<char>(oemUpperHalf[b - 0x80]);
+        if (b >= 0x80) c = static_cast<char>(oemUpperHalf[b - 0x80]);
     }
 }
 
 constexpr size_t readBlock = 64 * 1024;
 
 // Appends bytes to a line; carriage returns vanish wherever they stand.
-void appendText(std::string &line, const char *begin, size_t length) {
-    const char *end = begin + length;
+void appendText(std::string& line, const char* begin, size_t length) {
+    const char* end = begin + length;
     while (begin < end) {
-        const auto *cr = static_cast<const char *>(std::memchr(begin, '\r', size_t(end - begin)));
-        const char *stop = cr ? cr : end;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(end - begin)));
+        const char* stop = cr ? cr : end;
         line.append(begin, size_t(stop - begin));
         begin = cr ? cr + 1 : end;
     }
@@ -80,14 +76,10 @@ void appendText(std::string &line, const char *begin, size_t length) {
 } // namespace
 
 LineKind classifyLine(std::string_view line) {
-    if (line.empty())
-        return LineKind::Empty;
-    if (line.front() == '#')
-        return LineKind::Comment;
-    if (line.starts_with("|DOS:"))
-        return LineKind::OemOn;
-    if (line.starts_with("|WIN:"))
-        return LineKind::OemOff;
+    if (line.empty()) return LineKind::Empty;
+    if (line.front() == '#') return LineKind::Comment;
+    if (line.starts_with("|DOS:")) return LineKind::OemOn;
+    if (line.starts_with("|WIN:")) return LineKind::OemOff;
     return LineKind::Field;
 }
 
@@ -101,7 +93,7 @@ NextField nextField(std::string_view line, TemplateKind kind) {
     return f;
 }
 
-void nextField(std::string_view line, TemplateKind kind, NextField &f) {
+void nextField(std::string_view line, TemplateKind kind, NextField& f) {
     f.level = lineLevel(line);
     f.slot.clear();
     f.value.clear();
@@ -109,21 +101,18 @@ void nextField(std::string_view line, TemplateKind kind, NextField &f) {
     const std::string_view prefix = line.substr(0, 3);
     // string_view compares bytes as unsigned values, a prefix first. The
     // usual "|n:" is checked by hand: this runs for every field of every line.
-    const bool usual = prefix.size() == 3 && prefix[0] == '|' && prefix[1] >= '0' &&
-                       prefix[1] <= '9' && prefix[2] == ':';
-    if (!usual && (prefix < lowestPrefix || prefix > highestPrefix))
-        return;
+    const bool usual =
+        prefix.size() == 3 && prefix[0] == '|' && prefix[1] >= '0' && prefix[1] <= '9' && prefix[2] == ':';
+    if (!usual && (prefix < lowestPrefix || prefix > highestPrefix)) return;
     const std::string_view fields = line.substr(prefix.size());
     const size_t colon = fields.find(':');
-    if (colon == 0 || colon == std::string_view::npos)
-        return;
+    if (colon == 0 || colon == std::string_view::npos) return;
     f.slot += slotDelimiter;
     f.slot.append(fields.data(), colon);
     f.slot += slotDelimiter;
     // A field follows, so the prefix has its three characters.
     std::string_view value = fields.substr(colon + 1);
-    for (size_t bar = value.find(prefix[0]); bar != std::string_view::npos;
-         bar = value.find(prefix[0], bar + 1)) {
+    for (size_t bar = value.find(prefix[0]); bar != std::string_view::npos; bar = value.find(prefix[0], bar + 1)) {
         if (bar + 3 <= value.size() && value[bar + 1] == prefix[1] && value[bar + 2] == prefix[2]) {
             f.rest = value.substr(bar);
             value = value.substr(0, bar);
@@ -145,8 +134,7 @@ namespace {
 // of "|EOL:" and "|EOP:".
 constexpr std::array<bool, 256> valueSpecial = [] {
     std::array<bool, 256> t{};
-    for (const unsigned char c : {'\\', '{', '}', '|'})
-        t[c] = true;
+    for (const unsigned char c : {'\\', '{', '}', '|'}) t[c] = true;
     return t;
 }();
 
@@ -162,11 +150,9 @@ constexpr std::uint64_t holds(std::uint64_t w, unsigned char c) {
 size_t nextSpecial(std::string_view value, size_t i) {
     for (std::uint64_t w; i + 8 <= value.size(); i += 8) {
         std::memcpy(&w, value.data() + i, 8);
-        if (holds(w, '\\') | holds(w, '{') | holds(w, '}') | holds(w, '|'))
-            break;
+        if (holds(w, '\\') | holds(w, '{') | holds(w, '}') | holds(w, '|')) break;
     }
-    while (i < value.size() && !valueSpecial[static_cast<unsigned char>(value[i])])
-        ++i;
+    while (i < value.size() && !valueSpecial[static_cast<unsigned char>(value[i])]) ++i;
     return i;
 }
 
@@ -174,21 +160,15 @@ size_t nextSpecial(std::string_view value, size_t i) {
 
 // One pass does what the escaping and the two break replacements would do in
 // turn: none of them inserts text that a later one would match.
-void appendTransformed(std::string &v, std::string_view value, TemplateKind kind) {
+void appendTransformed(std::string& v, std::string_view value, TemplateKind kind) {
     size_t done = 0;
     for (size_t i = nextSpecial(value, 0); i < value.size(); i = nextSpecial(value, i + 1)) {
         std::string_view with;
         size_t length = 1;
         switch (value[i]) {
-        case '\\':
-            with = "\\'5C";
-            break;
-        case '{':
-            with = "\\'7B";
-            break;
-        case '}':
-            with = "\\'7D";
-            break;
+        case '\\': with = "\\'5C"; break;
+        case '{': with = "\\'7B"; break;
+        case '}': with = "\\'7D"; break;
         default:
             if (value.substr(i, 5) == "|EOL:")
                 with = lineBreak(kind);
@@ -212,15 +192,14 @@ std::string oemToAnsi(std::string_view bytes) {
     return out;
 }
 
-DataReader::DataReader(const std::string &path) : m_buffer(new char[readBlock]) {
+DataReader::DataReader(const std::string& path) : m_buffer(new char[readBlock]) {
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode))) {
         ::close(m_fd);
         m_fd = -1;
     }
-    if (m_fd < 0)
-        fail(messages::dataNotOpened);
+    if (m_fd < 0) fail(messages::dataNotOpened);
 }
 
 DataReader::~DataReader() {
@@ -229,29 +208,27 @@ DataReader::~DataReader() {
 
 bool DataReader::fill() {
     ssize_t n;
-    do
-        n = ::read(m_fd, m_buffer.get(), readBlock);
+    do n = ::read(m_fd, m_buffer.get(), readBlock);
     while (n < 0 && errno == EINTR);
     // A read error in the middle of the data must not pass for its end.
-    if (n < 0)
-        fail(messages::dataNotOpened);
+    if (n < 0) fail(messages::dataNotOpened);
     m_next = 0;
     m_end = static_cast<size_t>(n);
-    const auto *eof = static_cast<const char *>(std::memchr(m_buffer.get(), '\x1a', m_end));
+    const auto* eof = static_cast<const char*>(std::memchr(m_buffer.get(), '\x1a', m_end));
     m_ctrlZ = eof ? size_t(eof - m_buffer.get()) : m_end;
     return n > 0;
 }
 
-void DataReader::readLine(std::string &line) {
+void DataReader::readLine(std::string& line) {
     line.clear();
     while (!m_atEnd) {
         if (m_next == m_end && !fill()) {
             m_atEnd = true;
             break;
         }
-        const char *begin = m_buffer.get() + m_next;
+        const char* begin = m_buffer.get() + m_next;
         const size_t available = m_end - m_next;
-        const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', available));
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', available));
         const size_t span = lf ? size_t(lf - begin) : available;
         // Ctrl-Z ends the text: nothing after it is ever read.
         if (m_ctrlZ < m_next + span) {
@@ -266,8 +243,7 @@ void DataReader::readLine(std::string &line) {
             break;
         }
     }
-    if (m_oem)
-        convertOem(line);
+    if (m_oem) convertOem(line);
 }
 
 } // namespace report

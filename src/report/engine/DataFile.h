@@ -26,11 +26,11 @@ struct NextField {
 // Takes a field line, or the rest that the previous step returned.
 NextField nextField(std::string_view line, TemplateKind kind);
 // The same into f, whose strings keep their memory from line to line.
-void nextField(std::string_view line, TemplateKind kind, NextField &f);
+void nextField(std::string_view line, TemplateKind kind, NextField& f);
 
 // RTF escaping, then line and page breaks of the kind.
 std::string transformValue(std::string_view value, TemplateKind kind);
-void appendTransformed(std::string &out, std::string_view value, TemplateKind kind);
+void appendTransformed(std::string& out, std::string_view value, TemplateKind kind);
 
 // DOS (CP866) bytes to Windows-1251.
 std::string oemToAnsi(std::string_view bytes);
@@ -41,14 +41,14 @@ std::string oemToAnsi(std::string_view bytes);
 class DataReader {
 public:
     // Raises Varnex_Error when the file cannot be opened for reading.
-    explicit DataReader(const std::string &path);
+    explicit DataReader(const std::string& path);
     ~DataReader();
-    DataReader(const DataReader &) = delete;
-    DataReader &operator=(const DataReader &) = delete;
+    DataReader(const DataReader&) = delete;
+    DataReader& operator=(const DataReader&) = delete;
 
     bool atEnd() const { return m_atEnd; }
     // The next line without its line feed, converted when OEM conversion is on.
-    void readLine(std::string &line);
+    void readLine(std::string& line);
     std::string readLine() {
         std::string line;
         readLine(line);

@@ -26,8 +26,8 @@ using ProgressCallback = std::function<int(int line)>;
 using FontRegistrar = std::function<void(const std::string& fontPath)>;
 
 struct BuildOptions {
-    FontRegistrar registerFont;        // empty: fonts are not registered
-    std::function<std::tm()> now;      // empty: the current local time (DATE, TIME)
+    FontRegistrar registerFont;   // empty: fonts are not registered
+    std::function<std::tm()> now; // empty: the current local time (DATE, TIME)
 };
 
 // Process-wide font hook used when BuildOptions::registerFont is empty.
@@ -36,8 +36,7 @@ void SetFontRegistrar(FontRegistrar registrar);
 // One report run. lineCounter is set to 0 at the start and counts every data
 // line read; after a Varnex_Error it names the line the run stopped at.
 // Paths are used unchanged. progress may be empty.
-void BuildReport(const std::string& dataPath, const std::string& templatePath,
-                 const std::string& reportPath, int& lineCounter,
-                 const ProgressCallback& progress, const BuildOptions& options = {});
+void BuildReport(const std::string& dataPath, const std::string& templatePath, const std::string& reportPath,
+                 int& lineCounter, const ProgressCallback& progress, const BuildOptions& options = {});
 
 } // namespace report

@@ -22,6 +22,6 @@ size_t findSlot(std::string_view text, size_t from, std::string_view slot);
 // fields with the same name the first wins. Inserted values are not searched
 // again, so a value holding a slot neither loops nor gets filled. `scratch`
 // only lends its memory.
-void fillSlots(std::string &text, std::span<const NextField> fields, std::string &scratch);
+void fillSlots(std::string& text, std::span<const NextField> fields, std::string& scratch);
 
 } // namespace report

@@ -20,8 +20,7 @@ std::string toCp1251(std::string_view utf8) {
             cp = char32_t(b & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
             length = 2;
         } else if ((b & 0xF0) == 0xE0 && i + 2 < utf8.size()) {
-            cp = char32_t(b & 0x0F) << 12 |
-                 char32_t(static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6 |
+            cp = char32_t(b & 0x0F) << 12 | char32_t(static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6 |
                  (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
             length = 3;
         }

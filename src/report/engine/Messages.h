@@ -13,8 +13,7 @@ std::string toCp1251(std::string_view utf8);
 namespace messages {
 inline constexpr std::string_view templateNotOpened = "Не открыт файл шаблона";
 inline constexpr std::string_view dataNotOpened = "Не открыт файл данных";
-inline constexpr std::string_view reportNotOpened =
-    "Не открыт файл отчета.\nВОЗМОЖНО НЕ ЗАКРЫТ СТАРЫЙ ОТЧЕТ.";
+inline constexpr std::string_view reportNotOpened = "Не открыт файл отчета.\nВОЗМОЖНО НЕ ЗАКРЫТ СТАРЫЙ ОТЧЕТ.";
 inline constexpr std::string_view badStructure = "Ошибка в структуре файла шаблона и/или данных";
 inline constexpr std::string_view cancelled = "Создание отчета прервано";
 inline constexpr std::string_view writeFailed = "Ошибка записи в файл отчета";

@@ -19,12 +19,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 1> charsetPa
 
 // Neither replacement can form a new match with its surroundings, so one pass
 // gives the same text as searching again from the start after each change.
-void applyCharsetPatch(std::string &text) {
-    for (const auto &[from, to] : charsetPatch) {
-        if (from == to || from.empty())
-            continue;
-        for (size_t pos = text.find(from); pos != std::string::npos;
-             pos = text.find(from, pos + to.size()))
+void applyCharsetPatch(std::string& text) {
+    for (const auto& [from, to] : charsetPatch) {
+        if (from == to || from.empty()) continue;
+        for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
             text.replace(pos, from.size(), to);
     }
 }
@@ -66,8 +64,7 @@ bool inRange(std::string_view s, std::string_view above, std::string_view upTo) 
 
 // Returns the section level of a marker, or -1 when the marker is no section marker.
 long sectionLevel(std::string_view content) {
-    if (inRange(content, "D0", "D9"))
-        return content[1] - '0';
+    if (inRange(content, "D0", "D9")) return content[1] - '0';
     if (inRange(content, "0D", "9D")) {
         long level = 0;
         for (size_t i = 0; i < content.size() && content[i] >= '0' && content[i] <= '9'; ++i)
@@ -84,31 +81,29 @@ std::tm systemNow() {
     return tm;
 }
 
-std::string formatDate(const std::tm &t) {
+std::string formatDate(const std::tm& t) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
     return buf;
 }
 
-std::string formatTime(const std::tm &t) {
+std::string formatTime(const std::tm& t) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d", t.tm_hour, t.tm_min);
     return buf;
 }
 
-FontRegistrar &processFontRegistrar() {
+FontRegistrar& processFontRegistrar() {
     static FontRegistrar registrar;
     return registrar;
 }
 
 // A section marker that a word processor wrapped in a group, as in
 // "{#D1#}{\par }", also takes the paragraph mark after it, keeping groups balanced.
-void dropAfterSectionMarker(std::string &text, size_t from, char marker) {
-    if (from < text.size() && text[from] == '}')
-        text.erase(from, 1);
+void dropAfterSectionMarker(std::string& text, size_t from, char marker) {
+    if (from < text.size() && text[from] == '}') text.erase(from, 1);
     const size_t brace = text.find('}', from);
-    if (brace == std::string::npos)
-        return;
+    if (brace == std::string::npos) return;
     const size_t stop = std::min(brace, text.find(marker, from));
     text.erase(from, stop - from);
 }
@@ -127,10 +122,8 @@ std::string textFromBytes(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
-        if (c == '\x1a')
-            break;
-        if (c != '\r')
-            text.push_back(c);
+        if (c == '\x1a') break;
+        if (c != '\r') text.push_back(c);
     }
     return text;
 }
@@ -139,9 +132,8 @@ void SetFontRegistrar(FontRegistrar registrar) {
     processFontRegistrar() = std::move(registrar);
 }
 
-PreparedTemplate prepareTemplate(std::string text, const BuildOptions &options) {
-    const FontRegistrar &registerFont =
-        options.registerFont ? options.registerFont : processFontRegistrar();
+PreparedTemplate prepareTemplate(std::string text, const BuildOptions& options) {
+    const FontRegistrar& registerFont = options.registerFont ? options.registerFont : processFontRegistrar();
     applyCharsetPatch(text);
     PreparedTemplate result;
     result.kind = text.starts_with("{\\rtf") ? TemplateKind::Rtf : TemplateKind::Plain;
@@ -152,15 +144,13 @@ PreparedTemplate prepareTemplate(std::string text, const BuildOptions &options) 
     while ((pos = text.find(marker, pos)) != std::string::npos) {
         const size_t open = pos;
         const size_t close = text.find(marker, open + 1);
-        if (close == std::string::npos)
-            fail(messages::badStructure);
+        if (close == std::string::npos) fail(messages::badStructure);
         std::string content = text.substr(open + 1, close - open - 1);
         const size_t markerLength = close - open + 1;
 
         if (content.starts_with("FONT=")) {
             content.erase(0, 5);
-            if (registerFont)
-                registerFont(content);
+            if (registerFont) registerFont(content);
         }
         if (content.size() == 2 && content[0] == '@') {
             marker = content[1];
@@ -171,15 +161,13 @@ PreparedTemplate prepareTemplate(std::string text, const BuildOptions &options) 
             text.replace(open, markerLength, "\\'23");
             continue;
         }
-        if (content.find("\\'") == std::string::npos)
-            content = cleanMarkerContent(std::move(content));
+        if (content.find("\\'") == std::string::npos) content = cleanMarkerContent(std::move(content));
 
         if (const long level = sectionLevel(content); level >= 0) {
             // Levels that no data line can address leave nothing behind: a byte
             // of their code would be a tab, a line feed or a NUL in the report.
             std::string section;
-            if (level >= 1 && level < limit)
-                section.assign(1, static_cast<char>(level));
+            if (level >= 1 && level < limit) section.assign(1, static_cast<char>(level));
             text.replace(open, markerLength, section);
             dropAfterSectionMarker(text, open + section.size(), marker);
         } else if (content == "DATE" || content == "TIME") {
@@ -193,8 +181,7 @@ PreparedTemplate prepareTemplate(std::string text, const BuildOptions &options) 
             // Scanning resumes inside the replacement; only a slot can contain
             // the marker character again (when it is the slot delimiter itself),
             // and rescanning it would never end.
-            if (marker == slotDelimiter)
-                pos = open + slot.size();
+            if (marker == slotDelimiter) pos = open + slot.size();
         }
     }
     result.text = std::move(text);

@@ -29,6 +29,6 @@ struct PreparedTemplate {
 
 // Turns the template's text (already read as text) into its prepared form.
 // Raises Varnex_Error when a marker is not closed.
-PreparedTemplate prepareTemplate(std::string text, const BuildOptions &options = {});
+PreparedTemplate prepareTemplate(std::string text, const BuildOptions& options = {});
 
 } // namespace report

@@ -14,7 +14,7 @@
 namespace {
 
 // Windows-1251 for the texts of these tests: ASCII and the Russian alphabet.
-QByteArray cp1251(const QString &text) {
+QByteArray cp1251(const QString& text) {
     QByteArray bytes;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -34,16 +34,16 @@ QByteArray cp1251(const QString &text) {
     return bytes;
 }
 
-QString fixture(const QString &name) {
+QString fixture(const QString& name) {
     return QStringLiteral(REPORT_FIXTURES "/") + name;
 }
 
-std::string local(const QString &path) {
+std::string local(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
 // A data file as pc writes it: Windows-1251, CR LF line ends.
-QByteArray dataFile(const QStringList &lines) {
+QByteArray dataFile(const QStringList& lines) {
     return cp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
@@ -52,12 +52,11 @@ struct Merged {
     QString path;
 };
 
-Merged merge(const QTemporaryDir &dir, const QString &templateName, const QStringList &lines) {
+Merged merge(const QTemporaryDir& dir, const QString& templateName, const QStringList& lines) {
     const QString data = dir.filePath(QStringLiteral("dat.txt"));
     const QString report = dir.filePath(QStringLiteral("rep.rtf"));
     QFile file(data);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dataFile(lines)) < 0)
-        qFatal("cannot write the data file");
+    if (!file.open(QIODevice::WriteOnly) || file.write(dataFile(lines)) < 0) qFatal("cannot write the data file");
     file.close();
 
     report::BuildOptions options;
@@ -67,17 +66,15 @@ Merged merge(const QTemporaryDir &dir, const QString &templateName, const QStrin
         return t;
     };
     int line = 0;
-    report::BuildReport(local(data), local(fixture(templateName)), local(report), line, {},
-                        options);
+    report::BuildReport(local(data), local(fixture(templateName)), local(report), line, {}, options);
     QFile out(report);
-    if (!out.open(QIODevice::ReadOnly))
-        qFatal("no report");
+    if (!out.open(QIODevice::ReadOnly)) qFatal("no report");
     return {out.readAll(), report};
 }
 
 // Groups must balance, or a word processor drops the rest of the document.
 // Escaped braces and backslashes are text, not groups.
-int unbalancedAt(const QByteArray &rtf) {
+int unbalancedAt(const QByteArray& rtf) {
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
@@ -152,22 +149,21 @@ void ReportOfficeTest::wordProcessorTemplates_data() {
     QTest::newRow("Word, header lines only")
         << QStringLiteral("word_pc_list.rtf")
         << QStringList{QStringLiteral("|0:DocName:Склад"), QStringLiteral("|0:total:0")}
-        << QStringList{QStringLiteral("\\'ca\\'ce Склад}"), QStringLiteral(": 0\\par }}")}
-        << QStringLiteral("\\row ") << 0;
+        << QStringList{QStringLiteral("\\'ca\\'ce Склад}"), QStringLiteral(": 0\\par }}")} << QStringLiteral("\\row ")
+        << 0;
     // LibreOffice wraps every paragraph in a group, section markers included;
     // the paragraph of each section marker disappears with it.
-    QTest::newRow("LibreOffice, card with items")
-        << QStringLiteral("lo_pc_card.rtf") << pcCard
-        << QStringList{QStringLiteral("\\u1055\\'3f\\u1050\\'3f ПК-017}"),
-                       QStringLiteral(": Бухгалтерия, "),
-                       QStringLiteral("\n07.02.2003}"),
-                       QStringLiteral("{\\loch\nПроцессор: Pentium III, "),
-                       QStringLiteral(" A-1}\n\\par "),
-                       QStringLiteral("Память: DIMM 128 MB"),
-                       QStringLiteral("Монитор: Samsung 753DF"),
-                       QStringLiteral(" C-3}"),
-                       QStringLiteral("Иванов И.И., \\u1086")}
-        << QStringLiteral("\\par ") << 6;
+    QTest::newRow("LibreOffice, card with items") << QStringLiteral("lo_pc_card.rtf") << pcCard
+                                                  << QStringList{QStringLiteral("\\u1055\\'3f\\u1050\\'3f ПК-017}"),
+                                                                 QStringLiteral(": Бухгалтерия, "),
+                                                                 QStringLiteral("\n07.02.2003}"),
+                                                                 QStringLiteral("{\\loch\nПроцессор: Pentium III, "),
+                                                                 QStringLiteral(" A-1}\n\\par "),
+                                                                 QStringLiteral("Память: DIMM 128 MB"),
+                                                                 QStringLiteral("Монитор: Samsung 753DF"),
+                                                                 QStringLiteral(" C-3}"),
+                                                                 QStringLiteral("Иванов И.И., \\u1086")}
+                                                  << QStringLiteral("\\par ") << 6;
 }
 
 void ReportOfficeTest::wordProcessorTemplates() {
@@ -183,12 +179,11 @@ void ReportOfficeTest::wordProcessorTemplates() {
 
     QCOMPARE(unbalancedAt(report), -1);
     QVERIFY2(!report.contains('#'), "a marker was left in the report");
-    for (const char c : report)
-        QVERIFY2((c < 1 || c > 8) && c != 11, "a reserved byte reached the report");
+    for (const char c : report) QVERIFY2((c < 1 || c > 8) && c != 11, "a reserved byte reached the report");
     QVERIFY(!report.contains("\\fcharset0"));
     QCOMPARE(report.count(counted.toLatin1()), count);
     qsizetype from = 0;
-    for (const QString &fragment : inOrder) {
+    for (const QString& fragment : inOrder) {
         const qsizetype at = report.indexOf(cp1251(fragment).replace("\n", "\r\n"), from);
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("missing or out of order: ") + fragment));
         from = at + 1;
@@ -202,24 +197,22 @@ void ReportOfficeTest::opensInWordProcessor_data() {
 
     // The template's own Russian text is written as hex escapes in a font
     // declared Western; it shows as Russian only because of the charset patch.
-    QTest::newRow("Word, master/detail")
-        << QStringLiteral("word_pc_list.rtf") << pcList
-        << QStringList{QStringLiteral("Список КО Бухгалтерия"),
-                       QStringLiteral("ООО \"Варнекс\" от 07.02.2003"),
-                       QStringLiteral("ПК ПК-017, Плановый отдел, комн. 214"),
-                       QStringLiteral("Процессор Pentium III {800}, в работе"),
-                       QStringLiteral("Монитор Samsung\\753DF, в ремонте"),
-                       QStringLiteral("ПК ПК-018, Склад, комн. 5"),
-                       QStringLiteral("Принтер HP LaserJet, списан"),
-                       QStringLiteral("Всего ПК: 2")};
-    QTest::newRow("LibreOffice, card")
-        << QStringLiteral("lo_pc_card.rtf") << pcCard
-        << QStringList{QStringLiteral("Карточка ПК ПК-017"),
-                       QStringLiteral("Отдел: Бухгалтерия, дата 07.02.2003"),
-                       QStringLiteral("Процессор: Pentium III, зав. № A-1"),
-                       QStringLiteral("Память: DIMM 128 MB, зав. № B-2"),
-                       QStringLiteral("Монитор: Samsung 753DF, зав. № C-3"),
-                       QStringLiteral("Иванов И.И., ответственный")};
+    QTest::newRow("Word, master/detail") << QStringLiteral("word_pc_list.rtf") << pcList
+                                         << QStringList{QStringLiteral("Список КО Бухгалтерия"),
+                                                        QStringLiteral("ООО \"Варнекс\" от 07.02.2003"),
+                                                        QStringLiteral("ПК ПК-017, Плановый отдел, комн. 214"),
+                                                        QStringLiteral("Процессор Pentium III {800}, в работе"),
+                                                        QStringLiteral("Монитор Samsung\\753DF, в ремонте"),
+                                                        QStringLiteral("ПК ПК-018, Склад, комн. 5"),
+                                                        QStringLiteral("Принтер HP LaserJet, списан"),
+                                                        QStringLiteral("Всего ПК: 2")};
+    QTest::newRow("LibreOffice, card") << QStringLiteral("lo_pc_card.rtf") << pcCard
+                                       << QStringList{QStringLiteral("Карточка ПК ПК-017"),
+                                                      QStringLiteral("Отдел: Бухгалтерия, дата 07.02.2003"),
+                                                      QStringLiteral("Процессор: Pentium III, зав. № A-1"),
+                                                      QStringLiteral("Память: DIMM 128 MB, зав. № B-2"),
+                                                      QStringLiteral("Монитор: Samsung 753DF, зав. № C-3"),
+                                                      QStringLiteral("Иванов И.И., ответственный")};
 }
 
 void ReportOfficeTest::opensInWordProcessor() {
@@ -228,38 +221,33 @@ void ReportOfficeTest::opensInWordProcessor() {
     QFETCH(QStringList, lines);
 
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        QSKIP("soffice (libreoffice-writer-nogui) is not installed");
+    if (soffice.isEmpty()) QSKIP("soffice (libreoffice-writer-nogui) is not installed");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const Merged merged = merge(dir, templateName, data);
 
     // A private profile, so that parallel runs and a user's own office do not clash.
     QProcess office;
-    office.start(soffice,
-                 {QStringLiteral("-env:UserInstallation=") +
-                      QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                  dir.path(), merged.path});
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                               QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                           QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), merged.path});
     QVERIFY2(office.waitForFinished(240000), "soffice did not finish");
     const QString pdf = dir.filePath(QStringLiteral("rep.pdf"));
     QVERIFY2(QFile::exists(pdf), office.readAllStandardError().constData());
 
     QProcess toText;
-    toText.start(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY2(toText.waitForFinished(60000), "pdftotext did not finish");
     QCOMPARE(toText.exitCode(), 0);
     // One line per paragraph or table row; cell gaps become single blanks.
     QStringList text;
     for (QString l : QString::fromUtf8(toText.readAllStandardOutput()).split(u'\n')) {
         l = l.simplified();
-        if (!l.isEmpty())
-            text << l;
+        if (!l.isEmpty()) text << l;
     }
     qsizetype from = 0;
-    for (const QString &expected : lines) {
+    for (const QString& expected : lines) {
         const qsizetype at = text.indexOf(expected, from);
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("not in the PDF, in this order: ") + expected +
                                      QStringLiteral("\nPDF text:\n") + text.join(u'\n')));

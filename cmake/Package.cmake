@@ -1,0 +1,71 @@
+# The Debian package: `./run package`, or `cpack -G DEB` in the build folder,
+# makes pc_<version>_<arch>.deb there.
+#
+# Installed layout:
+#   /usr/bin/pc, Report, pcdb    the programs (install() rules of their folders)
+#   /usr/bin/pc-start            starts pc in the user's working folder
+#   /usr/share/pc/Report/        Report (a link to /usr/bin/Report) and the
+#                                templates: what pc expects in "Report" beside
+#                                its current folder; pc-start links it in
+#   /usr/share/doc/pc/manual/    the manual (pc also carries it built in)
+#   /usr/share/applications, /usr/share/icons/hicolor   menu entries, icons
+# pc writes the report's data file into its Report folder, so the installed
+# folder, which no user may write, is linked into each user's folder file by
+# file rather than used as it stands.
+
+set(PC_PACKAGING_DIR ${PC_SOURCE_DIR}/packaging)
+
+install(PROGRAMS ${PC_PACKAGING_DIR}/pc-start DESTINATION bin)
+
+file(GLOB pc_templates CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/templates/*.rtf)
+install(FILES ${pc_templates} DESTINATION share/pc/Report)
+# Relative, so the link holds in the package's staging folder and after
+# installation alike.
+install(CODE [[
+  set(pc_report_link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/pc/Report/Report")
+  message(STATUS "Installing: ${pc_report_link}")
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/pc/Report")
+  file(CREATE_LINK ../../../bin/Report "${pc_report_link}" SYMBOLIC)
+]])
+
+file(GLOB pc_manual CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/docs/manual/*)
+install(FILES ${pc_manual} DESTINATION share/doc/pc/manual)
+
+install(FILES ${PC_PACKAGING_DIR}/pc.desktop ${PC_PACKAGING_DIR}/pc-report.desktop
+        DESTINATION share/applications)
+install(FILES ${PC_PACKAGING_DIR}/pc.svg ${PC_PACKAGING_DIR}/pc-report.svg
+        DESTINATION share/icons/hicolor/scalable/apps)
+
+# cpack packages the programs as they are built (`./run package` builds them
+# first) instead of building every test and benchmark before it starts.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pc)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "inventory of an enterprise's personal computers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "pc keeps the inventory of an enterprise's personal computers: the PCs and\n"
+    "where they stand, their components and peripherals, network equipment,\n"
+    "reference books and an archive of every change, in a Firebird database.\n"
+    "Report, the report generator, merges the program's data with RTF\n"
+    "templates. pcdb creates the database and fills demo data.")
+list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGE_CONTACT "pc maintainers <pc@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link come from dpkg-shlibdeps (dpkg-dev); what
+# they load at run time it cannot see: the embedded database engine and Qt's
+# platform plugins.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins")
+# gbak and gfix, which pcdb's backup, restore and checks run.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server, libreoffice-writer")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

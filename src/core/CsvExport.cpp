@@ -1,0 +1,66 @@
+#include "CsvExport.h"
+
+#include <QAbstractItemModel>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace core {
+
+namespace {
+
+void appendField(QString& line, const QString& field) {
+    const bool quote = field.contains(u';') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+    if (!quote) {
+        line += field;
+        return;
+    }
+    QString doubled = field;
+    doubled.replace(u"\""_s, u"\"\""_s);
+    line += u'"';
+    line += doubled;
+    line += u'"';
+}
+
+void appendRecord(QString& text, const QStringList& fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) text += u';';
+        appendField(text, fields[i]);
+    }
+    text += u"\r\n"_s;
+}
+
+} // namespace
+
+QByteArray csvText(const QStringList& titles, const QList<QStringList>& rows) {
+    QString text;
+    appendRecord(text, titles);
+    for (const QStringList& row : rows) appendRecord(text, row);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString exportCsv(QAbstractItemModel& model, const QString& fileName) {
+    while (model.canFetchMore({})) {
+        const int before = model.rowCount();
+        model.fetchMore({});
+        if (model.rowCount() == before && model.canFetchMore({})) break; // no progress: stop, do not spin
+    }
+    const int columns = model.columnCount();
+    QStringList titles;
+    for (int c = 0; c < columns; ++c) titles << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QList<QStringList> rows;
+    rows.reserve(model.rowCount());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < columns; ++c) fields << model.data(model.index(r, c), Qt::DisplayRole).toString();
+        rows << fields;
+    }
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    file.write(csvText(titles, rows));
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+} // namespace core
