@@ -290,4 +290,16 @@ QVariant Row::value(QStringView name) const {
     return value(indexOf(name));
 }
 
+void shutdownEngine() noexcept {
+    try {
+        fb::call([](fb::ThrowStatusWrapper* st) {
+            Firebird::IProvider* dispatcher = fb::master()->getDispatcher();
+            dispatcher->shutdown(st, 10000, -3 /* fb_shutrsn_app_stopped */);
+            dispatcher->release();
+        });
+    } catch (const DbError&) {
+        // Nothing is left to stop.
+    }
+}
+
 } // namespace db

@@ -195,6 +195,13 @@ Row callProcedure(Transaction& tx, const QString& name, const QVariantList& inpu
 // output NUM plus one.
 int GetNewId(Transaction& tx, const QString& procedureName);
 
+// Stops the client library and the embedded engine, waiting for their own
+// threads (an attachment ended by the server is shut down by one of them).
+// Call once, after every Database is gone, before the process exits: an
+// engine thread still running while the process tears the library down
+// crashes it. Never throws.
+void shutdownEngine() noexcept;
+
 // Executes one statement without parameters (DDL, scripts).
 void execute(Transaction& tx, const QString& sql);
 

@@ -117,5 +117,8 @@ int main(int argc, char* argv[]) {
     } catch (const db::DbError& e) {
         qWarning("pc: disconnect failed: %s", e.what());
     }
+    // The engine's own threads end before the process unloads it (one is
+    // left behind when the server ended the attachment).
+    db::shutdownEngine();
     return exitCode;
 }

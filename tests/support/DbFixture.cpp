@@ -10,6 +10,14 @@
 namespace testing {
 
 db::ConnectParams testParams() {
+    // The engine stops with the application object, before the process
+    // unloads it: a test that had the server end an attachment leaves an
+    // engine thread behind that would otherwise run into the unloading.
+    static const bool stopsAtExit = [] {
+        qAddPostRoutine([] { db::shutdownEngine(); });
+        return true;
+    }();
+    Q_UNUSED(stopsAtExit);
     return {QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
 }
 
