@@ -19,6 +19,8 @@ public:
     // Text is UTF-8 when it is valid UTF-8, otherwise Windows-1251 (files
     // written on the Windows workstations).
     static IniFile fromData(const QByteArray& data);
+    // The text of such a file, by the same rule.
+    static QString decodeText(QByteArrayView data);
 
     bool loaded() const { return m_loaded; }
     const QString& fileName() const { return m_fileName; }

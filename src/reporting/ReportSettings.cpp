@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,15 +27,6 @@ const QString kTelephone = u"22-45-17"_s;
 
 bool sameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Files written on the Windows workstations are Windows-1251; ours may also
-// be UTF-8 (the demo's is).
-QString decode(const QByteArray& data) {
-    if (data.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(data.sliced(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    return utf8.hasError() ? db::fromCp1251(data) : text;
 }
 
 // "[Name]" gives Name; anything else an empty text.
@@ -139,7 +129,7 @@ bool WriteReportSettings(const QString& baseName, const ReportSettings& settings
     {
         QFile old(path);
         if (old.open(QIODevice::ReadOnly)) {
-            QString text = decode(old.readAll());
+            QString text = app::IniFile::decodeText(old.readAll());
             text.remove(u'\r');
             lines = text.split(u'\n');
             if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
