@@ -55,8 +55,13 @@ bool isPasswordCharacter(QChar c) {
     return c != u' ' && isLoginCharacter(c);
 }
 
+// As in the reference books, a save the database refuses on Exit has been told
+// and the window closes; a missing field or a taken login keeps it open.
 UserEdit::UserEdit(const app::Services& services, db::Transaction& transaction, QObject* parent)
-    : QObject(parent), m_services(services), m_tx(transaction) {}
+    : core::EditPresenter(services,
+                          {.refusedSaveOnExitCloses = true, .exitResult = app::mrOk, .newRowCancelResult = app::mrOk},
+                          parent),
+      m_tx(transaction) {}
 
 UserEdit::~UserEdit() = default;
 
@@ -95,8 +100,8 @@ bool UserEdit::openChange(int key) {
         return false;
     }
     m_newRow = false;
-    m_state = State::Browse;
-    m_caption = u"Изменить запись"_s;
+    setState(State::Browse);
+    setCaption(u"Изменить запись"_s);
     emit changed();
     requestFocus(Login);
     return true;
@@ -111,8 +116,8 @@ void UserEdit::beginRow() {
     m_key = m_storedKey = 0;
     m_newRow = true;
     m_builtinRow = false;
-    m_state = State::Insert;
-    m_caption = u"Ввод данных"_s;
+    setState(State::Insert);
+    setCaption(u"Ввод данных"_s);
     emit changed();
     requestFocus(Login);
 }
@@ -207,25 +212,20 @@ void UserEdit::setRights(int level) {
     }
 }
 
-void UserEdit::startEditing() {
-    if (m_state == State::Browse) m_state = State::Edit;
-}
-
 void UserEdit::requestFocus(Field field) {
     m_focus = field;
     emit focusRequested(field);
 }
 
-UserEdit::SaveResult UserEdit::save() {
+UserEdit::SaveResult UserEdit::saveRow() {
     if (!checkAdministrator(m_services)) return SaveResult::Failed;
     app::Dialogs& dialogs = *m_services.dialogs;
-    if (m_state == State::Insert) {
+    if (state() == State::Insert) {
         // Drawn before the checks: a refused save has used up its key.
         const std::optional<int> key = core::drawKey(m_tx, dialogs, u"PR_GET_IDADMIN"_s);
         if (!key) return SaveResult::Failed;
         m_key = *key;
     }
-    if (m_state == State::Browse) return SaveResult::NothingToSave;
 
     const QList<core::Required> required{
         {u"NAME"_s, attention(app::mkWarning, u"Введите логин."_s)},
@@ -242,7 +242,7 @@ UserEdit::SaveResult UserEdit::save() {
         return SaveResult::Incomplete;
     }
 
-    const bool insert = m_state == State::Insert;
+    const bool insert = state() == State::Insert;
     QList<core::ColumnValue> values{
         {u"ID"_s, m_key},
         {u"NAME"_s, m_values.login},
@@ -279,12 +279,11 @@ UserEdit::SaveResult UserEdit::save() {
         // A login that is taken is the user's to correct: the row stays.
         const bool taken = e.kind() == db::DbError::Kind::Primary;
         afterFailure(taken);
-        return taken ? SaveResult::LoginTaken : SaveResult::Failed;
+        return taken ? SaveResult::Kept : SaveResult::Failed;
     }
 
     m_lastSavedKey = m_key;
     m_newRow = false;
-    m_state = State::Browse;
     try {
         fetchRow(m_lastSavedKey); // the window shows the row as stored
     } catch (const db::DbError&) {
@@ -293,7 +292,6 @@ UserEdit::SaveResult UserEdit::save() {
         m_storedKey = m_key;
         m_password.clear();
     }
-    emit changed();
     return SaveResult::Saved;
 }
 
@@ -303,7 +301,7 @@ UserEdit::SaveResult UserEdit::save() {
 void UserEdit::afterFailure(bool keepRow) {
     if (!keepRow && !m_newRow) {
         try {
-            if (fetchRow(m_storedKey)) m_state = State::Browse;
+            if (fetchRow(m_storedKey)) setState(State::Browse);
         } catch (const db::DbError&) {
             m_tx.rollbackQuietly();
         }
@@ -313,55 +311,10 @@ void UserEdit::afterFailure(bool keepRow) {
     emit changed();
 }
 
-void UserEdit::restoreStored() {
+void UserEdit::dropChanges() {
     m_values = m_stored;
     m_password.clear();
     m_key = m_storedKey;
-}
-
-void UserEdit::cancel() {
-    if (m_state == State::Browse) return;
-    restoreStored();
-    if (m_newRow) {
-        finish(app::mrOk);
-        return;
-    }
-    m_state = State::Browse;
-    emit changed();
-}
-
-void UserEdit::create() {
-    if (!canCreate()) return;
-    beginRow();
-}
-
-void UserEdit::exit() {
-    if (m_state != State::Browse) {
-        const int answer =
-            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
-        if (answer == app::mrYes) {
-            // A missing field or a taken login keeps the window open for the
-            // user to correct; any other refusal has been told and it closes.
-            const SaveResult saved = save();
-            if (saved == SaveResult::Incomplete || saved == SaveResult::LoginTaken) return;
-        } else {
-            restoreStored();
-            m_state = State::Browse;
-        }
-    }
-    finish(app::mrOk);
-}
-
-void UserEdit::escape() {
-    if (m_state != State::Browse)
-        cancel();
-    else
-        exit();
-}
-
-void UserEdit::finish(int result) {
-    m_result = result;
-    emit finished(result);
 }
 
 } // namespace users

@@ -4,14 +4,12 @@
 // password never comes back: the password field starts empty, an empty field
 // keeps what is stored, and whatever is typed is stored salted and hashed.
 
+#include "core/EditPresenter.h"
+
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QVariant>
 
-namespace app {
-struct Services;
-}
 namespace db {
 class Transaction;
 }
@@ -29,17 +27,11 @@ struct RightsLevel {
     bool operator==(const RightsLevel&) const = default;
 };
 
-class UserEdit final : public QObject {
+// A login another user has is refused with SaveResult::Kept: the row stays
+// for correction.
+class UserEdit final : public core::EditPresenter {
     Q_OBJECT
 public:
-    enum class State { Browse, Edit, Insert };
-    enum class SaveResult {
-        Saved,
-        NothingToSave, // the row was neither entered nor edited
-        Incomplete,    // a required field is empty; its warning was shown
-        LoginTaken,    // another user has the login; the row stays for correction
-        Failed,        // refused (rights, the database); the message was shown
-    };
     // In the order the window shows them.
     enum Field { Login, FullName, Description, Rights, Password };
     static constexpr int kFieldCount = 5;
@@ -58,8 +50,6 @@ public:
     bool openNew();
     bool openChange(int key);
 
-    QString caption() const { return m_caption; }
-    State state() const { return m_state; }
     bool isNewRow() const { return m_newRow; }
     int key() const { return m_key; }
     int lastSavedKey() const { return m_lastSavedKey; }
@@ -80,24 +70,14 @@ public:
     void setRights(int level);
 
     int focusField() const { return m_focus; }
-    bool canSave() const { return m_state != State::Browse; }
-    bool canCreate() const { return m_state == State::Browse; }
-    bool canExit() const { return m_state == State::Browse; }
-
-    // Commands.
-    SaveResult save();
-    void cancel();
-    void create();
-    void exit();
-    void escape(); // Esc: Отменить while editing, else Выход
-
-    bool isFinished() const { return m_result != 0; }
-    int result() const { return m_result; }
 
 signals:
-    void changed();
     void focusRequested(int field);
-    void finished(int result);
+
+protected:
+    SaveResult saveRow() override;
+    void dropChanges() override;
+    void beginNewRow() override { beginRow(); }
 
 private:
     struct Values {
@@ -111,16 +91,11 @@ private:
     bool fetchRow(int key); // throws DbError
     void loadLevels();
     bool rightsShown() const;
-    void startEditing();
-    void restoreStored();
     void afterFailure(bool keepRow);
     void requestFocus(Field field);
-    void finish(int result);
 
-    const app::Services& m_services;
     db::Transaction& m_tx;
 
-    State m_state = State::Browse;
     bool m_newRow = false;
     bool m_builtinRow = false; // "ADMIN": login and rights stay as they are
     int m_key = 0;
@@ -130,9 +105,7 @@ private:
     Values m_stored;
     QString m_password; // typed, in capitals; empty: keep the stored one
     QList<RightsLevel> m_levels;
-    QString m_caption;
     int m_focus = Login;
-    int m_result = 0;
 };
 
 } // namespace users

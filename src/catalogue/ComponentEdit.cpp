@@ -28,7 +28,8 @@ double parseDecimal(const QString& text) {
 
 ComponentEdit::ComponentEdit(const app::Services& services, const ComponentKind& kind, db::Transaction& tx,
                              ArchiveWriter& archive, QObject* parent)
-    : QObject(parent), m_services(services), m_kind(kind), m_tx(tx), m_archive(archive) {}
+    : core::EditPresenter(services, {.exitQuestion = kind.edit.exitQuestion}, parent), m_kind(kind), m_tx(tx),
+      m_archive(archive) {}
 
 ComponentEdit::~ComponentEdit() = default;
 
@@ -37,11 +38,10 @@ bool ComponentEdit::attempt(const std::function<void()>& command) {
 }
 
 int ComponentEdit::openNew(const Show& show) {
-    m_new = true;
-    m_caption = m_kind.edit.newCaption;
+    setCaption(m_kind.edit.newCaption);
     if (!attempt([this] {
             loadLookups();
-            beginNewRow();
+            startNewRow();
         }))
         return -1;
     if (show) show(*this);
@@ -59,21 +59,20 @@ int ComponentEdit::openChange(int key, const Show& show) {
         this->show(m_kind.edit.missingRow);
         return -1;
     }
-    m_new = false;
-    m_caption = u"Изменить запись"_s;
+    setCaption(u"Изменить запись"_s);
     showRow();
     if (show) show(*this);
     return 1;
 }
 
-void ComponentEdit::beginNewRow() {
+void ComponentEdit::startNewRow() {
     // Beginning a row starts the list's transaction, as the archive and the
     // key drawn at save time run in it.
     m_tx.start();
     m_values.clear();
     m_rowId = 0;
     m_rowIdPc = 0;
-    m_editing = true;
+    setState(State::Insert);
     emit changed();
 }
 
@@ -118,13 +117,11 @@ void ComponentEdit::showRow() {
         else
             m_values.insert(f.column, v.toString());
     }
-    m_editing = false;
+    setState(State::Browse);
     emit changed();
 }
 
-void ComponentEdit::markEditing() {
-    if (m_editing) return;
-    m_editing = true;
+void ComponentEdit::editingStarted() {
     if (m_kind.edit.editStartsTransaction) attempt([this] { m_tx.start(); });
 }
 
@@ -150,7 +147,7 @@ bool ComponentEdit::setText(const QString& column, const QString& text) {
     if (!f || f->type == FieldType::Lookup || !acceptsText(f->value, text)) return false;
     if (!core::fitsColumn(text, maxLength(column))) return false;
     if (m_values.value(column).toString() == text && m_values.contains(column)) return true;
-    markEditing();
+    startEditing();
     m_values.insert(column, text);
     emit changed();
     return true;
@@ -174,7 +171,7 @@ void ComponentEdit::setKey(const QString& column, int key) {
     const Field* f = m_kind.field(column);
     if (!f || f->type != FieldType::Lookup) return;
     if (m_values.contains(column) && m_values.value(column).toInt() == key) return;
-    markEditing();
+    startEditing();
     m_values.insert(column, key);
     emit changed();
 }
@@ -236,15 +233,15 @@ void ComponentEdit::show(const app::Message& m) {
     app::show(*m_services.dialogs, m);
 }
 
-void ComponentEdit::save() {
+ComponentEdit::SaveResult ComponentEdit::saveRow() {
+    const bool inserting = state() == State::Insert;
     int id = m_rowId;
-    if (m_new) {
+    if (inserting) {
         // The key is drawn before the checks: a refused save uses it up.
         const std::optional<int> key = core::drawKey(m_tx, *m_services.dialogs, m_kind.keyProcedure);
-        if (!key) return;
+        if (!key) return SaveResult::Failed;
         id = *key;
     }
-    if (!m_editing) return;
 
     QList<core::Required> required;
     for (const RequiredCheck& check : m_kind.required)
@@ -253,14 +250,14 @@ void ComponentEdit::save() {
         core::firstMissing(*m_services.dialogs, required, [this](const QString& c) { return isEmpty(c); });
     if (!missing.isEmpty()) {
         emit focusRequested(missing);
-        return;
+        return SaveResult::Incomplete;
     }
 
     // The row and its archive entry are one unit: a failure of either leaves
     // neither behind and the row stays in the editor as typed.
     QList<core::ColumnValue> values{{u"ID"_s, id}};
     for (const Field& f : m_kind.fields) values.append({f.column, dbValue(f)});
-    if (m_kind.goesIntoPc()) values.append({u"ID_PC"_s, m_new ? QVariant(0) : m_rowIdPc});
+    if (m_kind.goesIntoPc()) values.append({u"ID_PC"_s, inserting ? QVariant(0) : m_rowIdPc});
     QList<core::SaveStep> steps;
     bool hasPlace = true;
     if (m_kind.housing) {
@@ -273,13 +270,13 @@ void ComponentEdit::save() {
         steps.append({[&hasPlace] { return hasPlace; }, m_kind.housing->full});
     }
     steps.append({[&] {
-        core::writeRow(m_tx, m_kind.table, values, u"ID"_s, m_new ? QVariant() : QVariant(m_rowId));
+        core::writeRow(m_tx, m_kind.table, values, u"ID"_s, inserting ? QVariant() : QVariant(m_rowId));
         return true;
     }});
     if (m_kind.archiveCode != 0) {
         steps.append(
             {[&] {
-                 const ArchiveEntry entry{.action = m_new ? actionNew : actionChanged,
+                 const ArchiveEntry entry{.action = inserting ? actionNew : actionChanged,
                                           .id = id,
                                           .idbg = text(u"IDBG"_s),
                                           .idStatus = dbValue(*m_kind.field(u"IDSTATUS")),
@@ -290,19 +287,19 @@ void ComponentEdit::save() {
              },
              app::Message{app::mkError, app::message(app::Msg::Error), u"Ошибка добавления записи в архив"_s}});
     }
-    if (!core::saveInOneUnit(m_tx, *m_services.dialogs, m_kind.errors, steps)) return;
+    // A refused save keeps the row in the editor as typed.
+    if (!core::saveInOneUnit(m_tx, *m_services.dialogs, m_kind.errors, steps)) return SaveResult::Failed;
 
-    m_new = false;
     m_savedKey = id;
     // Show the row as stored, no longer being edited.
-    m_editing = false;
+    setState(State::Browse);
     attempt([&] {
         if (readRow(id)) {
             loadLookups();
             showRow();
         }
     });
-    emit changed();
+    return SaveResult::Saved;
 }
 
 bool ComponentEdit::housingHasPlace(int id) {
@@ -310,7 +307,7 @@ bool ComponentEdit::housingHasPlace(int id) {
     const int box = key(h.column);
     const QVariant stored = m_stored.value(h.column.toUpper());
     // Only a module put into another housing takes a place.
-    if (box == 0 || (!m_new && !stored.isNull() && stored.toInt() == box)) return true;
+    if (box == 0 || (!isNew() && !stored.isNull() && stored.toInt() == box)) return true;
     db::Query lock(m_tx, u"update "_s + h.table + u" set "_s + h.places + u" = "_s + h.places + u" where ID = :box"_s);
     lock.bind(u"box"_s, box);
     lock.exec();
@@ -326,61 +323,20 @@ bool ComponentEdit::housingHasPlace(int id) {
     return used.first().value(0).toInt() < capacity.toInt();
 }
 
-void ComponentEdit::cancel() {
-    if (!m_editing) return;
-    if (m_new) {
+void ComponentEdit::dropChanges() {
+    if (isNew())
         m_values.clear();
-        m_editing = false;
-        close();
-        return;
-    }
-    showRow();
+    else
+        showRow();
 }
 
-void ComponentEdit::create() {
-    if (m_editing) return;
-    if (!m_kind.edit.createCaption.isEmpty()) m_caption = m_kind.edit.createCaption;
-    m_new = true;
+void ComponentEdit::beginNewRow() {
+    if (!m_kind.edit.createCaption.isEmpty()) setCaption(m_kind.edit.createCaption);
     attempt([this] {
         loadLookups();
-        beginNewRow();
+        startNewRow();
     });
     emit focusRequested(u"IDBG"_s);
-}
-
-void ComponentEdit::exit() {
-    if (m_editing) {
-        // The question carries the dialog's own caption.
-        const int answer =
-            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), m_kind.edit.exitQuestion);
-        if (answer == app::mrYes) {
-            save();
-            // A save that did not go through keeps the window and what was typed.
-            if (m_editing) return;
-        } else {
-            cancel();
-        }
-    }
-    close();
-}
-
-void ComponentEdit::escape() {
-    if (m_editing)
-        cancel();
-    else
-        exit();
-}
-
-bool ComponentEdit::requestClose() {
-    if (!m_closed) exit();
-    return m_closed;
-}
-
-void ComponentEdit::close() {
-    if (m_closed) return;
-    m_closed = true;
-    emit changed();
-    emit finished();
 }
 
 void ComponentEdit::chooseFromBook(const QString& column) {
@@ -392,14 +348,15 @@ void ComponentEdit::chooseFromBook(const QString& column) {
     // a book closed without a choice leaves the drop-down as it was.
     const QHash<QString, QVariant> typed = m_values;
     const int chosen = core::chooseInBook(m_services, m_tx, field->lookup.referenceKind);
-    attempt([this] {
+    const bool inserting = isNew();
+    attempt([&] {
         loadLookups();
-        if (m_new)
-            beginNewRow();
+        if (inserting)
+            startNewRow();
         else if (readRow(m_rowId))
             showRow();
     });
-    m_editing = true;
+    if (!inserting) setState(State::Edit);
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) m_values.insert(it.key(), it.value());
     if (chosen != 0) m_values.insert(column, chosen);
     emit changed();

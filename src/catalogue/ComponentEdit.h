@@ -6,18 +6,17 @@
 #include "Archive.h"
 #include "Kinds.h"
 
-#include "app/Services.h"
+#include "core/EditPresenter.h"
 #include "db/Database.h"
 
 #include <QHash>
-#include <QObject>
 #include <QVariant>
 
 #include <functional>
 
 namespace catalogue {
 
-class ComponentEdit : public QObject {
+class ComponentEdit : public core::EditPresenter {
     Q_OBJECT
 public:
     // Shows the editor modally; returns when it has closed.
@@ -38,10 +37,7 @@ public:
     int openChange(int key, const Show& show);
 
     const ComponentKind& kind() const { return m_kind; }
-    QString caption() const { return m_caption; }
-    bool isNew() const { return m_new; }
-    bool isEditing() const { return m_editing; }
-    bool isFinished() const { return m_closed; }
+    bool isNew() const { return state() == State::Insert; }
     int savedKey() const { return m_savedKey; } // key of the row written last, 0 when none
 
     // Text and suggestion fields, as shown. setText refuses (returns false and
@@ -61,30 +57,22 @@ public:
     QString shownName(const QString& column) const; // empty when the drop-down shows no entry
     QList<Item> items(const QString& column) const;
 
-    // Commands.
-    bool canSave() const { return m_editing; }
-    bool canCancel() const { return m_editing; }
-    bool canCreate() const { return !m_editing; }
-    bool canExit() const { return !m_editing; }
-    void save();
-    void cancel();
-    void create();
-    void exit();
-    void escape();       // Escape: Cancel while editing, Exit otherwise
-    bool requestClose(); // the window is being closed by other means: runs Exit
     void chooseFromBook(const QString& column);
 
 signals:
-    void changed(); // values, caption or command state changed
     void focusRequested(const QString& column);
-    void finished();
+
+protected:
+    SaveResult saveRow() override;
+    void dropChanges() override;
+    void beginNewRow() override; // Create
+    void editingStarted() override;
 
 private:
-    void beginNewRow();
+    void startNewRow();
     bool readRow(int key);
     void loadLookups();
     void showRow();
-    void markEditing();
     bool isEmpty(const QString& column) const;
     QVariant dbValue(const Field& field) const;
     QVariant infoValue(const QString& column) const;
@@ -93,17 +81,11 @@ private:
     bool housingHasPlace(int id);
     void show(const app::Message& m);
     bool attempt(const std::function<void()>& command);
-    void close();
 
-    const app::Services& m_services;
     const ComponentKind& m_kind;
     db::Transaction& m_tx;
     ArchiveWriter& m_archive;
 
-    QString m_caption;
-    bool m_new = false;
-    bool m_editing = false;
-    bool m_closed = false;
     int m_savedKey = 0;
     int m_rowId = 0;                   // ID of the stored row being changed
     QVariant m_rowIdPc;                // its ID_PC, written back unchanged

@@ -1,6 +1,6 @@
 #include "FieldWidgets.h"
 
-#include "app/ToolBarIcons.h"
+#include "core/EditWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -109,11 +109,8 @@ private:
 class LookupField final : public FieldWidget {
 public:
     LookupField(const Field& f, ComponentEdit& edit, QWidget* parent)
-        : m_column(f.column), m_edit(edit), m_box(new QComboBox(parent)), m_button(new QToolButton(parent)) {
-        m_button->setText(u"…"_s);
-        m_button->setIcon(app::toolBarIcon(app::ToolBarIcon::ChooseFromBook));
-        m_button->setToolTip(f.lookup.hint);
-        m_button->setFocusPolicy(Qt::NoFocus);
+        : m_column(f.column), m_edit(edit), m_box(new QComboBox(parent)),
+          m_button(core::bookButton(f.lookup.hint, parent)) {
         QObject::connect(m_box, &QComboBox::activated, m_box,
                          [this](int index) { m_edit.setKey(m_column, m_box->itemData(index).toInt()); });
         QObject::connect(m_button, &QToolButton::clicked, m_button, [this] { m_edit.chooseFromBook(m_column); });

@@ -34,7 +34,7 @@ core::SaveErrors saveErrors() {
 } // namespace
 
 CompositionEdit::CompositionEdit(const app::Services& services, db::Transaction& tx, QObject* parent)
-    : QObject(parent), m_services(services), m_tx(tx) {}
+    : core::EditPresenter(services, {.exitResult = resultOk, .newRowCancelResult = resultCancel}, parent), m_tx(tx) {}
 
 CompositionEdit::~CompositionEdit() = default;
 
@@ -43,8 +43,7 @@ bool CompositionEdit::attempt(const std::function<void()>& command) {
 }
 
 int CompositionEdit::openNew(const Show& show) {
-    m_new = true;
-    m_caption = formingCaption;
+    setCaption(formingCaption);
     m_pcId = 0;
     clearFields();
     // The type list is read and the transaction let go at once: nothing is
@@ -56,7 +55,7 @@ int CompositionEdit::openNew(const Show& show) {
         return resultMissing;
     beginInsert();
     if (show) show(*this);
-    return m_result;
+    return openResult();
 }
 
 int CompositionEdit::openExisting(int pcId, const Show& show) {
@@ -76,8 +75,7 @@ int CompositionEdit::openExisting(int pcId, const Show& show) {
         emit busy(false);
         return resultMissing;
     }
-    m_new = false;
-    m_caption = editingCaption;
+    setCaption(editingCaption);
     m_services.dialogs->BeginWait(u"      Ведётся приём данных от сервера..."_s);
     const bool loaded = attempt([this] {
         loadComponents();
@@ -86,10 +84,10 @@ int CompositionEdit::openExisting(int pcId, const Show& show) {
     m_services.dialogs->EndWait();
     emit busy(false);
     if (!loaded) return resultMissing;
-    m_state = RowState::Browse;
+    setState(State::Browse);
     m_backupTaken = false;
     if (show) show(*this);
-    return m_result;
+    return openResult();
 }
 
 bool CompositionEdit::readPcRow(int pcId) {
@@ -139,7 +137,7 @@ void CompositionEdit::beginInsert() {
     m_type = 0;
     m_storedNumber.clear();
     m_storedType = 0;
-    m_state = RowState::Insert;
+    setState(State::Insert);
     m_backupTaken = false;
     emit changed();
 }
@@ -153,7 +151,7 @@ void CompositionEdit::enterEdit() {
         m_backup.fields = m_fields;
         m_backupTaken = true;
     }
-    if (m_state == RowState::Browse) m_state = RowState::Edit;
+    startEditing();
 }
 
 void CompositionEdit::restoreBackup() {
@@ -200,7 +198,7 @@ QList<int> CompositionEdit::removed(int field) const {
 
 void CompositionEdit::add(int field) {
     const CompositionKind* kind = compositionField(field);
-    if (!kind || !m_services.windows || m_closed) return;
+    if (!kind || !m_services.windows || isFinished()) return;
     const app::TSelect chosen = m_services.windows->ViewSprS(0, true, kind->componentKind);
     if (chosen.ID == 0) return;
     Field& f = m_fields[size_t(field - 1)];
@@ -222,7 +220,7 @@ void CompositionEdit::add(int field) {
 }
 
 void CompositionEdit::takeOutLast(int field) {
-    if (!fieldIndexOk(field) || m_closed) return;
+    if (!fieldIndexOk(field) || isFinished()) return;
     Field& f = m_fields[size_t(field - 1)];
     if (f.current.isEmpty()) {
         m_services.dialogs->ShowMessageDialog(app::mkInformation, attention(), u"Нет данных для удаления."_s);
@@ -237,7 +235,7 @@ void CompositionEdit::takeOutLast(int field) {
 }
 
 void CompositionEdit::empty(int field) {
-    if (!fieldIndexOk(field) || m_closed) return;
+    if (!fieldIndexOk(field) || isFinished()) return;
     Field& f = m_fields[size_t(field - 1)];
     enterEdit();
     // Emptied components are taken out as much as those taken out one by
@@ -250,7 +248,7 @@ void CompositionEdit::empty(int field) {
 }
 
 void CompositionEdit::chooseType() {
-    if (!m_services.windows || m_closed) return;
+    if (!m_services.windows || isFinished()) return;
     // The book commits its own changes; nothing of this editor is pending in
     // the transaction, so ending it loses nothing and lets new types be seen.
     attempt([this] { m_tx.commit(); });
@@ -265,25 +263,24 @@ void CompositionEdit::chooseType() {
         emit changed();
 }
 
-void CompositionEdit::save() {
-    if (m_state == RowState::Insert) {
+CompositionEdit::SaveResult CompositionEdit::saveRow() {
+    if (state() == State::Insert) {
         // Drawn before the checks, as for every new row: a refused save has
         // used its key up.
         const std::optional<int> key = core::drawKey(m_tx, *m_services.dialogs, u"PR_GET_IDPC"_s);
-        if (!key) return;
+        if (!key) return SaveResult::Failed;
         m_pcId = *key;
     }
-    if (m_state == RowState::Browse) return;
 
     if (m_number.trimmed().isEmpty()) {
         app::showWarning(*m_services.dialogs, u"  Укажите номер формируемого ПК"_s);
         emit focusRequested(Focus::Number);
-        return;
+        return SaveResult::Incomplete;
     }
     if (m_type == 0) {
         app::showWarning(*m_services.dialogs, u"  Укажите тип формируемого ПК"_s);
         emit focusRequested(Focus::Type);
-        return;
+        return SaveResult::Incomplete;
     }
 
     emit busy(true);
@@ -295,18 +292,15 @@ void CompositionEdit::save() {
 
     if (!ok) {
         // A new PC's key is given up; the next save draws another.
-        if (m_state == RowState::Insert) m_pcId = 0;
-        emit changed();
-        return;
+        if (state() == State::Insert) m_pcId = 0;
+        return SaveResult::Failed;
     }
-    m_new = false;
-    m_state = RowState::Browse;
     m_backupTaken = false;
     m_storedNumber = m_number;
     m_storedType = m_type;
     // What was taken out is in the archive now.
     for (Field& f : m_fields) f.removed.clear();
-    emit changed();
+    return SaveResult::Saved;
 }
 
 // Everything of one save in one unit of work: the links, the PC row and the
@@ -333,7 +327,7 @@ bool CompositionEdit::writeAll(bool& waitShown) {
             }
         }
         const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number}, {u"IDPCTYPE"_s, m_type}};
-        const bool inserting = m_state == RowState::Insert;
+        const bool inserting = state() == State::Insert;
         const int written = core::writeRow(m_tx, u"SPPCID"_s, row, u"ID"_s, inserting ? QVariant() : QVariant(m_pcId));
         // A PC deleted meanwhile must not get links and history of a PC that is gone.
         if (written != 1) throw db::DbError(u"SPPCID row %1 not found"_s.arg(m_pcId));
@@ -364,27 +358,19 @@ bool CompositionEdit::writeAll(bool& waitShown) {
     return false;
 }
 
-void CompositionEdit::cancel() {
-    if (!isEditing()) return;
-    m_caption = u"Комплектация"_s;
-    if (m_state == RowState::Insert) {
-        m_new = false;
-        m_state = RowState::Browse;
-        m_result = resultCancel;
-        close();
-        return;
+// Cancel, and Exit without saving: a new PC's row is dropped and the window
+// closes; an existing PC gets back every field as it was before the first change.
+void CompositionEdit::dropChanges() {
+    setCaption(u"Комплектация"_s);
+    if (state() != State::Insert) {
+        restoreBackup();
+        for (Field& f : m_fields) f.removed.clear();
     }
-    restoreBackup();
-    for (Field& f : m_fields) f.removed.clear();
-    m_state = RowState::Browse;
     m_backupTaken = false;
-    emit changed();
 }
 
-void CompositionEdit::create() {
-    if (isEditing() || m_closed) return;
-    m_caption = formingCaption;
-    m_new = true;
+void CompositionEdit::beginNewRow() {
+    setCaption(formingCaption);
     m_pcId = 0;
     clearFields();
     attempt([this] {
@@ -393,42 +379,6 @@ void CompositionEdit::create() {
     });
     beginInsert();
     emit focusRequested(Focus::Number);
-}
-
-void CompositionEdit::exit() {
-    if (isEditing()) {
-        // The question carries the dialog's own caption.
-        const int answer =
-            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
-        if (answer == app::mrYes) {
-            save();
-            // A save that did not go through keeps the window and what was chosen.
-            if (isEditing()) return;
-        } else {
-            cancel();
-        }
-    }
-    m_result = resultOk;
-    close();
-}
-
-void CompositionEdit::escape() {
-    if (isEditing())
-        cancel();
-    else
-        exit();
-}
-
-bool CompositionEdit::requestClose() {
-    if (!m_closed) exit();
-    return m_closed;
-}
-
-void CompositionEdit::close() {
-    if (m_closed) return;
-    m_closed = true;
-    emit changed();
-    emit finished();
 }
 
 } // namespace pcreg

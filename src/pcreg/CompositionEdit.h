@@ -7,11 +7,10 @@
 #include "Composition.h"
 #include "CompositionArchive.h"
 
-#include "app/Services.h"
 #include "app/Windows.h"
+#include "core/EditPresenter.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -24,14 +23,13 @@ class Transaction;
 
 namespace pcreg {
 
-class CompositionEdit : public QObject {
+class CompositionEdit : public core::EditPresenter {
     Q_OBJECT
 public:
     // Shows the editor modally; returns when it has closed.
     using Show = std::function<void(CompositionEdit&)>;
 
     enum Result { resultMissing = -1, resultOk = 1, resultCancel = 2 };
-    enum class RowState { Browse, Edit, Insert };
     enum class Focus { Number, Type };
     Q_ENUM(Focus)
 
@@ -53,11 +51,7 @@ public:
     int openExisting(int pcId, const Show& show);
 
     int pcId() const { return m_pcId; }
-    bool isNew() const { return m_new; }
-    QString caption() const { return m_caption; }
-    RowState state() const { return m_state; }
-    bool isEditing() const { return m_state != RowState::Browse; }
-    bool isFinished() const { return m_closed; }
+    bool isNew() const { return state() == State::Insert; }
 
     // The PC row.
     QString number() const { return m_number; }
@@ -80,23 +74,14 @@ public:
     // The button beside the type field.
     void chooseType();
 
-    // Commands.
-    bool canSave() const { return isEditing(); }
-    bool canCancel() const { return isEditing(); }
-    bool canCreate() const { return !isEditing(); }
-    bool canExit() const { return !isEditing(); }
-    void save();
-    void cancel();
-    void create();
-    void exit();
-    void escape();       // Esc: Cancel while inserting or editing, Exit otherwise
-    bool requestClose(); // the window is being closed by other means: runs Exit
-
 signals:
-    void changed(); // values, caption or command state changed
     void focusRequested(pcreg::CompositionEdit::Focus where);
     void busy(bool on); // the busy cursor
-    void finished();
+
+protected:
+    SaveResult saveRow() override;
+    void dropChanges() override;
+    void beginNewRow() override; // Создать
 
 private:
     struct Field {
@@ -119,17 +104,11 @@ private:
     void clearFields();
     bool fieldIndexOk(int field) const { return field >= 1 && field <= compositionKindCount; }
     bool writeAll(bool& waitShown);
-    void close();
     bool attempt(const std::function<void()>& command);
+    int openResult() const { return isFinished() ? result() : resultOk; }
 
-    const app::Services& m_services;
     db::Transaction& m_tx;
 
-    QString m_caption;
-    bool m_new = false;
-    bool m_closed = false;
-    int m_result = resultOk;
-    RowState m_state = RowState::Browse;
     int m_pcId = 0;
 
     // The PC row as shown, and as stored (for Cancel of an existing PC).

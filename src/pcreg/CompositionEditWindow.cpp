@@ -1,19 +1,13 @@
 #include "CompositionEditWindow.h"
 
-#include "app/ToolBarIcons.h"
-
-#include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QSignalBlocker>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,48 +30,9 @@ void KindFieldEditor::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-namespace {
-
-QToolButton* chooserButton(const QString& hint, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setText(u"…"_s);
-    b->setIcon(app::toolBarIcon(app::ToolBarIcon::ChooseFromBook));
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-} // namespace
-
-CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* parent) : QDialog(parent), m_edit(edit) {
-    setObjectName(u"TfmEdSpKPK"_s);
-    auto* layout = new QVBoxLayout(this);
-
-    auto action = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key,
-                         void (CompositionEdit::*command)()) {
-        auto* a = new QAction(app::toolBarIcon(icon), text, this);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, command] { (m_edit.*command)(); });
-        addAction(a);
-        return a;
-    };
-    m_save = action(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(u"Ctrl+S"_s), &CompositionEdit::save);
-    m_cancel = action(u"Отменить"_s, app::ToolBarIcon::Cancel, {}, &CompositionEdit::cancel);
-    m_create = action(u"Создать"_s, app::ToolBarIcon::Create, QKeySequence(u"Ctrl+N"_s), &CompositionEdit::create);
-    m_exit = action(u"Выход"_s, app::ToolBarIcon::Exit, {}, &CompositionEdit::exit);
-
-    auto* menu = new QMenuBar(this);
-    QMenu* editMenu = menu->addMenu(u"&Правка"_s);
-    editMenu->addAction(m_save);
-    editMenu->addAction(m_cancel);
-    app::addMenuBarCommand(menu, m_exit);
-    layout->setMenuBar(menu);
-
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tools->setIconSize(QSize(24, 24));
-    tools->addActions({m_save, m_cancel, m_create, m_exit});
-    layout->addWidget(tools);
+CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* parent)
+    : core::EditWindow(edit, u"TfmEdSpKPK"_s, parent), m_edit(edit) {
+    QVBoxLayout* layout = body();
 
     // The PC row.
     auto* pcRow = new QGridLayout;
@@ -85,7 +40,7 @@ CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* par
     m_number->setObjectName(u"number"_s);
     m_type = new QComboBox(this);
     m_type->setObjectName(u"type"_s);
-    m_typeButton = chooserButton(u"Справочник типов компьютера"_s, this);
+    m_typeButton = core::bookButton(u"Справочник типов компьютера"_s, this);
     pcRow->addWidget(new QLabel(u"Номер ПК.............."_s, this), 0, 0);
     pcRow->addWidget(m_number, 0, 1);
     pcRow->addWidget(new QLabel(u"Тип компьютера......."_s, this), 1, 0);
@@ -124,7 +79,7 @@ CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* par
         int& row = kind.attached ? attachedRow : innerRow;
         auto* editor = new KindFieldEditor(edit, kind.field, box);
         editor->setMinimumWidth(180);
-        auto* button = chooserButton(kind.hint, box);
+        QToolButton* button = core::bookButton(kind.hint, box);
         const int field = kind.field;
         connect(button, &QToolButton::clicked, this, [this, field] { m_edit.add(field); });
         grid->addWidget(new QLabel(kind.label, box), row, 0);
@@ -139,14 +94,12 @@ CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* par
     panels->addWidget(attached, 2);
     layout->addLayout(panels);
 
-    connect(&edit, &CompositionEdit::changed, this, &CompositionEditWindow::refresh);
     connect(&edit, &CompositionEdit::focusRequested, this, [this](CompositionEdit::Focus where) {
         if (where == CompositionEdit::Focus::Number)
             m_number->setFocus();
         else
             m_type->setFocus();
     });
-    connect(&edit, &CompositionEdit::finished, this, &QDialog::accept);
     refresh();
     m_number->setFocus();
 }
@@ -162,7 +115,7 @@ QToolButton* CompositionEditWindow::fieldButton(int field) const {
 }
 
 void CompositionEditWindow::refresh() {
-    setWindowTitle(m_edit.caption());
+    core::EditWindow::refresh();
     if (m_number->text() != m_edit.number()) {
         const QSignalBlocker block(m_number);
         m_number->setText(m_edit.number());
@@ -175,23 +128,6 @@ void CompositionEditWindow::refresh() {
         m_type->setCurrentIndex(m_type->findData(m_edit.pcType()));
     }
     for (KindFieldEditor* f : m_fields) f->setText(m_edit.fieldText(f->field()));
-    m_save->setEnabled(m_edit.canSave());
-    m_cancel->setEnabled(m_edit.canCancel());
-    m_create->setEnabled(m_edit.canCreate());
-    m_exit->setEnabled(m_edit.canExit());
-}
-
-void CompositionEditWindow::reject() {
-    m_edit.escape();
-    if (m_edit.isFinished()) QDialog::accept();
-}
-
-// The close box and the like leave through Exit, with its question.
-void CompositionEditWindow::closeEvent(QCloseEvent* event) {
-    if (m_edit.isFinished() || m_edit.requestClose())
-        event->accept();
-    else
-        event->ignore();
 }
 
 int runCompositionEditor(const app::Services& services, db::Transaction& tx, int pcId, int* savedPcId,

@@ -6,12 +6,12 @@
 
 #include "CompositionEdit.h"
 
-#include <QDialog>
+#include "core/EditWindow.h"
+
 #include <QLineEdit>
 
 #include <vector>
 
-class QAction;
 class QComboBox;
 class QToolButton;
 
@@ -36,37 +36,24 @@ private:
     int m_field;
 };
 
-class CompositionEditWindow : public QDialog {
+class CompositionEditWindow : public core::EditWindow {
     Q_OBJECT
 public:
     explicit CompositionEditWindow(CompositionEdit& edit, QWidget* parent = nullptr);
     ~CompositionEditWindow() override;
 
     CompositionEdit& presenter() const { return m_edit; }
-    QAction* saveAction() const { return m_save; }
-    QAction* cancelAction() const { return m_cancel; }
-    QAction* createAction() const { return m_create; }
-    QAction* exitAction() const { return m_exit; }
     QLineEdit* numberEditor() const { return m_number; }
     QComboBox* typeBox() const { return m_type; }
     QToolButton* typeButton() const { return m_typeButton; }
     KindFieldEditor* fieldEditor(int field) const;
     QToolButton* fieldButton(int field) const;
 
-public Q_SLOTS:
-    void reject() override; // Escape: Cancel while editing, Exit otherwise
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void refresh() override;
 
 private:
-    void refresh();
-
     CompositionEdit& m_edit;
-    QAction* m_save = nullptr;
-    QAction* m_cancel = nullptr;
-    QAction* m_create = nullptr;
-    QAction* m_exit = nullptr;
     QLineEdit* m_number = nullptr;
     QComboBox* m_type = nullptr;
     QToolButton* m_typeButton = nullptr;

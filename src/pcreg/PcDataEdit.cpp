@@ -47,7 +47,9 @@ QVariant textOrNull(const QString& text) {
 } // namespace
 
 PcDataEdit::PcDataEdit(const app::Services& services, db::Transaction& listTx, QObject* parent)
-    : QObject(parent), m_services(services), m_tx(listTx) {}
+    : core::EditPresenter(services, {.hasCreate = false, .exitResult = resultOk, .newRowCancelResult = resultOk},
+                          parent),
+      m_tx(listTx) {}
 
 // The list's transaction goes on with the list: what the editor read ends here.
 PcDataEdit::~PcDataEdit() {
@@ -65,7 +67,7 @@ bool PcDataEdit::attempt(const std::function<void()>& command) {
 int PcDataEdit::open(int pcId, const Show& show) {
     m_pcId = pcId;
     if (!attempt([this] { reload(); })) return resultOk;
-    m_caption = m_newLocation ? u"Ввод данных"_s : u"Изменить запись"_s;
+    setCaption(m_newLocation ? u"Ввод данных"_s : u"Изменить запись"_s);
     emit changed();
     if (show) show(*this);
     return resultOk;
@@ -80,7 +82,7 @@ void PcDataEdit::readRow() {
     q.close();
     m_newLocation = row.isEmpty();
     // A PC without a location starts inserting at once.
-    m_editing = m_newLocation;
+    setState(m_newLocation ? State::Insert : State::Browse);
     m_building = row.integer(u"IDBUILDING");
     m_room = row.text(u"ROOM");
     m_note = row.text(u"PRIMECH");
@@ -119,10 +121,6 @@ void PcDataEdit::reload() {
 }
 
 // ---------------------------------------------------------------- typing
-
-void PcDataEdit::startEditing() {
-    if (!m_editing) m_editing = true;
-}
 
 void PcDataEdit::setBuilding(int key) {
     if (key == m_building) return;
@@ -173,9 +171,7 @@ void PcDataEdit::chooseBuilding() {
 
 // ---------------------------------------------------------------- commands
 
-bool PcDataEdit::saved() {
-    if (!m_editing) return false;
-
+PcDataEdit::SaveResult PcDataEdit::saveRow() {
     auto isEmpty = [this](const QString& column) {
         if (column == u"CEH") return m_departmentName.isEmpty();
         if (column == u"UCH") return m_sectionName.isEmpty();
@@ -188,7 +184,7 @@ bool PcDataEdit::saved() {
         if (!isEmpty(check.column)) continue;
         app::show(*m_services.dialogs, warning(check.text));
         emit focusRequested(check.focus);
-        return false;
+        return SaveResult::Incomplete;
     }
 
     // The row, its header and its archived location are one unit.
@@ -234,57 +230,12 @@ bool PcDataEdit::saved() {
     const bool ok = core::saveInOneUnit(m_tx, *m_services.dialogs, kSaveErrors, steps);
     // Saved or not, the window shows what is stored now.
     attempt([this] { reload(); });
-    return ok;
+    return ok ? SaveResult::Saved : SaveResult::Failed;
 }
 
-void PcDataEdit::save() {
-    saved();
-}
-
-void PcDataEdit::cancel() {
-    if (!m_editing) return;
-    if (m_newLocation) {
-        m_editing = false;
-        close();
-        return;
-    }
-    attempt([this] { reload(); });
-    m_editing = false;
-    emit changed();
-}
-
-void PcDataEdit::exit() {
-    if (m_editing) {
-        // The question carries the dialog's own caption.
-        const int answer =
-            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
-        if (answer == app::mrYes) {
-            // A save that did not go through keeps the window open.
-            if (!saved()) return;
-        } else {
-            cancel();
-        }
-    }
-    close();
-}
-
-void PcDataEdit::escape() {
-    if (m_editing)
-        cancel();
-    else
-        exit();
-}
-
-bool PcDataEdit::requestClose() {
-    if (!m_closed) exit();
-    return m_closed;
-}
-
-void PcDataEdit::close() {
-    if (m_closed) return;
-    m_closed = true;
-    emit changed();
-    emit finished();
+// A new location has nothing stored to go back to: Cancel closes the window.
+void PcDataEdit::dropChanges() {
+    if (state() != State::Insert) attempt([this] { reload(); });
 }
 
 } // namespace pcreg

@@ -4,10 +4,9 @@
 // a note. Every save also archives the location: a header of action 7 and an
 // ARHIVPK2 row, in the same unit as the row, in the PC list's transaction.
 
-#include "app/Services.h"
+#include "core/EditPresenter.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -19,7 +18,7 @@ class Transaction;
 
 namespace pcreg {
 
-class PcDataEdit : public QObject {
+class PcDataEdit : public core::EditPresenter {
     Q_OBJECT
 public:
     // Shows the editor modally; returns when it has closed.
@@ -40,10 +39,7 @@ public:
     int open(int pcId, const Show& show);
 
     int pcId() const { return m_pcId; }
-    QString caption() const { return m_caption; }
     bool isNewLocation() const { return m_newLocation; }
-    bool isEditing() const { return m_editing; } // the row is being inserted or edited
-    bool isFinished() const { return m_closed; }
 
     // Shown values.
     QString department() const { return m_departmentName; }
@@ -61,20 +57,12 @@ public:
     void chooseSection();
     void chooseBuilding();
 
-    // Commands.
-    bool canSave() const { return m_editing; }
-    bool canCancel() const { return m_editing; }
-    bool canExit() const { return !m_editing; }
-    void save();
-    void cancel();
-    void exit();
-    void escape();       // Esc: Cancel while inserting or editing, Exit otherwise
-    bool requestClose(); // the window is being closed by other means: runs Exit
-
 signals:
-    void changed(); // values, caption or command state changed
     void focusRequested(pcreg::PcDataEdit::Field field);
-    void finished();
+
+protected:
+    SaveResult saveRow() override;
+    void dropChanges() override;
 
 private:
     // Throw db::DbError.
@@ -83,18 +71,11 @@ private:
     void loadBuildings();
     void reload(); // row, names and buildings as stored; the editor's changes are dropped
     bool attempt(const std::function<void()>& command);
-    bool saved(); // save(), true when it went through
-    void startEditing();
-    void close();
 
-    const app::Services& m_services;
     db::Transaction& m_tx;
 
     int m_pcId = 0;
-    QString m_caption;
     bool m_newLocation = false;
-    bool m_editing = false;
-    bool m_closed = false;
 
     // The row as shown: keys, the names looked up for the section, the texts.
     QVariant m_department; // the section's department (SPCEH.ID), null when it has none

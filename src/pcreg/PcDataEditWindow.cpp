@@ -1,74 +1,28 @@
 #include "PcDataEditWindow.h"
 
-#include "app/ToolBarIcons.h"
-
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QSignalBlocker>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace pcreg {
 
-namespace {
-
-QToolButton* bookButton(QWidget* parent, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setIcon(app::toolBarIcon(app::ToolBarIcon::ChooseFromBook));
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-} // namespace
-
-PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent) : QDialog(parent), m_edit(edit) {
-    setObjectName(u"TfmEdSpDataPC"_s);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* layout = new QVBoxLayout(this);
-
-    auto action = [this](const QString& text, app::ToolBarIcon icon, const QKeySequence& key,
-                         void (PcDataEdit::*run)()) {
-        auto* a = new QAction(app::toolBarIcon(icon), text, this);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, run] { (m_edit.*run)(); });
-        QWidget::addAction(a);
-        return a;
-    };
-    m_save = action(u"Сохранить"_s, app::ToolBarIcon::Save, QKeySequence(u"Ctrl+S"_s), &PcDataEdit::save);
-    m_cancel = action(u"Отменить"_s, app::ToolBarIcon::Cancel, {}, &PcDataEdit::cancel);
-    m_exit = action(u"Выход"_s, app::ToolBarIcon::Exit, {}, &PcDataEdit::exit);
-
-    auto* menu = new QMenuBar(this);
-    QMenu* editMenu = menu->addMenu(u"&Правка"_s);
-    editMenu->addAction(m_save);
-    editMenu->addAction(m_cancel);
-    app::addMenuBarCommand(menu, m_exit);
-    layout->setMenuBar(menu);
-
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tools->setIconSize(QSize(24, 24));
-    tools->addActions({m_save, m_cancel, m_exit});
-    layout->addWidget(tools);
-
+PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent)
+    : core::EditWindow(edit, u"TfmEdSpDataPC"_s, parent), m_edit(edit) {
     m_department = new QLineEdit(this);
     m_section = new QLineEdit(this);
     for (QLineEdit* e : {m_department, m_section}) {
         e->setReadOnly(true);
         e->installEventFilter(this);
     }
-    m_sectionButton = bookButton(this, u"Справочник участков"_s);
+    m_sectionButton = core::bookButton(u"Справочник участков"_s, this);
     m_building = new QComboBox(this);
-    m_buildingButton = bookButton(this, u"Справочник зданий и корпусов"_s);
+    m_buildingButton = core::bookButton(u"Справочник зданий и корпусов"_s, this);
     m_room = new QLineEdit(this);
     m_room->setMaxLength(30);
     m_note = new QLineEdit(this);
@@ -88,8 +42,7 @@ PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent) : QDialog(
     form->addWidget(m_room, 3, 1);
     form->addWidget(new QLabel(u"Примечание...."_s, this), 4, 0);
     form->addWidget(m_note, 4, 1, 1, 2);
-    layout->addLayout(form);
-    layout->addStretch();
+    body()->addLayout(form);
     setMinimumWidth(480);
 
     connect(m_sectionButton, &QToolButton::clicked, &edit, &PcDataEdit::chooseSection);
@@ -98,9 +51,7 @@ PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent) : QDialog(
             [this](int index) { m_edit.setBuilding(m_building->itemData(index).toInt()); });
     connect(m_room, &QLineEdit::textEdited, &edit, &PcDataEdit::setRoom);
     connect(m_note, &QLineEdit::textEdited, &edit, &PcDataEdit::setNote);
-    connect(&edit, &PcDataEdit::changed, this, &PcDataEditWindow::refresh);
     connect(&edit, &PcDataEdit::focusRequested, this, &PcDataEditWindow::focus);
-    connect(&edit, &PcDataEdit::finished, this, &QDialog::accept);
     refresh();
     m_room->setFocus();
 }
@@ -108,7 +59,7 @@ PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent) : QDialog(
 PcDataEditWindow::~PcDataEditWindow() = default;
 
 void PcDataEditWindow::refresh() {
-    setWindowTitle(m_edit.caption());
+    core::EditWindow::refresh();
     m_department->setText(m_edit.department());
     m_section->setText(m_edit.section());
     {
@@ -119,9 +70,6 @@ void PcDataEditWindow::refresh() {
     }
     if (m_room->text() != m_edit.room()) m_room->setText(m_edit.room());
     if (m_note->text() != m_edit.note()) m_note->setText(m_edit.note());
-    m_save->setEnabled(m_edit.canSave());
-    m_cancel->setEnabled(m_edit.canCancel());
-    m_exit->setEnabled(m_edit.canExit());
 }
 
 void PcDataEditWindow::focus(PcDataEdit::Field field) {
@@ -141,19 +89,6 @@ bool PcDataEditWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void PcDataEditWindow::reject() {
-    m_edit.escape();
-    if (m_edit.isFinished()) QDialog::accept();
-}
-
-// The close box and the like leave through Exit, with its question.
-void PcDataEditWindow::closeEvent(QCloseEvent* event) {
-    if (m_edit.isFinished() || m_edit.requestClose())
-        event->accept();
-    else
-        event->ignore();
 }
 
 } // namespace pcreg

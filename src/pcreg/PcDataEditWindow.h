@@ -4,25 +4,21 @@
 
 #include "PcDataEdit.h"
 
-#include <QDialog>
+#include "core/EditWindow.h"
 
-class QAction;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
 
 namespace pcreg {
 
-class PcDataEditWindow : public QDialog {
+class PcDataEditWindow : public core::EditWindow {
     Q_OBJECT
 public:
     explicit PcDataEditWindow(PcDataEdit& edit, QWidget* parent = nullptr);
     ~PcDataEditWindow() override;
 
     PcDataEdit& presenter() const { return m_edit; }
-    QAction* saveAction() const { return m_save; }
-    QAction* cancelAction() const { return m_cancel; }
-    QAction* exitAction() const { return m_exit; }
     QLineEdit* departmentEditor() const { return m_department; }
     QLineEdit* sectionEditor() const { return m_section; }
     QComboBox* buildingBox() const { return m_building; }
@@ -31,21 +27,14 @@ public:
     QToolButton* sectionButton() const { return m_sectionButton; }
     QToolButton* buildingButton() const { return m_buildingButton; }
 
-public Q_SLOTS:
-    void reject() override; // Escape: Cancel while editing, Exit otherwise
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void refresh() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refresh();
     void focus(PcDataEdit::Field field);
 
     PcDataEdit& m_edit;
-    QAction* m_save = nullptr;
-    QAction* m_cancel = nullptr;
-    QAction* m_exit = nullptr;
     QLineEdit* m_department = nullptr;
     QLineEdit* m_section = nullptr;
     QComboBox* m_building = nullptr;

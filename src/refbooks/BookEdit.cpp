@@ -22,8 +22,13 @@ bool isEmptyValue(const EditField& field, const QVariant& value) {
 
 } // namespace
 
+// A save that the database refuses on Exit has been told and the window
+// closes without the row; only a missing field keeps it open.
 BookEdit::BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction, QObject* parent)
-    : QObject(parent), m_services(services), m_book(book), m_tx(transaction) {}
+    : core::EditPresenter(services,
+                          {.refusedSaveOnExitCloses = true, .exitResult = app::mrOk, .newRowCancelResult = app::mrOk},
+                          parent),
+      m_book(book), m_tx(transaction) {}
 
 BookEdit::~BookEdit() = default;
 
@@ -54,8 +59,8 @@ bool BookEdit::openChange(int key) {
         return false;
     }
     m_newRow = false;
-    m_state = State::Browse;
-    m_caption = u"Изменить запись"_s;
+    setState(State::Browse);
+    setCaption(u"Изменить запись"_s);
     m_focusField = 0;
     emit changed();
     return true;
@@ -73,8 +78,8 @@ void BookEdit::beginRow() {
     m_key = 0;
     m_storedKey = 0;
     m_newRow = true;
-    m_state = State::Insert;
-    m_caption = u"Ввод данных"_s;
+    setState(State::Insert);
+    setCaption(u"Ввод данных"_s);
     emit changed();
     requestFocus(0);
 }
@@ -151,24 +156,19 @@ bool BookEdit::setText(int field, const QString& text) {
     return true;
 }
 
-void BookEdit::startEditing() {
-    if (m_state == State::Browse) m_state = State::Edit;
-}
-
 void BookEdit::requestFocus(int field) {
     m_focusField = field;
     emit focusRequested(field);
 }
 
-BookEdit::SaveResult BookEdit::save() {
+BookEdit::SaveResult BookEdit::saveRow() {
     app::Dialogs& dialogs = *m_services.dialogs;
-    if (m_state == State::Insert) {
+    if (state() == State::Insert) {
         // Drawn before the checks: a refused save has used up its key.
         const std::optional<int> key = core::drawKey(m_tx, dialogs, m_book.procedure);
         if (!key) return SaveResult::Failed;
         m_key = *key;
     }
-    if (m_state == State::Browse) return SaveResult::NothingToSave;
 
     QList<core::Required> required;
     for (const EditField& f : m_book.fields)
@@ -190,7 +190,7 @@ BookEdit::SaveResult BookEdit::save() {
         const QVariant v = m_values.value(f.column);
         values.append({f.column, f.type == FieldType::Department && v.toInt() == 0 ? QVariant() : v});
     }
-    const bool insert = m_state == State::Insert;
+    const bool insert = state() == State::Insert;
     // An update that finds no row (deleted meanwhile) has stored nothing.
     const core::SaveStep write{[&] {
         return core::writeRow(m_tx, m_book.table, values, m_book.key, insert ? QVariant() : QVariant(m_storedKey)) >
@@ -203,7 +203,6 @@ BookEdit::SaveResult BookEdit::save() {
 
     m_lastSavedKey = m_key;
     m_newRow = false;
-    m_state = State::Browse;
     try {
         fetchRow(m_lastSavedKey); // the window shows the row as stored
     } catch (const db::DbError&) {
@@ -211,51 +210,13 @@ BookEdit::SaveResult BookEdit::save() {
         m_storedKey = m_key;
         m_storedDepartment = m_department;
     }
-    emit changed();
     return SaveResult::Saved;
 }
 
-void BookEdit::cancel() {
-    if (m_state == State::Browse) return;
+void BookEdit::dropChanges() {
     m_values = m_stored;
     m_department = m_storedDepartment;
     m_key = m_storedKey;
-    if (m_newRow) {
-        finish(app::mrOk);
-        return;
-    }
-    m_state = State::Browse;
-    emit changed();
-}
-
-void BookEdit::create() {
-    if (!canCreate()) return;
-    beginRow();
-}
-
-void BookEdit::exit() {
-    if (m_state != State::Browse) {
-        const int answer =
-            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), u"Сохранить запись?"_s);
-        if (answer == app::mrYes) {
-            // A refused save has been told and the window closes without the
-            // row; only a missing field keeps it open for the user to fill.
-            if (save() == SaveResult::Incomplete) return;
-        } else {
-            m_values = m_stored;
-            m_department = m_storedDepartment;
-            m_key = m_storedKey;
-            m_state = State::Browse;
-        }
-    }
-    finish(app::mrOk);
-}
-
-void BookEdit::escape() {
-    if (m_state != State::Browse)
-        cancel();
-    else
-        exit();
 }
 
 void BookEdit::chooseDepartment(int field) {
@@ -292,11 +253,6 @@ void BookEdit::setDepartment(int field, int key) {
         emit changed();
         return;
     }
-}
-
-void BookEdit::finish(int result) {
-    m_result = result;
-    emit finished(result);
 }
 
 } // namespace refbooks

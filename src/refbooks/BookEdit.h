@@ -5,14 +5,12 @@
 
 #include "books.h"
 
-#include <QObject>
+#include "core/EditPresenter.h"
+
 #include <QString>
 #include <QHash>
 #include <QVariantMap>
 
-namespace app {
-struct Services;
-}
 namespace db {
 class DbError;
 class Transaction;
@@ -27,17 +25,9 @@ struct LookupItem {
     bool operator==(const LookupItem&) const = default;
 };
 
-class BookEdit final : public QObject {
+class BookEdit final : public core::EditPresenter {
     Q_OBJECT
 public:
-    enum class State { Browse, Edit, Insert };
-    enum class SaveResult {
-        Saved,
-        NothingToSave, // the row was neither entered nor edited
-        Incomplete,    // a required field is empty; its warning was shown
-        Failed,        // the database refused; its message was shown
-    };
-
     BookEdit(const app::Services& services, const Book& book, db::Transaction& transaction, QObject* parent = nullptr);
     ~BookEdit() override;
 
@@ -49,8 +39,6 @@ public:
     // the window is then not shown at all.
     bool openChange(int key);
 
-    QString caption() const { return m_caption; }
-    State state() const { return m_state; }
     bool isNewRow() const { return m_newRow; }
     int key() const { return m_key; }
     int lastSavedKey() const { return m_lastSavedKey; } // 0 until something was saved
@@ -67,16 +55,6 @@ public:
     int maxLength(int field) const;
     int focusField() const { return m_focusField; }
 
-    bool canSave() const { return m_state != State::Browse; }
-    bool canCreate() const { return m_state == State::Browse; }
-    bool canExit() const { return m_state == State::Browse; }
-
-    // Commands.
-    SaveResult save();
-    void cancel();
-    void create();
-    void exit();
-    void escape(); // Esc: Отменить while editing, else Выход
     // Book 2: the departments of the drop-down, by name; one of them chosen
     // there; or the button that chooses in book 1.
     const QList<LookupItem>& departments() const { return m_departments; }
@@ -84,13 +62,13 @@ public:
     void setDepartment(int field, int key);
     void chooseDepartment(int field);
 
-    bool isFinished() const { return m_result != 0; }
-    int result() const { return m_result; }
-
 signals:
-    void changed();
     void focusRequested(int field);
-    void finished(int result);
+
+protected:
+    SaveResult saveRow() override;
+    void dropChanges() override;
+    void beginNewRow() override { beginRow(); }
 
 private:
     void beginRow();
@@ -98,15 +76,11 @@ private:
     QString departmentName(int key);
     void loadDepartments();
     void requestFocus(int field);
-    void finish(int result);
-    void startEditing();
     void loadLengths();
 
-    const app::Services& m_services;
     const Book& m_book;
     db::Transaction& m_tx;
 
-    State m_state = State::Browse;
     bool m_newRow = false;
     int m_key = 0;       // key of the row in the window
     int m_storedKey = 0; // its key as read, for the update's WHERE
@@ -117,9 +91,7 @@ private:
     QString m_storedDepartment;
     QList<LookupItem> m_departments;
     QHash<QString, int> m_lengths; // text columns of the book's table
-    QString m_caption;
     int m_focusField = 0;
-    int m_result = 0;
 };
 
 } // namespace refbooks

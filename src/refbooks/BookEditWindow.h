@@ -3,10 +3,10 @@
 // row in the table of books (a line edit, or for a department a drop-down of
 // the departments with a button that opens book 1).
 
-#include <QDialog>
+#include "core/EditWindow.h"
+
 #include <QList>
 
-class QAction;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -15,7 +15,7 @@ namespace refbooks {
 
 class BookEdit;
 
-class BookEditWindow final : public QDialog {
+class BookEditWindow final : public core::EditWindow {
     Q_OBJECT
 public:
     explicit BookEditWindow(BookEdit& edit, QWidget* parent = nullptr);
@@ -24,17 +24,11 @@ public:
     QLineEdit* fieldEditor(int field) const { return m_editors.value(field); } // typed fields
     QComboBox* lookupBox(int field) const { return m_lookups.value(field); }   // the department
     QToolButton* chooseButton(int field) const { return m_buttons.value(field); }
-    QAction* saveCommand() const { return m_save; }
-    QAction* cancelCommand() const { return m_cancel; }
-    QAction* createCommand() const { return m_create; }
-    QAction* exitCommand() const { return m_exit; }
 
 protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
+    void refresh() override;
 
 private:
-    void refresh();
     void refreshLookup(QComboBox* box, int field);
     void focusField(int field);
 
@@ -43,10 +37,6 @@ private:
     QList<QLineEdit*> m_editors;
     QList<QComboBox*> m_lookups;
     QList<QToolButton*> m_buttons;
-    QAction* m_save = nullptr;
-    QAction* m_cancel = nullptr;
-    QAction* m_create = nullptr;
-    QAction* m_exit = nullptr;
 };
 
 } // namespace refbooks

@@ -281,7 +281,7 @@ void UserAdministrationTest::takenLoginKeepsEditorOpen() {
     list.setEditorRunner([&](UserEdit& e) {
         fillNew(e, "borisov");
         // Saved, and by leaving with "Да": either way the editor stays open.
-        [&] { QCOMPARE(e.save(), Result::LoginTaken); }();
+        [&] { QCOMPARE(e.save(), Result::Kept); }();
         f.dialogs.answer(app::mrYes);
         e.exit();
         [&] { QVERIFY(!e.isFinished()); }();

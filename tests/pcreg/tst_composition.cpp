@@ -9,7 +9,7 @@
 
 using namespace composition_test;
 using pcreg::CompositionEdit;
-using State = CompositionEdit::RowState;
+using State = CompositionEdit::State;
 
 namespace {
 

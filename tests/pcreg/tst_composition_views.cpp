@@ -80,7 +80,7 @@ void CompositionViewsTest::keysAndButtonsReachTheEditor() {
     QCOMPARE(f.windows.listsOpened.last(), 10);
     QCOMPARE(window.fieldEditor(11)->text(), QStringLiteral("CD-52;"));
     QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(edit.state(), CompositionEdit::RowState::Browse);
+    QCOMPARE(edit.state(), CompositionEdit::State::Browse);
     QCOMPARE(f.idPc(11, cd), pc);
 
     // The type's button opens the book of PC types.

@@ -193,8 +193,8 @@ void RefbooksViewsTest::editWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), "Ввод данных");
     QVERIFY(window.fieldEditor(0)->hasFocus());
-    QVERIFY(window.saveCommand()->isEnabled());
-    QVERIFY(!window.createCommand()->isEnabled());
+    QVERIFY(window.saveAction()->isEnabled());
+    QVERIFY(!window.createAction()->isEnabled());
 
     typeText(window.fieldEditor(0), "100/1000 Мбит");
     QTest::keyClicks(window.fieldEditor(1), QString(60, u'x'));
@@ -218,8 +218,8 @@ void RefbooksViewsTest::editWindow() {
     QTest::keyClick(window.fieldEditor(0), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(f.dialogs.messages, QList<Message>());
     QCOMPARE(editor.state(), BookEdit::State::Browse);
-    QVERIFY(!window.saveCommand()->isEnabled());
-    QVERIFY(window.createCommand()->isEnabled());
+    QVERIFY(!window.saveAction()->isEnabled());
+    QVERIFY(window.createAction()->isEnabled());
     QVERIFY(editor.lastSavedKey() > 0);
 
     QTest::keyClick(window.fieldEditor(0), Qt::Key_N, Qt::ControlModifier);
