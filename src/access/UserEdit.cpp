@@ -190,6 +190,10 @@ int UserEdit::maxLength(Field field) const {
 
 void UserEdit::setText(Field field, const QString& text) {
     if (!isEnabled(field)) return;
+    if ((field == FullName || field == Description) && !admitsText(text)) {
+        emit changed(); // the field shows what it had
+        return;
+    }
     switch (field) {
     case Login: m_values.login = filtered(text, isLoginCharacter, kMaxLoginLength); break;
     case Password: m_password = filtered(text, isPasswordCharacter, kMaxPassword); break;

@@ -11,7 +11,7 @@ namespace app {
 namespace {
 
 // Order follows enum Msg; blanks inside the texts are deliberate.
-constexpr std::array<char16_t const*, 16> kTexts = {
+constexpr std::array<char16_t const*, 18> kTexts = {
     u"Внимание!",
     u"Ошибка",
     u"Нет прав доступа",
@@ -28,8 +28,10 @@ constexpr std::array<char16_t const*, 16> kTexts = {
     u"violation of FOREIGN KEY",
     u"Не найден редактор Microsoft Word 97\\2k",
     u"Не найден шаблот отчёта ",
+    u"Эти символы нельзя сохранить в базе данных: %1. Текст не изменён.",
+    u"В этом поле нельзя хранить перевод строки, табуляцию и другие управляющие символы. Текст не изменён.",
 };
-static_assert(kTexts.size() == size_t(Msg::TemplateNotFound) + 1);
+static_assert(kTexts.size() == size_t(Msg::ControlCharacters) + 1);
 
 } // namespace
 

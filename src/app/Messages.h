@@ -38,6 +38,8 @@ enum class Msg {
     ViolationForeignKey,
     WordNotFound,
     TemplateNotFound,
+    UnstorableCharacters, // %1: the characters, each in quotes
+    ControlCharacters,
 };
 
 QString message(Msg id);

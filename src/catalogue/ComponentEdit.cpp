@@ -145,7 +145,7 @@ bool ComponentEdit::acceptsText(ValueType type, const QString& text) {
 bool ComponentEdit::setText(const QString& column, const QString& text) {
     const Field* f = m_kind.field(column);
     if (!f || f->type == FieldType::Lookup || !acceptsText(f->value, text)) return false;
-    if (!core::fitsColumn(text, maxLength(column))) return false;
+    if (!admitsText(text) || !core::fitsColumn(text, maxLength(column))) return false;
     if (m_values.value(column).toString() == text && m_values.contains(column)) return true;
     startEditing();
     m_values.insert(column, text);
@@ -199,7 +199,7 @@ bool ComponentEdit::isEmpty(const QString& column) const {
             if (i.key == k) return false;
         return true;
     }
-    return text(column).isEmpty();
+    return text(column).trimmed().isEmpty(); // blanks are no value either
 }
 
 QVariant ComponentEdit::dbValue(const Field& field) const {

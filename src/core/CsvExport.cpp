@@ -1,6 +1,7 @@
 #include "CsvExport.h"
 
 #include <QAbstractItemModel>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
@@ -9,7 +10,26 @@ namespace core {
 
 namespace {
 
-void appendField(QString& line, const QString& field) {
+// Spreadsheet programs take a field that begins with one of these for a
+// formula and compute it. A number with a sign is still just a number.
+bool readAsFormula(const QString& field) {
+    if (field.isEmpty()) return false;
+    static const QString leaders = u"=+-@\t\r"_s;
+    if (!leaders.contains(field.front())) return false;
+    static const QRegularExpression number(u"^[+-]?\\d+([.,]\\d+)?$"_s);
+    return !number.match(field).hasMatch();
+}
+
+// Such a field goes in as a formula that gives its text as a string
+// constant: the spreadsheet shows it exactly as typed, and nothing of it runs.
+QString asText(const QString& field) {
+    QString doubled = field;
+    doubled.replace(u"\""_s, u"\"\""_s);
+    return u"=\""_s + doubled + u'"';
+}
+
+void appendField(QString& line, const QString& value) {
+    const QString field = readAsFormula(value) ? asText(value) : value;
     const bool quote = field.contains(u';') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
     if (!quote) {
         line += field;

@@ -12,7 +12,10 @@ class QAbstractItemModel;
 
 namespace core {
 
-// The titles line, then one line per row; every line ends in CRLF.
+// The titles line, then one line per row; every line ends in CRLF. A value
+// a spreadsheet would take for a formula (it begins with =, +, -, @, a tab
+// or a carriage return and is not a plain number) is written as ="value",
+// which the spreadsheet shows as the text itself.
 QByteArray csvText(const QStringList& titles, const QList<QStringList>& rows);
 
 // Writes every row of the model, as its grid shows them, in its order: the

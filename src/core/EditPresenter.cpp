@@ -1,5 +1,7 @@
 #include "EditPresenter.h"
 
+#include "RowEditing.h"
+
 namespace core {
 
 EditPresenter::EditPresenter(const app::Services& services, EditRules rules, QObject* parent)
@@ -32,6 +34,13 @@ bool EditPresenter::startEditing() {
     return true;
 }
 
+bool EditPresenter::admitsText(QStringView text) {
+    const RefusedText refused = refusedCharacters(text);
+    if (refused.isEmpty()) return true;
+    app::show(*m_services.dialogs, refusalMessage(refused));
+    return false;
+}
+
 SaveResult EditPresenter::save() {
     if (!isEditing()) return SaveResult::NothingToSave;
     const SaveResult result = saveRow();
@@ -61,8 +70,7 @@ void EditPresenter::create() {
 void EditPresenter::exit() {
     if (isEditing()) {
         // The question carries the dialog's own caption.
-        const int answer =
-            m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), m_rules.exitQuestion);
+        const int answer = m_services.dialogs->ShowMessageDialog(app::mkConfirmation, QString(), m_rules.exitQuestion);
         if (answer == app::mrYes) {
             switch (save()) {
             case SaveResult::Saved:

@@ -93,6 +93,11 @@ protected:
     void setCaption(const QString& caption) { m_caption = caption; }
     // Typing into a browsed row starts editing it; true when it did.
     bool startEditing();
+    // Every text typed or pasted into a field passes here: text with line
+    // breaks or other control characters, or with characters the database
+    // cannot hold, is refused with a message that names them; false then,
+    // and the field keeps what it had.
+    bool admitsText(QStringView text);
     void finish(int result);
 
     const app::Services& m_services;

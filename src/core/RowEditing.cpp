@@ -56,6 +56,31 @@ bool fitsColumn(QStringView text, int length) {
     return (length <= 0 || text.size() <= length) && db::fitsCp1251(text);
 }
 
+RefusedText refusedCharacters(QStringView text) {
+    RefusedText refused;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029) {
+            // C0 and C1 controls and the Unicode line and paragraph separators.
+            refused.control = true;
+            continue;
+        }
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!db::fitsCp1251(character) && !refused.unstorable.contains(character)) refused.unstorable += character;
+    }
+    return refused;
+}
+
+app::Message refusalMessage(const RefusedText& refused) {
+    QStringList texts;
+    if (refused.control) texts << app::message(app::Msg::ControlCharacters);
+    if (!refused.unstorable.isEmpty()) {
+        QStringList quoted;
+        for (const char32_t c : refused.unstorable.toUcs4()) quoted << u'«' + QString::fromUcs4(&c, 1) + u'»';
+        texts << app::message(app::Msg::UnstorableCharacters).arg(quoted.join(u", "_s));
+    }
+    return {app::mkWarning, app::message(app::Msg::Attention), texts.join(u'\n')};
+}
+
 std::optional<int> drawKey(db::Transaction& tx, app::Dialogs& dialogs, const QString& procedure) {
     try {
         return db::GetNewId(tx, procedure);

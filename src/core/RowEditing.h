@@ -54,6 +54,19 @@ std::optional<int> drawKey(db::Transaction& tx, app::Dialogs& dialogs, const QSt
 // back as "?", and a longer value would be refused by the server.
 bool fitsColumn(QStringView text, int length);
 
+// What a single-line text field cannot take: line breaks, tabs and other
+// control characters (a stored line break would cut the row of every printed
+// list), and characters Windows-1251 cannot hold (they would come back as
+// "?"). Empty when the text may be stored as it is.
+struct RefusedText {
+    bool control = false;
+    QString unstorable; // each character once, as met
+    bool isEmpty() const { return !control && unstorable.isEmpty(); }
+};
+RefusedText refusedCharacters(QStringView text);
+// The message that says why the text was refused.
+app::Message refusalMessage(const RefusedText& refused);
+
 // A field that must not be empty on saving, and the warning shown when it is.
 struct Required {
     QString column;

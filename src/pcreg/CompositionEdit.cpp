@@ -162,7 +162,7 @@ void CompositionEdit::restoreBackup() {
 }
 
 void CompositionEdit::setNumber(const QString& number) {
-    if (number == m_number || !core::fitsColumn(number, m_numberLength)) {
+    if (number == m_number || !admitsText(number) || !core::fitsColumn(number, m_numberLength)) {
         emit changed(); // a refused text goes back to what is kept
         return;
     }

@@ -131,6 +131,10 @@ void PcDataEdit::setBuilding(int key) {
 
 void PcDataEdit::setRoom(const QString& room) {
     if (room == m_room) return;
+    if (!admitsText(room)) {
+        emit changed(); // the field shows what it had
+        return;
+    }
     startEditing();
     m_room = room;
     emit changed();
@@ -138,6 +142,10 @@ void PcDataEdit::setRoom(const QString& room) {
 
 void PcDataEdit::setNote(const QString& note) {
     if (note == m_note) return;
+    if (!admitsText(note)) {
+        emit changed();
+        return;
+    }
     startEditing();
     m_note = note;
     emit changed();
@@ -175,7 +183,7 @@ PcDataEdit::SaveResult PcDataEdit::saveRow() {
     auto isEmpty = [this](const QString& column) {
         if (column == u"CEH") return m_departmentName.isEmpty();
         if (column == u"UCH") return m_sectionName.isEmpty();
-        if (column == u"ROOM") return m_room.isEmpty();
+        if (column == u"ROOM") return m_room.trimmed().isEmpty(); // blanks are no room either
         for (const Building& b : m_buildings)
             if (b.key == m_building) return false;
         return true; // none chosen, or one that is gone

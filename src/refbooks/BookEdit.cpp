@@ -148,7 +148,7 @@ bool BookEdit::setText(int field, const QString& text) {
     if (f.type != FieldType::Text) return false;
     // What the database's code page cannot hold is refused rather than
     // stored as "?"; a longer text is cut, as the edit control does.
-    if (!core::fitsColumn(text, 0)) return false;
+    if (!admitsText(text)) return false;
     startEditing();
     const int length = maxLength(field);
     m_values.insert(f.column, length > 0 ? text.left(length) : text);

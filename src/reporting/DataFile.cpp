@@ -4,13 +4,31 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace reporting {
 
+namespace {
+
+QString oneLine(QStringView value) {
+    QString line = value.toString();
+    line.replace(u"\r\n"_s, u" "_s);
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+} // namespace
+
 void DataFile::header(QStringView name, QStringView value) {
-    m_text += u"|0:"_s + name + u':' + value + u"\r\n"_s;
+    m_text += u"|0:"_s + name + u':' + oneLine(value) + u"\r\n"_s;
 }
 
 void DataFile::comment(QStringView text) {
@@ -26,7 +44,7 @@ void DataFile::beginLine(int level) {
 }
 
 void DataFile::field(QStringView name, QStringView value) {
-    m_text += m_prefix + name + u':' + value;
+    m_text += m_prefix + name + u':' + oneLine(value);
 }
 
 void DataFile::endLine() {
@@ -38,13 +56,22 @@ QByteArray DataFile::bytes() const {
 }
 
 bool DataFile::save(const QString& path, QString* error) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes()) < 0) {
-        if (error) *error = QDir::toNativeSeparators(path) + u": "_s + file.errorString();
+    const auto fail = [&](const QString& why) {
+        if (error) *error = QDir::toNativeSeparators(path) + u": "_s + why;
         return false;
-    }
+    };
+    // A new file of its own (created exclusively, so nothing planted under
+    // its name is followed), complete before it takes the name.
+    QTemporaryFile file(QFileInfo(path).absolutePath() + u"/.temp-XXXXXX"_s);
+    if (!file.open()) return fail(file.errorString());
+    if (file.write(bytes()) < 0 || !file.flush()) return fail(file.errorString());
     file.close();
-    return file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+    // rename() replaces a link at path itself instead of writing through it.
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
+    return true;
 }
 
 } // namespace reporting

@@ -1,8 +1,8 @@
 #pragma once
 // The data file the report generator reads: lines of named values, written
-// in Windows-1251 with CR LF line ends. Values go in as they are: a line
-// break inside one ends the data line there, as the generator expects of
-// its callers.
+// in Windows-1251 with CR LF line ends. A line break inside a value would end
+// the data line there and drop the rest of the row, so it goes in as a blank
+// (old databases may hold such values).
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +26,10 @@ public:
     const QString& text() const { return m_text; }
     QByteArray bytes() const;
 
-    // Replaces the file. False with the reason in error when it cannot be written.
+    // Replaces the file: written complete under a new name in the same folder
+    // and then renamed over path, so that a Report still reading the last
+    // one is not cut short and a link planted at path is replaced, never
+    // followed. False with the reason in error when it cannot be written.
     bool save(const QString& path, QString* error = nullptr) const;
 
 private:

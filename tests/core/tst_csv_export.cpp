@@ -98,6 +98,31 @@ private Q_SLOTS:
         QCOMPARE(readCsv(bytes), QList<QStringList>{titles} + rows);
     }
 
+    void formulasStayText_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("sum") << "=1+2" << QByteArray("\"=\"\"=1+2\"\"\"");
+        QTest::newRow("plus") << "+7 (495) 123-45-67" << QByteArray("\"=\"\"+7 (495) 123-45-67\"\"\"");
+        QTest::newRow("minus") << "-ADMIN-" << QByteArray("\"=\"\"-ADMIN-\"\"\"");
+        QTest::newRow("at") << "@SUM(A1)" << QByteArray("\"=\"\"@SUM(A1)\"\"\"");
+        QTest::newRow("tab") << "\t=cmd" << QByteArray("\"=\"\"\t=cmd\"\"\"");
+        QTest::newRow("carriage return") << "\r=1" << QByteArray("\"=\"\"\r=1\"\"\"");
+        QTest::newRow("quotes inside") << "=\"x\"" << QByteArray("\"=\"\"=\"\"\"\"x\"\"\"\"\"\"\"");
+        // Numbers stay numbers, signed or not.
+        QTest::newRow("negative number") << "-5" << QByteArray("-5");
+        QTest::newRow("signed decimal") << "+12,75" << QByteArray("+12,75");
+        QTest::newRow("equals later") << "a=b" << QByteArray("a=b");
+    }
+
+    // What a spreadsheet would compute is written as a formula that gives
+    // the text back unchanged.
+    void formulasStayText() {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, written);
+        const QByteArray bytes = core::csvText({"Номер ", "Модель"}, {{"1", value}});
+        QCOMPARE(bytes, bom + QString("Номер ;Модель\r\n1;").toUtf8() + written + "\r\n");
+    }
+
     void noRowsLeavesTheTitles() {
         QCOMPARE(core::csvText({"Номер ", "Модель"}, {}), bom + QString("Номер ;Модель\r\n").toUtf8());
     }

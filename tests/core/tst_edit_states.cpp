@@ -1,7 +1,8 @@
-// The edit core's state machine, one table run against every editor: from a
-// row browsed, edited or entered, each command leads to a state, asks or does
-// not ask whether to save, and closes or keeps the window; the band's
-// commands are enabled by the state that results.
+// The edit core on every editor. Its state machine, one table: from a row
+// browsed, edited or entered, each command leads to a state, asks or does not
+// ask whether to save, and closes or keeps the window; the band's commands
+// are enabled by the state that results. And text typed or pasted into a
+// field: stored exactly as shown, or refused with a message naming why.
 
 #include "access/UsersFixture.h"
 #include "access/UserEdit.h"
@@ -22,8 +23,8 @@ using core::EditState;
 namespace {
 
 enum class Step { Save, Cancel, Create, Exit, Escape };
-enum class Row { Valid, Incomplete, Refused }; // what a save of the row meets
-enum class Closes { No, Yes, ByRule };         // ByRule: the editor's rule for a refused save on Exit
+enum class Row { Valid, Incomplete, Blanks, Refused }; // what a save of the row meets
+enum class Closes { No, Yes, ByRule };                 // ByRule: the editor's rule for a refused save on Exit
 enum class Ends { Browse, Edit, Insert, AfterRefusal };
 
 // The database refuses every write of the table from now on.
@@ -32,8 +33,8 @@ void refuseWrites(db::Database& database, const QString& table) {
     db::execute(tx, "create exception E_REFUSED 'refused'");
     tx.commit();
     db::Transaction trigger(database);
-    db::execute(trigger, "create trigger T_REFUSE for " + table +
-                             " before insert or update as begin exception E_REFUSED; end");
+    db::execute(trigger,
+                "create trigger T_REFUSE for " + table + " before insert or update as begin exception E_REFUSED; end");
     trigger.commit();
 }
 
@@ -45,8 +46,14 @@ struct Subject {
     // Opens the editor on a stored row (Browse), that row changed (Edit), or
     // a new row (Insert); the row is complete.
     virtual void start(EditState state) = 0;
-    virtual void leaveRequiredFieldEmpty() = 0;
+    // A required field left empty, or holding blanks only.
+    virtual void leaveRequiredFieldEmpty(const QString& blanks = {}) = 0;
     virtual void refuseSaves() = 0;
+    // Types into a free-text field; true when the field took the text.
+    virtual bool type(const QString& text) = 0;
+    virtual QString typed() = 0;
+    // That field as the database holds it.
+    virtual QString stored() = 0;
     // What sets the editors apart. A refused save shows the row as typed,
     // or (the user and location editors reread it) what is stored.
     virtual bool refusalShowsStored() const { return false; }
@@ -72,8 +79,13 @@ struct BookSubject final : Subject {
         QCOMPARE(e.save(), core::SaveResult::Saved);
         if (state == EditState::Edit) e.setText(1, "на складе");
     }
-    void leaveRequiredFieldEmpty() override { e.setText(0, {}); }
+    void leaveRequiredFieldEmpty(const QString& blanks) override { e.setText(0, blanks); }
     void refuseSaves() override { refuseWrites(f.db.database, e.book().table); }
+    bool type(const QString& text) override { return e.setText(1, text); }
+    QString typed() override { return e.text(1); }
+    QString stored() override {
+        return f.db.scalar(QString("select FULLSTATE from STATUS where IDSTATE = %1").arg(e.lastSavedKey())).toString();
+    }
     bool refusedExitCloses() const override { return true; }
 };
 
@@ -95,8 +107,14 @@ struct UserSubject final : Subject {
         QVERIFY(e.openChange(101));
         if (state == EditState::Edit) e.setText(users::UserEdit::Description, "бухгалтерия");
     }
-    void leaveRequiredFieldEmpty() override { e.setText(users::UserEdit::FullName, {}); }
+    void leaveRequiredFieldEmpty(const QString& blanks) override { e.setText(users::UserEdit::FullName, blanks); }
     void refuseSaves() override { refuseWrites(f.db.database, "AUTHINFO"); }
+    bool type(const QString& text) override {
+        e.setText(users::UserEdit::FullName, text);
+        return typed() == text;
+    }
+    QString typed() override { return e.text(users::UserEdit::FullName); }
+    QString stored() override { return f.db.scalar("select FULLNAME from AUTHINFO where ID = 101").toString(); }
     bool refusalShowsStored() const override { return true; }
     bool refusedExitCloses() const override { return true; }
 };
@@ -116,8 +134,13 @@ struct ComponentSubject final : Subject {
         QCOMPARE(e.save(), core::SaveResult::Saved);
         if (state == EditState::Edit) e.setText("MODEL", "Celeron 1700");
     }
-    void leaveRequiredFieldEmpty() override { e.setText("MODEL", {}); }
+    void leaveRequiredFieldEmpty(const QString& blanks) override { e.setText("MODEL", blanks); }
     void refuseSaves() override { refuseWrites(f.db.database, "SPCPU"); }
+    bool type(const QString& text) override { return e.setText("MODEL", text); }
+    QString typed() override { return e.text("MODEL"); }
+    QString stored() override {
+        return f.db.scalar(QString("select MODEL from SPCPU where ID = %1").arg(e.savedKey())).toString();
+    }
     QString question() const override { return "Сохранить изменения?"; }
 };
 
@@ -137,8 +160,16 @@ struct CompositionSubject final : Subject {
         QCOMPARE(e.openExisting(f.addPc("ПК-001"), {}), int(pcreg::CompositionEdit::resultOk));
         if (state == EditState::Edit) e.setNumber("ПК-002");
     }
-    void leaveRequiredFieldEmpty() override { e.setNumber({}); }
+    void leaveRequiredFieldEmpty(const QString& blanks) override { e.setNumber(blanks); }
     void refuseSaves() override { refuseWrites(f.db.database, "SPPCID"); }
+    bool type(const QString& text) override {
+        e.setNumber(text);
+        return typed() == text;
+    }
+    QString typed() override { return e.number(); }
+    QString stored() override {
+        return f.db.scalar(QString("select IDPC from SPPCID where ID = %1").arg(e.pcId())).toString();
+    }
     int cancelledNewRowResult() const override { return pcreg::CompositionEdit::resultCancel; }
 };
 
@@ -162,8 +193,16 @@ struct LocationSubject final : Subject {
         }
         e->setRoom("102");
     }
-    void leaveRequiredFieldEmpty() override { e->setRoom({}); }
+    void leaveRequiredFieldEmpty(const QString& blanks) override { e->setRoom(blanks); }
     void refuseSaves() override { refuseWrites(f.db.database, "SPPC"); }
+    bool type(const QString& text) override {
+        e->setNote(text);
+        return typed() == text;
+    }
+    QString typed() override { return e->note(); }
+    QString stored() override {
+        return f.db.scalar(QString("select PRIMECH from SPPC where ID = %1").arg(e->pcId())).toString();
+    }
     bool refusalShowsStored() const override { return true; }
     bool hasCreate() const override { return false; }
 };
@@ -201,6 +240,7 @@ const Case kCases[] = {
     {"browse esc",                  EditState::Browse, Step::Escape, 0,          Row::Valid,      false, Closes::Yes,    Ends::Browse},
     {"edit save",                   EditState::Edit,   Step::Save,   0,          Row::Valid,      false, Closes::No,     Ends::Browse},
     {"edit save incomplete",        EditState::Edit,   Step::Save,   0,          Row::Incomplete, false, Closes::No,     Ends::Edit},
+    {"edit save blanks",            EditState::Edit,   Step::Save,   0,          Row::Blanks,     false, Closes::No,     Ends::Edit},
     {"edit save refused",           EditState::Edit,   Step::Save,   0,          Row::Refused,    false, Closes::No,     Ends::AfterRefusal},
     {"edit cancel",                 EditState::Edit,   Step::Cancel, 0,          Row::Valid,      false, Closes::No,     Ends::Browse},
     {"edit create",                 EditState::Edit,   Step::Create, 0,          Row::Valid,      false, Closes::No,     Ends::Edit},
@@ -211,6 +251,7 @@ const Case kCases[] = {
     {"edit exit, yes, refused",     EditState::Edit,   Step::Exit,   app::mrYes, Row::Refused,    true,  Closes::ByRule, Ends::AfterRefusal},
     {"insert save",                 EditState::Insert, Step::Save,   0,          Row::Valid,      false, Closes::No,     Ends::Browse},
     {"insert save incomplete",      EditState::Insert, Step::Save,   0,          Row::Incomplete, false, Closes::No,     Ends::Insert},
+    {"insert save blanks",          EditState::Insert, Step::Save,   0,          Row::Blanks,     false, Closes::No,     Ends::Insert},
     {"insert save refused",         EditState::Insert, Step::Save,   0,          Row::Refused,    false, Closes::No,     Ends::Insert},
     {"insert cancel",               EditState::Insert, Step::Cancel, 0,          Row::Valid,      false, Closes::Yes,    Ends::Browse},
     {"insert create",               EditState::Insert, Step::Create, 0,          Row::Valid,      false, Closes::No,     Ends::Insert},
@@ -233,8 +274,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("editor");
         QTest::addColumn<const Case*>("row");
         for (int i = 0; i < editors().size(); ++i)
-            for (const Case& c : kCases)
-                QTest::newRow(qPrintable(editors()[i].first + ": " + c.name)) << i << &c;
+            for (const Case& c : kCases) QTest::newRow(qPrintable(editors()[i].first + ": " + c.name)) << i << &c;
     }
 
     void stateMachine() {
@@ -252,6 +292,7 @@ private Q_SLOTS:
         QCOMPARE(e.state(), c.from);
         QVERIFY(!e.isFinished());
         if (c.row == Row::Incomplete) s.leaveRequiredFieldEmpty();
+        if (c.row == Row::Blanks) s.leaveRequiredFieldEmpty("   ");
         if (c.row == Row::Refused) s.refuseSaves();
         s.dialogs().clear();
         s.dialogs().answers = {c.answer};
@@ -296,6 +337,61 @@ private Q_SLOTS:
         QCOMPARE(e.canCancel(), editing);
         QCOMPARE(e.canExit(), !editing);
         QCOMPARE(e.canCreate(), s.hasCreate() && !editing);
+    }
+
+    void typedText_data() {
+        QTest::addColumn<int>("editor");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal"); // empty: the text is taken
+        const QString control = "В этом поле нельзя хранить перевод строки, табуляцию и другие управляющие символы. "
+                                "Текст не изменён.";
+        const QString unstorable = "Эти символы нельзя сохранить в базе данных: %1. Текст не изменён.";
+        const struct {
+            const char* name;
+            QString text;
+            QString refusal;
+        } cases[] = {
+            {"plain", "Celeron 1200", {}},
+            {"Cyrillic with Ё", "Ёмкость ёлки", {}},
+            {"euro sign", "Цена 10€", {}},
+            {"emoji", QString("A\U0001F600B"), unstorable.arg(QString("«\U0001F600»"))},
+            {"CJK, each once", QString::fromUtf8("中文中"), unstorable.arg(QString::fromUtf8("«中», «文»"))},
+            {"U+0080", QString("a") + QChar(0x80) + "b", control},
+            {"tab", "Intel\tP4", control},
+            {"line break", "Intel\nP4", control},
+            {"carriage return", "Intel\r\nP4", control},
+            {"line separator", QString("a") + QChar(0x2028) + "b", control},
+            {"both", QString("a\n\U0001F600"), control + "\n" + unstorable.arg(QString("«\U0001F600»"))},
+        };
+        for (int i = 0; i < editors().size(); ++i)
+            for (const auto& c : cases)
+                QTest::newRow(qPrintable(editors()[i].first + ": " + c.name)) << i << c.text << c.refusal;
+    }
+
+    // A text is stored exactly as the field shows it, or refused with a
+    // message that says why; never stored as "?" or cut at a line break.
+    void typedText() {
+        QFETCH(int, editor);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        const std::unique_ptr<Subject> subject = editors()[editor].second();
+        Subject& s = *subject;
+        s.start(EditState::Browse);
+        if (QTest::currentTestFailed()) return;
+        const QString before = s.typed();
+        s.dialogs().clear();
+
+        QCOMPARE(s.type(text), refusal.isEmpty());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(s.typed(), before);
+            const QList<app::testing::Message> told{{app::mkWarning, "Внимание!", refusal}};
+            QCOMPARE(s.dialogs().messages, told);
+            QCOMPARE(s.edit().state(), EditState::Browse);
+            return;
+        }
+        QCOMPARE(s.dialogs().messages.size(), 0);
+        QCOMPARE(s.edit().save(), core::SaveResult::Saved);
+        QCOMPARE(s.stored(), text);
     }
 };
 

@@ -89,8 +89,8 @@ void PrintTest::componentDataFile_data() {
         << 1 << twoProcessors << -1 << "cpupic.rtf" << componentHeader("Процессор") << QStringList{athlon, pentium};
     QTest::newRow("processors in the order chosen: by number")
         << 1 << twoProcessors << 0 << "cpupic.rtf" << componentHeader("Процессор") << QStringList{pentium, athlon};
-    // Values go in unescaped: a line break ends the data line, and "|1:"
-    // starts a field of its own.
+    // A stored line break goes in as a blank, so the row stays whole; "|1:"
+    // goes in as it is and starts a field of its own.
     QTest::newRow("line break and field prefix inside values")
         << 1
         << QStringList{"insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values "
@@ -99,7 +99,7 @@ void PrintTest::componentDataFile_data() {
                        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values "
                        "(2, 'C-2', 'P4 |1:fake:x', null, null, 0)"}
         << -1 << "cpupic.rtf" << componentHeader("Процессор")
-        << QStringList{"|1:idbg:C-1|1:model:Celeron\r\nMobile|1:frc:500|1:socket:|1:state:"
+        << QStringList{"|1:idbg:C-1|1:model:Celeron Mobile|1:frc:500|1:socket:|1:state:"
                        "Неисправен|1:idpc:",
                        "|1:idbg:C-2|1:model:P4 |1:fake:x|1:frc:|1:socket:|1:state:|1:idpc:"};
     QTest::newRow("speakers: decimal power with the workstation's comma")
