@@ -22,11 +22,6 @@ namespace printing::testing {
 
 using app::testing::Message;
 
-// The folder of the templates in the source tree.
-inline QString templatesFolder() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../templates"));
-}
-
 // Windows-1251 bytes of lines as a data file holds them: each ended by CR LF.
 inline QByteArray dataBytes(const QStringList& lines) {
     QByteArray bytes;

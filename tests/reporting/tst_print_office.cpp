@@ -22,6 +22,12 @@ using namespace printing::testing;
 
 namespace {
 
+// The folder of the templates in the source tree. Not derived from __FILE__,
+// which ccache's base_dir turns into a path relative to the build folder.
+QString templatesFolder() {
+    return QStringLiteral(PC_TEMPLATES_DIR);
+}
+
 QString reportProgram() {
     return QCoreApplication::applicationDirPath() + "/Report";
 }
