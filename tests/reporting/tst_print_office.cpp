@@ -265,7 +265,6 @@ void PrintOfficeTest::componentListThroughReport() {
                        "values (2, 'ЦП-2', 'Athlon', 1200, 4, 0)"});
     QVERIFY(QFile::copy(templatesFolder() + "/cpupic.rtf", f.folder.report() + "cpupic.rtf"));
     QVERIFY(QFile::link(reportProgram(), f.folder.report() + "Report"));
-    catalogue::setPrintCommand(reporting::printComponentList);
     catalogue::ComponentList list(f.services, *catalogue::findKind(1));
     list.open(1, false);
 
