@@ -17,10 +17,9 @@
 #include "catalogue/Kinds.h"
 #include "db/Database.h"
 #include "platform/Launcher.h"
+#include "pcreg/PcList.h"
 #include "platform/RecordingLauncher.h"
-#include "reporting/ListPrinting.h"
-#include "reporting/PcReports.h"
-#include "reporting/ReportSettings.h"
+#include "reporting/ReportPrinting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +51,13 @@ struct QuietDialogs final : app::Dialogs {
 };
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
+
+// A PC report as its item of the PC list's menu asks for it.
+app::PcReportRequest pcReport(app::PcReport report, int pc) {
+    for (const pcreg::PcReportItem& item : pcreg::PcList::reportMenu())
+        if (item.report == report) return {report, item.templateName, pc, 0, {}};
+    return {report, {}, pc, 0, {}};
+}
 
 double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
@@ -105,6 +111,7 @@ struct Bench {
     app::Session session{QStringLiteral("ADMIN"), 1, app::SessionDateText(QDate::currentDate())};
     platform::RecordingLauncher launcher;
     app::Services services;
+    reporting::ReportPrinting printing{services};
     QString folder;
 
     Bench(const QString& path, const QString& work) : folder(work) {
@@ -113,6 +120,7 @@ struct Bench {
         services.dialogs = &dialogs;
         services.session = &session;
         services.launcher = &launcher;
+        services.printing = &printing;
         QDir().mkpath(folder + u"/Report");
         QFile::remove(folder + u"/Report/Report");
         QFile::link(QCoreApplication::applicationDirPath() + u"/Report", folder + u"/Report/Report");
@@ -221,32 +229,32 @@ int main(int argc, char* argv[]) {
     }
 
     QTemporaryDir scratch;
-    reporting::sessionReportSettings() = reporting::ReportSettings::initial();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     Bench bench(path, keep.isEmpty() ? scratch.path() : QFileInfo(keep).absoluteFilePath());
 
     if (!keep.isEmpty()) {
         // Something to look at: the monitors and the card of the first PC,
         // with the header of the folder's PCReport.INI when it has one.
-        if (QFile::exists(bench.folder + u"/PCReport.INI"))
-            reporting::ReadReportSettings(bench.dialogs, QStringLiteral("PCReport"), reporting::sessionReportSettings(),
-                                          bench.folder);
+        if (QFile::exists(bench.folder + u"/PCReport.INI")) bench.printing.readReportSettings();
         catalogue::ComponentList monitors(bench.services, *catalogue::findKind(6));
         monitors.open(1, false);
-        bench.once([&] { return reporting::printComponentList(bench.services, monitors); });
+        bench.once([&] {
+            monitors.print();
+            return true;
+        });
         QFile::remove(bench.folder + u"/print-list.rtf");
         QFile::rename(bench.folder + u"/PrnInfo.rtf", bench.folder + u"/print-list.rtf");
         db::Transaction tx(bench.database);
         db::Query first(tx, QStringLiteral("select min(ID) from SPPCID"));
         const int pc = first.first().value(0).toInt();
-        bench.once([&] { return reporting::printPcReport(bench.services, tx, reporting::PcReport::Card, pc); });
+        bench.once([&] { return bench.printing.printPcReport(tx, pcReport(app::PcReport::Card, pc)); });
         QFile::remove(bench.folder + u"/print-pccard.rtf");
         QFile::rename(bench.folder + u"/PrnInfo.rtf", bench.folder + u"/print-pccard.rtf");
-        const std::pair<reporting::PcReport, QString> lists[] = {
-            {reporting::PcReport::FullList, QStringLiteral("/print-pclist.rtf")},
-            {reporting::PcReport::Placement, QStringLiteral("/print-placement.rtf")}};
+        const std::pair<app::PcReport, QString> lists[] = {
+            {app::PcReport::FullList, QStringLiteral("/print-pclist.rtf")},
+            {app::PcReport::Placement, QStringLiteral("/print-placement.rtf")}};
         for (const auto& [report, name] : lists) {
-            bench.once([&] { return reporting::printPcReport(bench.services, tx, report, pc); });
+            bench.once([&] { return bench.printing.printPcReport(tx, pcReport(report, pc)); });
             QFile::remove(bench.folder + name);
             QFile::rename(bench.folder + u"/PrnInfo.rtf", bench.folder + name);
         }
@@ -262,14 +270,18 @@ int main(int argc, char* argv[]) {
     }();
     bench.figures(
         qPrintable(QStringLiteral("processor list, %1 rows").arg(rows)), runs, [&] { processors.open(1, false); },
-        [&] { return reporting::printComponentList(bench.services, processors); }, isqlList, 0, 0, 0);
+        [&] {
+            processors.print();
+            return true;
+        },
+        isqlList, 0, 0, 0);
 
     db::Transaction tx(bench.database);
     const int pcs = db::Query(tx, QStringLiteral("select count(*) from SPPCID")).first().value(0).toInt();
     bench.figures(
         qPrintable(QStringLiteral("full PC list with components, %1 PCs").arg(pcs)), runs, {},
-        [&] { return reporting::printPcReport(bench.services, tx, reporting::PcReport::FullList, 0); }, isqlPcs, 3000,
-        1000, 5000);
+        [&] { return bench.printing.printPcReport(tx, pcReport(app::PcReport::FullList, 0)); }, isqlPcs, 3000, 1000,
+        5000);
     if (bench.dialogs.messages > 0) std::printf("(%d messages were answered)\n", bench.dialogs.messages);
     return 0;
 }

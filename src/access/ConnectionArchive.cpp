@@ -104,7 +104,7 @@ void ConnectionArchive::print() {
                                               u"Нет данных для вывода на печать"_s);
         return;
     }
-    if (m_print) guard(m_print);
+    guard([this] { printList(windowName(), caption()); });
 }
 
 void ConnectionArchive::exit() {

@@ -6,8 +6,6 @@
 
 #include "core/ListPresenter.h"
 
-#include <functional>
-
 namespace users {
 
 class ConnectionArchive final : public core::ListPresenter {
@@ -18,9 +16,6 @@ public:
 
     static QString caption();    // "Архив подключений"
     static QString windowName(); // TfmUsConnect
-
-    // What "Печать" runs once the log has rows to print.
-    void setPrintHook(std::function<void()> hook) { m_print = std::move(hook); }
 
     // Opens the log by login on its first row. False, with the refusal
     // shown, for anybody but an administrator: the window is not shown.
@@ -38,8 +33,6 @@ public:
 private:
     QString buildSql() const;
     void reopen();
-
-    std::function<void()> m_print;
 };
 
 } // namespace users

@@ -2,8 +2,6 @@
 
 #include "ConnectionArchive.h"
 
-#include "reporting/ListPrinting.h"
-
 #include <QAction>
 #include <QApplication>
 
@@ -40,9 +38,6 @@ void ConnectionArchiveWindow::reject() {
 
 void runConnectionArchive(app::Services& services, QWidget* parent) {
     ConnectionArchive archive(services);
-    archive.setPrintHook([&services, &archive] {
-        reporting::printList(services, ConnectionArchive::windowName(), archive, ConnectionArchive::caption());
-    });
     ConnectionArchiveWindow window(archive, parent ? parent : QApplication::activeWindow());
     if (!window.prepare()) return;
     window.exec();

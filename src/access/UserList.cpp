@@ -147,7 +147,7 @@ void UserList::print() {
                                               u"Нет данных для вывода на печать"_s);
         return;
     }
-    if (m_print) guard(m_print);
+    guard([this] { printList(windowName(), caption()); });
 }
 
 void UserList::exit() {

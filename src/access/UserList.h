@@ -26,8 +26,6 @@ public:
     static QString windowName(); // TfmRegAdmin
 
     void setEditorRunner(EditorRunner run) { m_runEditor = std::move(run); }
-    // What "Печать" runs once the list has rows to print.
-    void setPrintHook(std::function<void()> hook) { m_print = std::move(hook); }
 
     // Opens the list by login on its first row. False, with the refusal
     // shown, for anybody but an administrator: the window is not shown.
@@ -51,7 +49,6 @@ private:
     int runEditor(UserEdit& editor);
 
     EditorRunner m_runEditor;
-    std::function<void()> m_print;
 };
 
 } // namespace users

@@ -4,8 +4,6 @@
 #include "UserEditWindow.h"
 #include "UserList.h"
 
-#include "reporting/ListPrinting.h"
-
 #include <QAction>
 #include <QApplication>
 
@@ -48,8 +46,6 @@ void UserListWindow::reject() {
 
 void runUserAdministration(app::Services& services, QWidget* parent) {
     UserList list(services);
-    list.setPrintHook(
-        [&services, &list] { reporting::printList(services, UserList::windowName(), list, UserList::caption()); });
     UserListWindow window(list, parent ? parent : QApplication::activeWindow());
     if (!window.prepare()) return;
     window.exec();

@@ -82,7 +82,8 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-class Windows; // entry points to other windows (ViewSpr, ViewSprS, ...)
+class Windows;  // entry points to other windows (ViewSpr, ViewSprS, ...)
+class Printing; // printouts, CSV export and the report header settings
 
 struct Services {
     db::Database* database = nullptr;
@@ -91,6 +92,7 @@ struct Services {
     const Clock* clock = nullptr;
     Windows* windows = nullptr;
     platform::Launcher* launcher = nullptr;
+    Printing* printing = nullptr;
     // trAlternate: the shared transaction of the login, the password change,
     // the archive clean-up and a few windows; set once the database is connected.
     db::Transaction* alternate = nullptr;

@@ -210,22 +210,8 @@ void ComponentList::statistics() {
     });
 }
 
-namespace {
-PrintCommand& printCommand() {
-    static PrintCommand command;
-    return command;
-}
-} // namespace
-
-void setPrintCommand(PrintCommand command) {
-    printCommand() = std::move(command);
-}
-
 void ComponentList::print() {
-    if (m_print)
-        guard(m_print);
-    else if (printCommand())
-        guard([this] { printCommand()(m_services, *this); });
+    guard([this] { printList(m_kind.listClass, caption()); });
 }
 
 void ComponentList::exit() {

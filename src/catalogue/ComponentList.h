@@ -25,8 +25,6 @@ public:
     // How the view shows an editor modally; without one, editors open and
     // close at once (nothing is written).
     void setEditorRunner(ComponentEdit::Show runner) { m_runEditor = std::move(runner); }
-    // Printing of this list alone; without it the program's print command runs.
-    void setPrintHook(std::function<void()> hook) { m_print = std::move(hook); }
 
     // OpenList: remembers the key and the mode and shows the list. The view
     // then runs until finished() and reads result() and chosen().
@@ -67,16 +65,9 @@ private:
     const ComponentKind& m_kind;
     std::unique_ptr<ArchiveWriter> m_archive;
     ComponentEdit::Show m_runEditor;
-    std::function<void()> m_print;
 
     int m_total = -1; // -1: not counted yet
     app::TSelect m_chosen;
 };
-
-// How every component list prints. The program sets it once at start:
-// printing through the report generator lives in a part of it that builds
-// on the catalogue.
-using PrintCommand = std::function<void(const app::Services& services, ComponentList& list)>;
-void setPrintCommand(PrintCommand command);
 
 } // namespace catalogue

@@ -1,6 +1,7 @@
 #include "ListPresenter.h"
 
 #include "app/Messages.h"
+#include "app/Printing.h"
 #include "app/SessionState.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -98,7 +99,19 @@ void ListPresenter::search() {
     emit stateChanged();
 }
 
+void ListPresenter::exportCsv() {
+    if (m_services.printing) m_services.printing->exportCsv(*m_model, [this](bool on) { emit busy(on); });
+}
+
 // ---------------------------------------------------------------- plumbing
+
+bool ListPresenter::printList(const QString& window, const QString& caption) {
+    if (!m_services.printing) return false;
+    return m_services.printing->printList(window, {caption, &m_rows, [this](bool printing) {
+                                                       emit busy(printing);
+                                                       if (!printing) emit focusGrid();
+                                                   }});
+}
 
 bool ListPresenter::guard(const std::function<void()>& command, const std::optional<app::Message>& own) {
     if (m_depth == 0) m_lostShown = false;

@@ -78,6 +78,9 @@ public:
     void backspace();
     static bool isSearchCharacter(QChar c, QStringView extra = {});
 
+    // "Экспорт в CSV...": every row of the list as its grid shows them.
+    void exportCsv();
+
 signals:
     void rowsReset(); // the rows were reopened or closed
     void currentChanged(int row);
@@ -96,6 +99,10 @@ protected:
 
     // Rights level 3 reads only; the refusal is shown.
     bool mayChange();
+
+    // Prints the rows as shown with the print definition of the window
+    // (TfmSpCPU, ...); the grid keeps still meanwhile. Throws db::DbError.
+    bool printList(const QString& window, const QString& caption);
 
     // Opens the rows on sql and moves to the row whose key is locateKey (when
     // not 0). Throws db::DbError.

@@ -1,14 +1,8 @@
 #include "ListWindow.h"
 
-#include "CsvExport.h"
-#include "db/Database.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -131,7 +124,7 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
     m_editMenu = edit;
     m_csvSeparator = edit->addSeparator();
     m_csvExport = edit->addAction(u"Экспорт в CSV..."_s);
-    connect(m_csvExport, &QAction::triggered, this, &ListWindow::exportCsv);
+    connect(m_csvExport, &QAction::triggered, &m_list, &ListPresenter::exportCsv);
     for (QAction* a : menuBarCommands) app::addMenuBarCommand(m_menu, a);
 
     for (int i = 0; i < toolGroups.size(); ++i) {
@@ -247,23 +240,6 @@ void ListWindow::placeCsvExport() {
         print->addAction(m_csvExport);
         return;
     }
-}
-
-void ListWindow::exportCsv() {
-    QString name = QFileDialog::getSaveFileName(this, u"Экспорт в CSV"_s, {}, u"Файлы CSV (*.csv)"_s);
-    if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += u".csv"_s;
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        error = core::exportCsv(*m_list.model(), name);
-    } catch (const db::DbError& e) {
-        error = e.message();
-    }
-    QApplication::restoreOverrideCursor();
-    if (!error.isEmpty())
-        QMessageBox::critical(this, u"Ошибка"_s,
-                              u"Не удалось записать файл "_s + QDir::toNativeSeparators(name) + u"\n"_s + error);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -68,7 +68,6 @@ private:
     void syncCurrent(int row);
     void scheduleStatus();
     void fitColumns();
-    void exportCsv();
     void placeCsvExport();
 
     ListPresenter& m_list;

@@ -3,11 +3,11 @@
 #include "ArchiveCleanup.h"
 #include "EntryPoints.h"
 #include "app/Messages.h"
+#include "app/Printing.h"
 #include "app/Services.h"
 #include "app/SessionState.h"
 #include "app/Startup.h"
 #include "db/Database.h"
-#include "reporting/ReportSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,7 +37,7 @@ Next MainWindow::firstShow() {
     const Next next = registration();
     // The report header settings, once per run; a missing file is told and
     // the window stays usable.
-    if (next == Next::Stay) reporting::ReadReportSettings(*m_services.dialogs, u"PCReport"_s);
+    if (next == Next::Stay && m_services.printing) m_services.printing->readReportSettings();
     return next;
 }
 

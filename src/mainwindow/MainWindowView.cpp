@@ -223,7 +223,7 @@ void MainWindowView::runCommand(Command command, int code) {
         box.exec();
         return;
     }
-    case Command::ReportSettings: reporting::runReportSettingsWindow(*m_presenter.services().dialogs, this); return;
+    case Command::ReportSettings: reporting::runReportSettingsWindow(m_presenter.services(), this); return;
     default: break;
     }
     const Next next = m_presenter.run(command, code);

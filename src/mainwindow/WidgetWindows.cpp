@@ -11,7 +11,6 @@
 #include "pcreg/ArchiveListWindow.h"
 #include "pcreg/PcListWindow.h"
 #include "refbooks/BookWindow.h"
-#include "reporting/ListPrinting.h"
 #include "reporting/StatisticsWindow.h"
 
 namespace mainwindow {
@@ -19,8 +18,6 @@ namespace mainwindow {
 WidgetWindows::WidgetWindows(app::Services& services, users::BuiltinAccount builtin)
     : m_services(services), m_builtin(std::move(builtin)) {
     WindowOpeners& open = openers();
-    // Every component list prints through the report generator.
-    catalogue::setPrintCommand(reporting::printComponentList);
     open.componentList = [this](int key, bool selectionMode, int kind) {
         if (network::deviceKind(kind)) return network::runDeviceList(m_services, key, selectionMode, kind);
         return catalogue::runComponentList(m_services, key, selectionMode, kind);

@@ -456,13 +456,35 @@ void PcList::printCheck() {
                                           u"Нет данных для печати ."_s);
 }
 
-void PcList::printReport(const ReportPrinter& print) {
+const QList<PcReportItem>& PcList::reportMenu() {
+    using app::PcReport;
+    static const QList<PcReportItem> items = {
+        {u"mmPKKPK"_s, u"Выбранный компьютер и комплектующие"_s,
+         u"Печать ваыбранного компьютера с данными о расположении и характеристикой"_s, PcReport::Card, u"pcpic.rtf"_s},
+        {u"mmtekpc"_s, u"Выбранные компьютеры и комплектующие"_s, {}, PcReport::Selection, u"allpcpic.rtf"_s},
+        {u"mmPerPK"_s, u"Размещение компьютеров"_s, u"Печать всех компьютеров с данными о расположении"_s,
+         PcReport::Placement, u"perpcpic.rtf"_s},
+        {u"mmPerPKKPK"_s, u"Перечень всех компьютеров и комплектующих"_s,
+         u"Печать всех ПК с данными о расположении и характеристикой"_s, PcReport::FullList, u"allpcpic.rtf"_s},
+        {u"mmKrPerPK"_s, u"Краткий перечень всех компьютеров"_s,
+         u"Перечень всех компьютеров с кратким освещением комплектующих"_s, PcReport::ShortList, u"allpcpic.rtf"_s},
+    };
+    return items;
+}
+
+void PcList::printReport(int item) {
+    if (item < 0 || item >= reportMenu().size()) return;
     if (!canUseCurrent()) {
         printCheck();
         return;
     }
     remember(currentKey());
-    guard([&] { print(m_services, transaction(), rememberedKey(), m_filter.mode, m_filter.name); });
+    if (!m_services.printing) return;
+    const PcReportItem& report = reportMenu()[item];
+    guard([&] {
+        m_services.printing->printPcReport(
+            transaction(), {report.report, report.templateName, rememberedKey(), m_filter.mode, m_filter.name});
+    });
 }
 
 void PcList::exit() {

@@ -7,6 +7,7 @@
 
 #include "CompositionEdit.h"
 
+#include "app/Printing.h"
 #include "core/ListPresenter.h"
 
 #include <functional>
@@ -15,6 +16,15 @@
 namespace pcreg {
 
 class PcDataEdit;
+
+// An item of the menu "Печать": the report it prints and its template.
+struct PcReportItem {
+    QString name; // mmPKKPK, ...
+    QString caption;
+    QString hint; // may be empty
+    app::PcReport report;
+    QString templateName;
+};
 
 class PcList : public core::ListPresenter {
     Q_OBJECT
@@ -42,6 +52,7 @@ public:
 
     QString caption() const;
     int rights() const { return m_rights; }
+    static const QList<PcReportItem>& reportMenu();
 
     // The rows read so far; the rest come in while the window is idle.
     int rowCount() override;
@@ -86,10 +97,8 @@ public:
     void setFilterMode(int mode); // a drop-down item: sets the mode and filters
     void applyFilter();           // the filter command
     void printCheck();
-    // A report of the print menu, for the current PC and the filter in use.
-    using ReportPrinter = std::function<void(const app::Services& services, db::Transaction& tx, int pcKey,
-                                             int filterMode, const QString& filterName)>;
-    void printReport(const ReportPrinter& print);
+    // The item of reportMenu(), for the current PC and the filter in use.
+    void printReport(int item);
     void exit();
     void setSortOrder(int index) override;
 

@@ -1,7 +1,5 @@
 #include "PcListWindow.h"
 
-#include "reporting/PcReports.h"
-
 #include "CompositionEditWindow.h"
 #include "PcDataEditWindow.h"
 
@@ -62,16 +60,12 @@ PcListWindow::PcListWindow(PcList& list, QWidget* parent) : core::ListWindow(lis
         service->setTitle(u"&Сервис"_s);
     m_printMenu = new QMenu(u"&Печать"_s, this);
     menu()->insertMenu(menu()->actions().last(), m_printMenu);
-    for (const reporting::PcReportMenuItem& item : reporting::pcReportMenu()) {
-        QAction* report = m_printMenu->addAction(item.caption);
-        report->setObjectName(item.name);
-        report->setStatusTip(item.hint);
-        connect(report, &QAction::triggered, this, [this, which = item.report] {
-            m_list.printReport(
-                [which](const app::Services& services, db::Transaction& tx, int pc, int mode, const QString& name) {
-                    reporting::printPcReport(services, tx, which, pc, reporting::PcFilter{mode, name});
-                });
-        });
+    const QList<PcReportItem>& reports = PcList::reportMenu();
+    for (int i = 0; i < reports.size(); ++i) {
+        QAction* report = m_printMenu->addAction(reports[i].caption);
+        report->setObjectName(reports[i].name);
+        report->setStatusTip(reports[i].hint);
+        connect(report, &QAction::triggered, this, [this, i] { m_list.printReport(i); });
     }
 
     // The sort box's label, navy while the box has the focus.

@@ -12,6 +12,8 @@
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainWindowView.h"
 #include "platform/Launcher.h"
+#include "reporting/CsvExportWindow.h"
+#include "reporting/ReportPrinting.h"
 
 #include <QApplication>
 
@@ -83,6 +85,9 @@ int main(int argc, char* argv[]) {
     services.clock = &clock;
     platform::SystemLauncher launcher;
     services.launcher = &launcher;
+    // Printouts, the CSV export and the report header settings of the run.
+    reporting::ReportPrinting printing(services, reporting::chooseCsvFile);
+    services.printing = &printing;
 
     std::unique_ptr<QMainWindow> mainWindow;
     int exitCode = 1;

@@ -2,8 +2,6 @@
 
 #include "app/Messages.h"
 #include "app/Services.h"
-#include "catalogue/ComponentList.h"
-#include "core/ListPresenter.h"
 #include "db/RowSet.h"
 #include "platform/Launcher.h"
 
@@ -56,10 +54,6 @@ void writeRows(DataFile& file, const PrintDefinition& definition, db::RowSet& ro
 }
 
 } // namespace
-
-ReportContext ReportContext::of(const app::Services& services) {
-    return {services.dialogs, services.launcher, services.session, &sessionReportSettings(), QDir::currentPath()};
-}
 
 QString ReportContext::reportFolder() const {
     return QDir::toNativeSeparators(currentFolder + u"/Report/"_s);
@@ -138,20 +132,6 @@ bool printList(const ReportContext& context, const PrintDefinition& definition, 
         return false;
     }
     return startReportGenerator(context, definition.templateName);
-}
-
-bool printList(const app::Services& services, QStringView window, core::ListPresenter& list, const QString& caption) {
-    const PrintDefinition* definition = printDefinition(window);
-    if (!definition) return false;
-    ShownList shown{caption, &list.rows(), [&list](bool printing) {
-                        emit list.busy(printing);
-                        if (!printing) emit list.focusGrid();
-                    }};
-    return printList(ReportContext::of(services), *definition, shown);
-}
-
-bool printComponentList(const app::Services& services, catalogue::ComponentList& list) {
-    return printList(services, list.kind().listClass, list, list.caption());
 }
 
 } // namespace reporting

@@ -3,12 +3,9 @@
 // common header lines, and the report generator is started on it with the
 // list's template. pc does not wait for the report.
 //
-// A list presenter on core::ListPresenter prints with one line in its
-// print command (inside its guard, which reports a database failure):
-//     reporting::printList(m_services, u"TfmRegAdmin", *this, caption());
-// Any other list passes its rows itself:
-//     reporting::printList(reporting::ReportContext::of(services),
-//                          *reporting::printDefinition(u"TfmSpSwitch"), {caption, &rows});
+// Presenters print through the print port of their services
+// (app::Printing::printList); the port looks up the window's definition and
+// runs printList below.
 
 #include "DataFile.h"
 #include "PrintDefinitions.h"
@@ -17,23 +14,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace app {
 class Dialogs;
-struct Services;
 struct Session;
 } // namespace app
-namespace catalogue {
-class ComponentList;
-}
-namespace core {
-class ListPresenter;
-}
-namespace db {
-class RowSet;
-}
 namespace platform {
 class Launcher;
 }
@@ -47,9 +33,6 @@ struct ReportContext {
     const app::Session* session = nullptr;
     const ReportSettings* settings = nullptr;
     QString currentFolder; // the process's current folder
-
-    // The program's services and report settings, in the current folder.
-    static ReportContext of(const app::Services& services);
 
     // The current folder followed by "/Report/": the generator, the
     // templates and the data file are there.
@@ -82,22 +65,11 @@ bool StartReportGenerator(const ReportContext& context, const QString& reportFol
 bool startReportGenerator(const ReportContext& context, const QString& templateName);
 
 // A list as its window shows it.
-struct ShownList {
-    QString caption;            // the window's caption
-    db::RowSet* rows = nullptr; // in the order shown; closed or none: no rows
-    // Called with true before the rows are walked and with false after
-    // (the window keeps its grid still and gives it the focus back).
-    std::function<void(bool printing)> printing = {};
-};
+using ShownList = app::ShownList;
 
 // The print command. True when the generator was started. The current row
 // stays where it was. Throws db::DbError when the rows cannot be read; the
 // data file is then left as it was.
 bool printList(const ReportContext& context, const PrintDefinition& definition, const ShownList& list);
-// For the lists on core::ListPresenter: the definition of the window, the
-// list's rows and its grid.
-bool printList(const app::Services& services, QStringView window, core::ListPresenter& list, const QString& caption);
-// The print command of every component list, by its kind's window.
-bool printComponentList(const app::Services& services, catalogue::ComponentList& list);
 
 } // namespace reporting

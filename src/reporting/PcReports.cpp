@@ -23,7 +23,6 @@ struct Shape {
     QString docName;
     QString notesPrefix;
     QString title;
-    QString templateName;
     QString wait;             // the wait window's text; empty: none
     QString checkedProgram;   // empty: the report-program setting
     QString programInMessage; // empty: the report-program setting
@@ -41,7 +40,6 @@ Shape shape(PcReport report) {
         return {u"Отчёт по ПК и комплектующим: Компьютер № "_s,
                 u"Выборка комплектующих за "_s,
                 u"Компьютер и комплектующие"_s,
-                u"pcpic.rtf"_s,
                 {},
                 {},
                 {},
@@ -50,7 +48,6 @@ Shape shape(PcReport report) {
         return {u"Отчёт: Перечень выбранных компьютеров и комплектующих"_s,
                 u"Выборка комплектующих на "_s,
                 u"Перечень компьютеров и комплектующих"_s,
-                u"allpcpic.rtf"_s,
                 waitText(27),
                 {},
                 {},
@@ -59,7 +56,6 @@ Shape shape(PcReport report) {
         return {u"Отчёт: Размещение компьютеров"_s,
                 u"Выборка за "_s,
                 u"Размещение компьютеров"_s,
-                u"perpcpic.rtf"_s,
                 {},
                 program,
                 program,
@@ -68,7 +64,6 @@ Shape shape(PcReport report) {
         return {u"Отчёт: Перечень компьютеров и комплектующих"_s,
                 u"Выборка комплектующих за "_s,
                 u"Перечень компьютеров и комплектующих"_s,
-                u"allpcpic.rtf"_s,
                 waitText(24),
                 {},
                 program,
@@ -79,7 +74,6 @@ Shape shape(PcReport report) {
     return {u"Отчёт: Перечень компьютеров и комплектующих"_s,
             u"Выборка комплектующих за "_s,
             u"Перечень компьютеров c кратким описанием комплектующих"_s,
-            u"allpcpic.rtf"_s,
             waitText(27),
             {},
             program,
@@ -163,8 +157,9 @@ const QString kPcTags[7] = {u"idpc"_s, u"nametype"_s, u"ceh"_s, u"uch"_s, u"name
 
 class Run {
 public:
-    Run(const ReportContext& context, db::Transaction& tx, PcReport report)
-        : m_context(context), m_tx(tx), m_report(report), m_shape(shape(report)) {}
+    Run(const ReportContext& context, db::Transaction& tx, PcReport report, QString templateName)
+        : m_context(context), m_tx(tx), m_report(report), m_shape(shape(report)),
+          m_templateName(std::move(templateName)) {}
 
     bool operator()(int rememberedPc, const PcFilter& filter);
 
@@ -181,6 +176,7 @@ private:
     db::Transaction& m_tx;
     PcReport m_report;
     Shape m_shape;
+    QString m_templateName;
     DataFile m_file;
 };
 
@@ -352,34 +348,14 @@ bool Run::operator()(int rememberedPc, const PcFilter& filter) {
         app::showError(dialogs, failure);
         return false;
     }
-    return startReportGenerator(m_context, m_shape.templateName);
+    return startReportGenerator(m_context, m_templateName);
 }
 
 } // namespace
 
-const QList<PcReportMenuItem>& pcReportMenu() {
-    static const QList<PcReportMenuItem> items = {
-        {u"mmPKKPK"_s, u"Выбранный компьютер и комплектующие"_s,
-         u"Печать ваыбранного компьютера с данными о расположении и характеристикой"_s, u"pcpic.rtf"_s, PcReport::Card},
-        {u"mmtekpc"_s, u"Выбранные компьютеры и комплектующие"_s, {}, u"allpcpic.rtf"_s, PcReport::Selection},
-        {u"mmPerPK"_s, u"Размещение компьютеров"_s, u"Печать всех компьютеров с данными о расположении"_s,
-         u"perpcpic.rtf"_s, PcReport::Placement},
-        {u"mmPerPKKPK"_s, u"Перечень всех компьютеров и комплектующих"_s,
-         u"Печать всех ПК с данными о расположении и характеристикой"_s, u"allpcpic.rtf"_s, PcReport::FullList},
-        {u"mmKrPerPK"_s, u"Краткий перечень всех компьютеров"_s,
-         u"Перечень всех компьютеров с кратким освещением комплектующих"_s, u"allpcpic.rtf"_s, PcReport::ShortList},
-    };
-    return items;
-}
-
-bool printPcReport(const ReportContext& context, db::Transaction& tx, PcReport report, int rememberedPc,
-                   const PcFilter& filter) {
-    return Run(context, tx, report)(rememberedPc, filter);
-}
-
-bool printPcReport(const app::Services& services, db::Transaction& tx, PcReport report, int rememberedPc,
-                   const PcFilter& filter) {
-    return printPcReport(ReportContext::of(services), tx, report, rememberedPc, filter);
+bool printPcReport(const ReportContext& context, db::Transaction& tx, PcReport report, const QString& templateName,
+                   int rememberedPc, const PcFilter& filter) {
+    return Run(context, tx, report, templateName)(rememberedPc, filter);
 }
 
 } // namespace reporting

@@ -75,13 +75,8 @@ void setValue(QStringList& lines, const QString& section, const QString& key, co
 
 } // namespace
 
-ReportSettings ReportSettings::initial() {
+ReportSettings initialReportSettings() {
     return {kOrganisation, kDepartment, kHead, kTelephone, standardReportProgram(), standardReportFile()};
-}
-
-ReportSettings& sessionReportSettings() {
-    static ReportSettings settings = ReportSettings::initial();
-    return settings;
 }
 
 QString ReportDataFileName() {
@@ -116,10 +111,6 @@ bool ReadReportSettings(app::Dialogs& dialogs, const QString& baseName, ReportSe
     settings.prnProgram = ini.readString(kSection, u"PrnProgram", standardReportProgram());
     settings.prnReport = ini.readString(kSection, u"PrnReport", standardReportFile());
     return true;
-}
-
-bool ReadReportSettings(app::Dialogs& dialogs, const QString& baseName) {
-    return ReadReportSettings(dialogs, baseName, sessionReportSettings(), QDir::currentPath());
 }
 
 bool WriteReportSettings(const QString& baseName, const ReportSettings& settings, const QString& folder,

@@ -2,7 +2,10 @@
 // The report header settings: organisation, department, head and contact,
 // and the names under which the report generator is called. They live in
 // PCReport.INI beside pc.INI, are read once after the first login and can be
-// changed in the settings window; every print command reads them from here.
+// changed in the settings window. The program's print port keeps them for
+// the run (ReportPrinting.h).
+
+#include "app/Printing.h"
 
 #include <QString>
 
@@ -12,21 +15,10 @@ class Dialogs;
 
 namespace reporting {
 
-struct ReportSettings {
-    QString firmName;   // FirmName
-    QString otdel;      // Otdel
-    QString boss;       // Boss
-    QString tel;        // tel when read, Tel when written
-    QString prnProgram; // PrnProgram: the report generator inside the Report folder
-    QString prnReport;  // PrnReport: the report file the generator writes
+using ReportSettings = app::ReportSettings;
 
-    // The values the program starts with, before the file is read.
-    static ReportSettings initial();
-    bool operator==(const ReportSettings&) const = default;
-};
-
-// The settings of the running program: one value of each for the whole run.
-ReportSettings& sessionReportSettings();
+// The values the program starts with, before the file is read.
+ReportSettings initialReportSettings();
 
 // The data file every print command writes into the Report folder.
 QString ReportDataFileName();
@@ -44,8 +36,6 @@ QString reportSettingsPath(const QString& folder, const QString& baseName);
 // settings as they were; false then.
 bool ReadReportSettings(app::Dialogs& dialogs, const QString& baseName, ReportSettings& settings,
                         const QString& folder);
-// The program's settings from the process's current folder.
-bool ReadReportSettings(app::Dialogs& dialogs, const QString& baseName);
 
 // Writes FirmName, Otdel, Boss and Tel from the settings and the standard
 // program and report names into section [Report], keeping every other line

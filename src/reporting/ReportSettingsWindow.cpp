@@ -1,5 +1,7 @@
 #include "ReportSettingsWindow.h"
 
+#include "app/Printing.h"
+#include "app/Services.h"
 #include "app/ToolBarIcons.h"
 
 #include <QAction>
@@ -80,8 +82,9 @@ void ReportSettingsWindow::showFields() {
         m_edits[size_t(i)]->setText(m_editor.text(ReportSettingsEditor::Field(i)));
 }
 
-void runReportSettingsWindow(app::Dialogs& dialogs, QWidget* parent) {
-    ReportSettingsEditor editor(dialogs, sessionReportSettings(), QDir::currentPath());
+void runReportSettingsWindow(const app::Services& services, QWidget* parent) {
+    if (!services.printing) return;
+    ReportSettingsEditor editor(*services.dialogs, services.printing->reportSettings(), QDir::currentPath());
     ReportSettingsWindow window(editor, parent);
     window.exec();
 }

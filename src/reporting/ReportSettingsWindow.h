@@ -11,6 +11,10 @@
 class QAction;
 class QLineEdit;
 
+namespace app {
+struct Services;
+}
+
 namespace reporting {
 
 class ReportSettingsWindow : public QDialog {
@@ -33,7 +37,8 @@ private:
     QAction* m_exit = nullptr;
 };
 
-// The window on the settings of the run and the file in the current folder.
-void runReportSettingsWindow(app::Dialogs& dialogs, QWidget* parent);
+// The window on the settings the print port of the services keeps for the
+// run, and on the file in the current folder.
+void runReportSettingsWindow(const app::Services& services, QWidget* parent);
 
 } // namespace reporting

@@ -1,9 +1,11 @@
 #pragma once
 // A fresh database with a few users and the services the user windows need:
-// scripted message answers, a fixed clock and a session of a chosen level.
+// scripted message answers, a fixed clock, a recording print port and a
+// session of a chosen level.
 
 #include "access/Login.h"
 #include "app/PasswordHash.h"
+#include "app/RecordingPrinting.h"
 #include "app/RecordingWindows.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
@@ -40,6 +42,7 @@ struct Fixture {
         services.session = &session;
         services.clock = &clock;
         services.windows = &windows;
+        services.printing = &printing;
         services.alternate = &alternate;
         app::setCurrentUser(session, user, rights);
         session.CurrentRights = rights; // 0 included: nobody logged in yet
@@ -54,6 +57,7 @@ struct Fixture {
     app::Session session;
     testing::FixedClock clock;
     app::testing::RecordingWindows windows;
+    app::testing::RecordingPrinting printing;
     app::Services services;
 
     // The password is stored as the user administration stores it: hashed.

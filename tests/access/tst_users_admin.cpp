@@ -413,12 +413,12 @@ void UserAdministrationTest::deleteFailure() {
 void UserAdministrationTest::print() {
     Fixture f;
     UserList list(f.services);
-    int printed = 0;
-    list.setPrintHook([&] { ++printed; });
     QVERIFY(list.open());
 
     list.print();
-    QCOMPARE(printed, 1);
+    const QList<app::testing::RecordingPrinting::PrintedList> printed{
+        {"TfmRegAdmin", "Администрирование", &list.rows()}};
+    QCOMPARE(f.printing.lists, printed);
     QCOMPARE(f.dialogs.messages, QList<Message>());
 
     // Without a level of any name nobody is listed.
@@ -426,7 +426,7 @@ void UserAdministrationTest::print() {
     QVERIFY(list.open());
     QCOMPARE(list.statusText(), QString("Нет записей"));
     list.print();
-    QCOMPARE(printed, 1);
+    QCOMPARE(f.printing.lists, printed);
     QCOMPARE(f.dialogs.messages,
              QList<Message>{Message(app::mkInformation, "Внимание!", "Нет данных для вывода на печать")});
 }

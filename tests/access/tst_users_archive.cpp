@@ -164,19 +164,18 @@ void ConnectionArchiveTest::emptyLog() {
 void ConnectionArchiveTest::print() {
     Fixture f;
     ConnectionArchive archive(f.services);
-    int printed = 0;
-    archive.setPrintHook([&] { ++printed; });
     QVERIFY(archive.open());
 
     archive.print();
-    QCOMPARE(printed, 0);
+    QVERIFY(f.printing.lists.isEmpty());
     QCOMPARE(f.dialogs.messages,
              QList<Message>{Message(app::mkInformation, "Внимание!", "Нет данных для вывода на печать")});
 
     fillLog(f);
     QVERIFY(archive.open());
     archive.print();
-    QCOMPARE(printed, 1);
+    QCOMPARE(f.printing.lists, (QList<app::testing::RecordingPrinting::PrintedList>{
+                                   {"TfmUsConnect", "Архив подключений", &archive.rows()}}));
     QCOMPARE(f.dialogs.messages.size(), 1);
 }
 

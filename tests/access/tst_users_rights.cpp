@@ -30,8 +30,6 @@ struct OpenWindows {
             editorRan = true;
             return int(app::mrOk);
         });
-        list.setPrintHook([this] { printed = true; });
-        archive.setPrintHook([this] { printed = true; });
     }
     Fixture& f;
     db::Transaction tx{f.db.database};
@@ -39,7 +37,7 @@ struct OpenWindows {
     ConnectionArchive archive;
     UserEdit editor;
     bool editorRan = false;
-    bool printed = false;
+    bool printed() const { return !f.printing.lists.isEmpty(); }
 };
 
 struct Path {
@@ -73,7 +71,7 @@ const QHash<QString, Path>& paths() {
          {true,
           [](OpenWindows& s) {
               s.list.print();
-              return s.printed;
+              return s.printed();
           }}},
         {"editor opens a new user", {false, [](OpenWindows& s) { return s.editor.openNew(); }}},
         {"editor opens a user", {false, [](OpenWindows& s) { return s.editor.openChange(101); }}},
@@ -94,7 +92,7 @@ const QHash<QString, Path>& paths() {
          {true,
           [](OpenWindows& s) {
               s.archive.print();
-              return s.printed;
+              return s.printed();
           }}},
     };
     return table;
@@ -144,7 +142,7 @@ void RightsTest::administrationRefused() {
 
     QCOMPARE(f.dialogs.messages, QList<Message>{kNoRights});
     QVERIFY(!s.editorRan);
-    QVERIFY(!s.printed);
+    QVERIFY(!s.printed());
     QCOMPARE(f.db.count("AUTHINFO"), 4);
     QCOMPARE(f.db.count("GR_AUT"), 1);
     QCOMPARE(f.db.scalar("select FULLNAME from AUTHINFO where ID = 101").toString(), QString("Иванов Иван"));

@@ -145,7 +145,6 @@ void UsersViewsTest::userListWindow() {
         ran << (e.isNewRow() ? QString("new") : "change " + e.text(UserEdit::Login));
         return int(app::mrCancel);
     });
-    list.setPrintHook([&] { ran << "print"; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QString("Администрирование"));
@@ -166,7 +165,9 @@ void UsersViewsTest::userListWindow() {
     QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(grid, Qt::Key_Return); // chooses nothing here
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
-    QCOMPARE(ran, (QStringList{"new", "change IVANOV", "print"}));
+    QCOMPARE(ran, (QStringList{"new", "change IVANOV"}));
+    QCOMPARE(f.printing.lists.size(), 1);
+    QCOMPARE(f.printing.lists[0].window, QString("TfmRegAdmin"));
 
     f.dialogs.answer(app::mrNo);
     QTest::keyClick(grid, Qt::Key_Delete);
@@ -233,8 +234,6 @@ void UsersViewsTest::connectionArchiveWindow() {
     users::ConnectionArchive archive(f.services);
     users::ConnectionArchiveWindow window(archive);
     QVERIFY(window.prepare());
-    int printed = 0;
-    archive.setPrintHook([&] { ++printed; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QString("Архив подключений"));
@@ -251,7 +250,8 @@ void UsersViewsTest::connectionArchiveWindow() {
     QCOMPARE(currentText(archive, "AUTH_REC"), QString("IVANOV"));
 
     QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(printed, 1);
+    QCOMPARE(f.printing.lists.size(), 1);
+    QCOMPARE(f.printing.lists[0].window, QString("TfmUsConnect"));
     QTest::keyClick(grid, Qt::Key_Insert);
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(f.dialogs.messages, QList<Message>()); // no such commands here
@@ -334,13 +334,14 @@ void UsersViewsTest::printsThroughTheReportGenerator() {
     printing::testing::PrintFolder folder;
     folder.addProgram("Report");
     folder.addTemplate(templateName);
-    const reporting::ReportSettings saved = reporting::sessionReportSettings();
-    reporting::sessionReportSettings() = printing::testing::testSettings();
     const QLocale locale;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     Fixture f;
     platform::RecordingLauncher launcher;
     f.services.launcher = &launcher;
+    reporting::ReportPrinting port(f.services);
+    port.reportSettings() = printing::testing::testSettings();
+    f.services.printing = &port;
     f.logRow("IVANOV", "2004-03-05 09:30:15", 3);
     mainwindow::WidgetWindows windows(f.services, users::BuiltinAccount{});
 
@@ -359,7 +360,6 @@ void UsersViewsTest::printsThroughTheReportGenerator() {
     else
         windows.ViwInfoReg();
     press.stop();
-    reporting::sessionReportSettings() = saved;
     QLocale::setDefault(locale);
 
     QCOMPARE(f.dialogs.messages, QList<Message>());

@@ -12,6 +12,7 @@ Fixture::Fixture() {
     services.session = &session;
     services.clock = &clock;
     services.windows = &windows;
+    services.printing = &printing;
 }
 
 const ComponentKind& Fixture::kind(int code) const {

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh database with the installation data, scripted dialogs, a fixed
-// clock and a fake window opener, wired into the services the presenters take.
+// clock, a fake window opener and a recording print port, wired into the
+// services the presenters take.
 
+#include "app/RecordingPrinting.h"
 #include "app/RecordingWindows.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
@@ -35,6 +37,7 @@ struct Fixture {
     app::Session session;
     FixedClock clock;
     FakeWindows windows;
+    app::testing::RecordingPrinting printing;
     app::Services services;
 
     const ComponentKind& kind(int code) const;

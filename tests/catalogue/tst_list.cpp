@@ -347,6 +347,25 @@ private Q_SLOTS:
         QCOMPARE(f.list.currentKey(), id);
     }
 
+    // The print command names the kind's window to the print port; the CSV
+    // export hands it the rows the grid shows. Neither moves the list.
+    void printAndExportGoThroughThePort() {
+        ProcessorList f;
+        addSearchRows(f);
+        f.list.open(1, false);
+        f.list.typeKey(u'c');
+        const int id = f.list.currentKey();
+
+        f.list.print();
+        f.list.exportCsv();
+
+        QCOMPARE(f.printing.lists,
+                 (QList<app::testing::RecordingPrinting::PrintedList>{{"TfmSpCPU", "Процессор", &f.list.rows()}}));
+        QCOMPARE(f.printing.csvExports, QList<const QAbstractItemModel*>{f.list.model()});
+        QCOMPARE(f.list.currentKey(), id);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
     void exitGivesResultTwo() {
         ProcessorList f;
         f.list.open(1, true);

@@ -1,6 +1,7 @@
 // The main window's presenter, its entry points, the list operations, the
 // about box lines and the PC-archive clean-up (on a real embedded database).
 
+#include "app/RecordingPrinting.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/SessionState.h"
@@ -70,6 +71,7 @@ struct Desk {
     app::testing::ScriptedDialogs dialogs;
     app::Session session;
     FixedClock clock;
+    app::testing::RecordingPrinting printing;
     app::Services services;
     Recorder recorder;
     mainwindow::EntryPoints windows{recorder.openers()};
@@ -80,6 +82,7 @@ struct Desk {
         services.session = &session;
         services.clock = &clock;
         services.windows = &windows;
+        services.printing = &printing;
     }
     void logIn(const QString& user, int rights) {
         session.CurrentUserName = user;
@@ -274,6 +277,10 @@ void MainWindowTest::firstShowLogin() {
     QCOMPARE(rightsSeen, 0);       // nobody is logged in while the first login runs
     QCOMPARE(lineSeen, QString()); // and the main window behind it names nobody
     QCOMPARE(d.recorder.calls, QStringList{"ViewRegUser"});
+    // The report header settings are read after a login, once per run.
+    QCOMPARE(d.printing.settingsReads, next == int(Next::Stay) ? 1 : 0);
+    d.main.registration();
+    QCOMPARE(d.printing.settingsReads, next == int(Next::Stay) ? 1 : 0);
 }
 
 void MainWindowTest::registration_data() {

@@ -1,10 +1,11 @@
 #pragma once
 // A fresh database with places, PCs, parts and snapshots made to order,
 // scripted dialogs, a fixed clock, a window opener that records what the PC
-// windows open, and a trAlternate of its own: the services of the PC list
-// and its data editor.
+// windows open, a recording print port, and a trAlternate of its own: the
+// services of the PC list and its data editor.
 
 #include "app/Messages.h"
+#include "app/RecordingPrinting.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/Windows.h"
@@ -78,6 +79,7 @@ struct PcFixture {
     app::Session session{QStringLiteral("tester"), 2, {}};
     PcClock clock;
     PcWindows windows;
+    app::testing::RecordingPrinting printing;
     db::Transaction alternate{db.database};
     app::Services services;
 
@@ -87,6 +89,7 @@ struct PcFixture {
         services.session = &session;
         services.clock = &clock;
         services.windows = &windows;
+        services.printing = &printing;
         services.alternate = &alternate;
     }
 

@@ -8,6 +8,8 @@
 #include "pcreg/ArchiveListWindow.h"
 #include "pcreg/EventCompareWindow.h"
 #include "pcreg/PcListWindow.h"
+#include "reporting/CsvExportWindow.h"
+#include "reporting/ReportPrinting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,6 +137,8 @@ private Q_SLOTS:
     // PC list keeps it at the end of its "Печать" menu.
     void csvExportFromTheMenus() {
         ArchiveFixture f;
+        reporting::ReportPrinting printing(f.services, reporting::chooseCsvFile);
+        f.services.printing = &printing;
         writeHistory(f);
         ArchiveList events(f.services, archiveList(ArchiveListId::Events));
         ArchiveListWindow window(events);

@@ -144,12 +144,72 @@ private Q_SLOTS:
         list.setFilterMode(2);
         goTo(list, "ПК-002");
         const int pc = list.currentKey();
-        QList<QVariantList> calls;
-        list.printReport([&](const app::Services&, db::Transaction&, int key, int mode, const QString& name) {
-            calls.append({key, mode, name});
-        });
-        QCOMPARE(calls, (QList<QVariantList>{{pc, 2, list.rows().currentRow()->text(u"UCH")}}));
+        list.printReport(0);
+        QCOMPARE(f.printing.pcReports.size(), 1);
+        const app::PcReportRequest& request = f.printing.pcReports.first();
+        QCOMPARE(request.pc, pc);
+        QCOMPARE(request.filterMode, 2);
+        QCOMPARE(request.filterValue, list.rows().currentRow()->text(u"UCH"));
         QCOMPARE(list.rememberedKey(), pc);
+    }
+
+    void reportMenu_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("templateName");
+        QTest::newRow("card") << 0 << "mmPKKPK"
+                              << "Выбранный компьютер и комплектующие" << int(app::PcReport::Card) << "pcpic.rtf";
+        QTest::newRow("selection") << 1 << "mmtekpc"
+                                   << "Выбранные компьютеры и комплектующие" << int(app::PcReport::Selection)
+                                   << "allpcpic.rtf";
+        QTest::newRow("placement") << 2 << "mmPerPK"
+                                   << "Размещение компьютеров" << int(app::PcReport::Placement) << "perpcpic.rtf";
+        QTest::newRow("full list") << 3 << "mmPerPKKPK"
+                                   << "Перечень всех компьютеров и комплектующих" << int(app::PcReport::FullList)
+                                   << "allpcpic.rtf";
+        QTest::newRow("short list") << 4 << "mmKrPerPK"
+                                    << "Краткий перечень всех компьютеров" << int(app::PcReport::ShortList)
+                                    << "allpcpic.rtf";
+    }
+    // Each item of the menu "Печать" reaches its report with its template,
+    // for the current PC and the filter in use.
+    void reportMenu() {
+        QFETCH(int, item);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(int, report);
+        QFETCH(QString, templateName);
+        QCOMPARE(PcList::reportMenu().size(), 5);
+        QCOMPARE(PcList::reportMenu()[item].name, name);
+        QCOMPARE(PcList::reportMenu()[item].caption, caption);
+        PcFixture f;
+        sampleRegister(f);
+        PcList list(f.services);
+        list.open(2);
+        goTo(list, "ПК-002");
+        list.setFilterMode(PcList::filterDepartment);
+        goTo(list, "ПК-002");
+        const int pc = list.currentKey();
+
+        list.printReport(item);
+
+        const QList<app::PcReportRequest> expected{
+            {app::PcReport(report), templateName, pc, PcList::filterDepartment, "ЦЕХ-2"}};
+        QCOMPARE(f.printing.pcReports, expected);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Without a PC to print nothing reaches the port.
+    void reportOfAnEmptyRegister() {
+        PcFixture f;
+        PcList list(f.services);
+        list.open(2);
+        list.printReport(0);
+        QCOMPARE(f.dialogs.messages,
+                 QList<Message>{Message(app::mkInformation, "Внимание!", "Нет данных для печати .")});
+        QVERIFY(f.printing.pcReports.isEmpty());
     }
 
     void filters_data() {

@@ -139,6 +139,32 @@ private Q_SLOTS:
         QTRY_COMPARE(window.statusPanel()->text(), QString("Нет записей"));
     }
 
+    // The menu "Печать" shows the presenter's items, the print button drops
+    // it down, and each item prints its own report.
+    void printMenuItemsReachTheirReports() {
+        PcFixture f;
+        sampleRegister(f);
+        PcList list(f.services);
+        PcListWindow window(list);
+        window.prepare(2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(toolButton(window.tools(), window.printAction())->menu(), window.printMenu());
+        const QList<PcReportItem>& items = PcList::reportMenu();
+        for (int i = 0; i < items.size(); ++i) {
+            QAction* action = window.printMenu()->findChild<QAction*>(items[i].name);
+            QVERIFY2(action, qPrintable(items[i].name));
+            QCOMPARE(window.printMenu()->actions().indexOf(action), i);
+            QCOMPARE(action->text(), items[i].caption);
+            QCOMPARE(action->statusTip(), items[i].hint);
+            action->trigger();
+            QCOMPARE(f.printing.pcReports.size(), i + 1);
+            QCOMPARE(f.printing.pcReports.last().report, items[i].report);
+            QCOMPARE(f.printing.pcReports.last().templateName, items[i].templateName);
+        }
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
     // A guest is refused every changing command, however it is invoked.
     void guestIsRefusedEverywhere_data() {
         QTest::addColumn<QString>("path");

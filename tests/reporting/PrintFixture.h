@@ -8,6 +8,7 @@
 #include "db/Cp1251.h"
 #include "platform/RecordingLauncher.h"
 #include "reporting/ListPrinting.h"
+#include "reporting/ReportPrinting.h"
 #include "reporting/ReportSettings.h"
 #include "support/DbFixture.h"
 
@@ -21,11 +22,6 @@
 namespace printing::testing {
 
 using app::testing::Message;
-
-// The folder of the templates in the source tree.
-inline QString templatesFolder() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../templates"));
-}
 
 // Windows-1251 bytes of lines as a data file holds them: each ended by CR LF.
 inline QByteArray dataBytes(const QStringList& lines) {
@@ -84,8 +80,9 @@ inline reporting::ReportSettings testSettings() {
             QStringLiteral("тел: 22-45-17"), QStringLiteral("Report.exe"), QStringLiteral("PrnInfo.rtf")};
 }
 
-// Services as the program has them, with the run's report settings set to
-// testSettings() and a Russian workstation (decimal comma, dd.MM.yyyy).
+// Services as the program has them, with its print port, whose report
+// settings are testSettings(), and a Russian workstation (decimal comma,
+// dd.MM.yyyy).
 struct PrintFixture {
     ::testing::DbFixture db;
     app::testing::ScriptedDialogs dialogs;
@@ -93,8 +90,8 @@ struct PrintFixture {
     FixedClock clock;
     platform::RecordingLauncher launcher;
     app::Services services;
+    reporting::ReportPrinting printing{services};
     PrintFolder folder;
-    reporting::ReportSettings saved = reporting::sessionReportSettings();
     QLocale locale;
 
     PrintFixture() {
@@ -103,17 +100,15 @@ struct PrintFixture {
         services.session = &session;
         services.clock = &clock;
         services.launcher = &launcher;
-        reporting::sessionReportSettings() = testSettings();
+        services.printing = &printing;
+        printing.reportSettings() = testSettings();
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     }
-    ~PrintFixture() {
-        reporting::sessionReportSettings() = saved;
-        QLocale::setDefault(locale);
-    }
+    ~PrintFixture() { QLocale::setDefault(locale); }
     PrintFixture(const PrintFixture&) = delete;
     PrintFixture& operator=(const PrintFixture&) = delete;
 
-    reporting::ReportContext context() const { return reporting::ReportContext::of(services); }
+    reporting::ReportContext context() const { return printing.context(); }
     void exec(const QString& sql) { db.exec(sql); }
     void exec(const QStringList& statements) {
         for (const QString& sql : statements) db.exec(sql);

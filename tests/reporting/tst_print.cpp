@@ -58,7 +58,6 @@ const QString connectionsSql = "Select * from GR_Aut,UsGroup where ID_GR=id ORDE
 class PrintTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void componentDataFile_data();
     void componentDataFile();
     void everyListPrintsColumnsOfItsRows_data();
@@ -71,11 +70,6 @@ private Q_SLOTS:
     void failures();
     void currentRowStays();
 };
-
-void PrintTest::initTestCase() {
-    // What the program installs at start.
-    catalogue::setPrintCommand(reporting::printComponentList);
-}
 
 void PrintTest::componentDataFile_data() {
     QTest::addColumn<int>("kind");

@@ -44,7 +44,7 @@ void PrintLoginTest::readAfterLogin() {
 
     main.firstShow();
 
-    QCOMPARE(reporting::sessionReportSettings().boss, boss);
+    QCOMPARE(f.printing.reportSettings().boss, boss);
     QStringList shown;
     for (const Message& m : f.dialogs.messages) shown << m.text;
     for (QString& m : messages) m = m.arg(f.folder.path());

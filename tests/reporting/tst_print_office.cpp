@@ -22,6 +22,12 @@ using namespace printing::testing;
 
 namespace {
 
+// The folder of the templates in the source tree. Not derived from __FILE__,
+// which ccache's base_dir turns into a path relative to the build folder.
+QString templatesFolder() {
+    return QStringLiteral(PC_TEMPLATES_DIR);
+}
+
 QString reportProgram() {
     return QCoreApplication::applicationDirPath() + "/Report";
 }
@@ -259,7 +265,6 @@ void PrintOfficeTest::componentListThroughReport() {
                        "values (2, 'ЦП-2', 'Athlon', 1200, 4, 0)"});
     QVERIFY(QFile::copy(templatesFolder() + "/cpupic.rtf", f.folder.report() + "cpupic.rtf"));
     QVERIFY(QFile::link(reportProgram(), f.folder.report() + "Report"));
-    catalogue::setPrintCommand(reporting::printComponentList);
     catalogue::ComponentList list(f.services, *catalogue::findKind(1));
     list.open(1, false);
 

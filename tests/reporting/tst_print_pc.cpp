@@ -225,7 +225,7 @@ void PrintPcTest::dataFile() {
     f.folder.addTemplate(templateName);
     db::Transaction tx(f.db.database);
 
-    QVERIFY(reporting::printPcReport(f.services, tx, PcReport(report), pc, {mode, value}));
+    QVERIFY(f.printing.printPcReport(tx, {PcReport(report), templateName, pc, mode, value}));
 
     QCOMPARE(f.folder.data(), dataBytes(lines));
     QCOMPARE(f.dialogs.messages, messages);
@@ -264,12 +264,13 @@ void PrintPcTest::programMissing() {
     QFETCH(QString, message);
     PrintFixture f;
     f.exec(threePcs);
-    reporting::sessionReportSettings().prnProgram = program;
+    f.printing.reportSettings().prnProgram = program;
     f.folder.addProgram(present);
-    f.folder.addTemplate(report == int(PcReport::Card) ? "pcpic.rtf" : "allpcpic.rtf");
+    const QString templateName = report == int(PcReport::Card) ? "pcpic.rtf" : "allpcpic.rtf";
+    f.folder.addTemplate(templateName);
     db::Transaction tx(f.db.database);
 
-    QVERIFY(!reporting::printPcReport(f.services, tx, PcReport(report), 1));
+    QVERIFY(!f.printing.printPcReport(tx, {PcReport(report), templateName, 1, PcFilter::All, {}}));
 
     QCOMPARE(f.dialogs.messages, QList<Message>{Message(app::mkError, "Ошибка", message.arg(f.folder.report()))});
     QVERIFY(!QFile::exists(f.folder.dataFile()));
@@ -293,7 +294,7 @@ void PrintPcTest::noPcIsAnError() {
     if (report != int(PcReport::FullList)) f.exec(threePcs);
     db::Transaction tx(f.db.database);
 
-    QVERIFY(!reporting::printPcReport(f.services, tx, PcReport(report), 99, {mode, "Нет такого"}));
+    QVERIFY(!f.printing.printPcReport(tx, {PcReport(report), "allpcpic.rtf", 99, mode, "Нет такого"}));
 
     QCOMPARE(f.dialogs.messages, QList<Message>{Message(app::mkError, "Ошибка", "Ошибка !!!")});
     QVERIFY(!QFile::exists(f.folder.dataFile()));

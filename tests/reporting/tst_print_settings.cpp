@@ -81,12 +81,12 @@ void PrintSettingsTest::read() {
 
 void PrintSettingsTest::missingFileIsToldAndChangesNothing() {
     Desk d;
-    ReportSettings settings = ReportSettings::initial();
+    ReportSettings settings = reporting::initialReportSettings();
 
     QVERIFY(!reporting::ReadReportSettings(d.dialogs, "PCReport", settings, d.dir.path()));
 
     QCOMPARE(d.dialogs.messages, QList<Message>{Message(app::mkError, "Ошибка", "Не найден файл " + d.path())});
-    QCOMPARE(settings, ReportSettings::initial());
+    QCOMPARE(settings, reporting::initialReportSettings());
 }
 
 void PrintSettingsTest::save_data() {
@@ -176,11 +176,11 @@ void PrintSettingsTest::savedValuesReachTheNextPrintout() {
     PrintFixture f;
     f.folder.addProgram();
     f.folder.addTemplate("cpupic.rtf");
-    ReportSettingsEditor editor(f.dialogs, reporting::sessionReportSettings(), f.folder.path());
+    ReportSettingsEditor editor(f.dialogs, f.printing.reportSettings(), f.folder.path());
     editor.setText(ReportSettingsEditor::Boss, "Новиков Н.Н.");
     QVERIFY(editor.save());
 
-    QVERIFY(reporting::printList(f.context(), *reporting::printDefinition(u"TfmSpCPU"), {"Процессор", nullptr}));
+    QVERIFY(f.printing.printList("TfmSpCPU", {"Процессор", nullptr}));
 
     QVERIFY(f.folder.data().contains(db::toCp1251(u"|0:boss:Новиков Н.Н.\r\n")));
 }

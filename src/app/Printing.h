@@ -1,0 +1,77 @@
+#pragma once
+// How a presenter prints, exports a list as CSV and reaches the report header
+// settings. The program passes the report generator's implementation (see
+// reporting/ReportPrinting.h); tests pass a recording double. Only plain data
+// crosses here: the layers that know lists, kinds and reports sit above.
+
+#include <QString>
+
+#include <functional>
+
+class QAbstractItemModel;
+
+namespace db {
+class RowSet;
+class Transaction;
+} // namespace db
+
+namespace app {
+
+// The report header settings: organisation, department, head and contact,
+// and the names under which the report generator is called.
+struct ReportSettings {
+    QString firmName;   // FirmName
+    QString otdel;      // Otdel
+    QString boss;       // Boss
+    QString tel;        // tel when read, Tel when written
+    QString prnProgram; // PrnProgram: the report generator inside the Report folder
+    QString prnReport;  // PrnReport: the report file the generator writes
+    bool operator==(const ReportSettings&) const = default;
+};
+
+// A list as its window shows it.
+struct ShownList {
+    QString caption;            // the window's caption
+    db::RowSet* rows = nullptr; // in the order shown; closed or none: no rows
+    // Called with true before the rows are walked and with false after
+    // (the window keeps its grid still and gives it the focus back).
+    std::function<void(bool printing)> printing = {};
+};
+
+// The five reports of the PC list's menu "Печать".
+enum class PcReport { Card, Selection, Placement, FullList, ShortList };
+
+struct PcReportRequest {
+    PcReport report = PcReport::Card;
+    QString templateName;
+    int pc = 0;         // the PC of the card
+    int filterMode = 0; // the PC list's filter: 0 all, 1 department, 2 section, 3 building
+    QString filterValue;
+    bool operator==(const PcReportRequest&) const = default;
+};
+
+class Printing {
+public:
+    virtual ~Printing() = default;
+
+    // The settings of the run: one value of each, changed by the settings
+    // window and read by every printout.
+    virtual ReportSettings& reportSettings() = 0;
+    // Reads them from the settings file; a missing file is told and leaves
+    // them as they were (false then).
+    virtual bool readReportSettings() = 0;
+
+    // Prints a list with the print definition of its window (TfmSpCPU, ...).
+    // True when the generator was started. Throws db::DbError when the rows
+    // cannot be read.
+    virtual bool printList(const QString& window, const ShownList& list) = 0;
+    // Reads the PCs in tx and prints one of the PC reports.
+    virtual bool printPcReport(db::Transaction& tx, const PcReportRequest& request) = 0;
+
+    // "Экспорт в CSV...": asks for a file and writes every row of the model
+    // into it, as the grid shows them; a failure is told. busy(true) and
+    // busy(false) enclose the writing.
+    virtual void exportCsv(QAbstractItemModel& model, const std::function<void(bool)>& busy = {}) = 0;
+};
+
+} // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// The print port of the running program: list printouts and the PC reports
+// through the report generator, the CSV export, and the report header
+// settings of the run, which it owns. It reads the dialogs, the launcher and
+// the session from the services it is part of when it is used, so it may be
+// made before they are all set.
+
+#include "ListPrinting.h"
+
+#include "app/Printing.h"
+
+#include <functional>
+
+namespace app {
+struct Services;
+}
+
+namespace reporting {
+
+class ReportPrinting final : public app::Printing {
+public:
+    // The CSV export asks chooseCsvFile for the file (empty: the user
+    // cancelled); without one there is nothing to export to.
+    explicit ReportPrinting(const app::Services& services, std::function<QString()> chooseCsvFile = {});
+
+    app::ReportSettings& reportSettings() override { return m_settings; }
+    // PCReport.INI in the process's current folder.
+    bool readReportSettings() override;
+    bool printList(const QString& window, const app::ShownList& list) override;
+    bool printPcReport(db::Transaction& tx, const app::PcReportRequest& request) override;
+    // A name without an extension gets ".csv".
+    void exportCsv(QAbstractItemModel& model, const std::function<void(bool)>& busy = {}) override;
+
+    // What a printout takes from the run now, in the current folder.
+    ReportContext context() const;
+
+private:
+    const app::Services& m_services;
+    std::function<QString()> m_chooseCsvFile;
+    app::ReportSettings m_settings = initialReportSettings();
+};
+
+} // namespace reporting
