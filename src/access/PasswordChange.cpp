@@ -7,6 +7,7 @@
 #include "app/PasswordHash.h"
 #include "app/Services.h"
 #include "app/Startup.h"
+#include "core/Failure.h"
 #include "db/Database.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -76,8 +77,9 @@ bool PasswordChange::apply(const QString& current, const QString& newPassword, c
         app::showWarning(dialogs, mismatchText());
         return false;
     }
-    m_changed = store(confirmation.toUpper());
-    if (!m_changed) app::showWarning(dialogs, updateFailedText());
+    bool told = false;
+    m_changed = store(confirmation.toUpper(), told);
+    if (!m_changed && !told) app::showWarning(dialogs, updateFailedText());
     m_finished = true;
     return true;
 }
@@ -97,7 +99,7 @@ bool PasswordChange::currentMatches(const QString& current) {
         }
     } catch (const db::DbError& e) {
         tx.rollbackQuietly();
-        app::showError(*m_services.dialogs, e.message());
+        core::report(*m_services.dialogs, e);
         return false;
     }
     // Without a stored password the check still costs what a real one does.
@@ -110,7 +112,7 @@ bool PasswordChange::currentMatches(const QString& current) {
     return matches;
 }
 
-bool PasswordChange::store(const QString& password) {
+bool PasswordChange::store(const QString& password, bool& told) {
     const QString hash = app::hashPassword(password);
     db::Transaction& tx = *m_services.alternate;
     if (hash.isEmpty()) {
@@ -130,8 +132,14 @@ bool PasswordChange::store(const QString& password) {
         }
         tx.commit();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         tx.rollbackQuietly();
+        // A lost connection is told as every window tells it; any other
+        // refusal is the caller's "cannot update".
+        if (e.kind() == db::DbError::Kind::LostConnection) {
+            core::report(*m_services.dialogs, e);
+            told = true;
+        }
         return false;
     }
 }

@@ -40,7 +40,7 @@ public:
 
 private:
     bool currentMatches(const QString& current);
-    bool store(const QString& password);
+    bool store(const QString& password, bool& told); // told: the failure was shown
 
     app::Services& m_services;
     bool m_finished = false;

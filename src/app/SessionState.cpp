@@ -11,7 +11,7 @@ namespace app {
 
 void setCurrentUser(Session& session, const QString& userName, int rights) {
     session.CurrentUserName = userName.left(kMaxUserNameLength);
-    session.CurrentRights = rights == rightsNobody ? rightsOther : rights;
+    session.CurrentRights = rights;
 }
 
 bool hasLoggedIn(const Session& session) {

@@ -9,8 +9,10 @@ namespace app {
 class Dialogs;
 struct Session;
 
-// rightsOther stands for every level but 1-3, among them a user's NULL or 0:
-// such a user works like a user and administers nothing.
+// rightsOther stands for every level but 0-3, among them a user's NULL: such
+// a user works like a user and administers nothing. A user whose level is 0
+// works the same way, but counts as nobody: cancelling a later login window
+// ends the program.
 enum Rights {
     rightsNobody = 0,
     rightsAdministrator = 1,
@@ -23,7 +25,6 @@ enum Rights {
 constexpr int kMaxUserNameLength = 255;
 
 // Records a successful login; a longer name is cut so that it fits the archive.
-// Rights 0 become rightsOther: after a login somebody is logged in.
 void setCurrentUser(Session& session, const QString& userName, int rights);
 // False until the first login of the run has succeeded.
 bool hasLoggedIn(const Session& session);

@@ -119,6 +119,11 @@ StartupResult Startup::connect(StartupView& view) {
                                 : u"Нет файла %1"_s.arg(iniFile);
         return fail(view, StartupResult::PathError, {why});
     }
+    // The client would stop at a NUL and open whatever the rest names.
+    for (const QChar c : path)
+        if (c.unicode() < 0x20)
+            return fail(view, StartupResult::PathError,
+                        {u"В файле %1 значение Path содержит управляющий символ"_s.arg(iniFile)});
 
     view.setProgress(70);
     view.repaintSplash();

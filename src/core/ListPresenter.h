@@ -33,10 +33,11 @@ struct ListSetup {
     db::TxMode tx = db::TxMode::ConcurrencyNoWait;
     QList<app::GridColumn> columns{};
     QList<SortOrder> orders{};
-    QString keyColumn = QStringLiteral("ID"); // of the list query
-    QString searchColumn{};                   // lists without orders
-    QString extraSearchCharacters{};          // typed characters that search besides the usual ones
-    bool checksRights = true;                 // rights level 3 may not change anything
+    QString keyColumn = QStringLiteral("ID");             // of the list query
+    QString searchColumn{};                               // lists without orders
+    QString extraSearchCharacters{};                      // typed characters that search besides the usual ones
+    QString searchLabel = QStringLiteral("    Поиск   "); // before the search display
+    bool checksRights = true;                             // rights level 3 may not change anything
 };
 
 class ListPresenter : public QObject {

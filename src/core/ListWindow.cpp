@@ -138,7 +138,8 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
     band->setContentsMargins(6, 3, 6, 3);
     band->addWidget(m_sortBox);
     if (m_list.hasSortChoice()) band->addSpacing(16);
-    band->addWidget(new QLabel(u"    Поиск   "_s, this));
+    m_searchLabel = new QLabel(m_list.setup().searchLabel, this);
+    band->addWidget(m_searchLabel);
     band->addWidget(m_searchDisplay, 1);
     band->addStretch();
 

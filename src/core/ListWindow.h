@@ -45,6 +45,7 @@ public:
     QComboBox* sortBox() const { return m_sortBox; }
     QLineEdit* searchDisplay() const { return m_searchDisplay; }
     QLabel* statusPanel() const { return m_status; }
+    QLabel* searchLabel() const { return m_searchLabel; }
     // "Экспорт в CSV...": at the end of the window's "Печать" menu when it has
     // one, otherwise at the end of "Правка".
     QAction* csvExportAction() const { return m_csvExport; }
@@ -78,6 +79,7 @@ private:
     QComboBox* m_sortBox = nullptr;
     QLineEdit* m_searchDisplay = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_searchLabel = nullptr;
     QMenu* m_editMenu = nullptr;
     QAction* m_csvExport = nullptr;
     QAction* m_csvSeparator = nullptr;

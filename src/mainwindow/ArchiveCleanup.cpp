@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Services.h"
+#include "core/Failure.h"
 #include "db/Database.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,7 +58,7 @@ bool cleanUpPcArchive(app::Dialogs& dialogs, db::Transaction& alternate) {
         } catch (const db::DbError&) {
             // The attachment is gone; nothing of this transaction survives.
         }
-        app::showError(dialogs, e.message());
+        core::report(dialogs, e);
         return false;
     }
 }

@@ -29,7 +29,8 @@ core::ListSetup listSetup(const refbooks::Book& book) {
     return {.tx = db::TxMode::ConcurrencyNoWait,
             .columns = book.columns,
             .keyColumn = book.listKey,
-            .searchColumn = book.searchColumn};
+            .searchColumn = book.searchColumn,
+            .searchLabel = u"  Поиск по номеру"_s};
 }
 
 } // namespace

@@ -53,10 +53,6 @@ HousingListWindow::HousingListWindow(HousingList& list, QWidget* parent)
     m_exit = command(u"Выход"_s, ToolBarIcon::Exit, {QKeySequence(Qt::Key_Escape)}, [&list] { list.exit(); });
     build({{m_add, m_change, m_delete}, {m_select, m_exit}}, {m_add, m_change, m_delete, nullptr, m_exit}, {});
 
-    // The search band says what it searches.
-    for (QLabel* label : findChildren<QLabel*>())
-        if (label->text() == u"    Поиск   "_s) label->setText(u"  Поиск по номеру"_s);
-
     grid()->setItemDelegate(new FullHousingDelegate(list, grid()));
     connect(grid(), &QAbstractItemView::doubleClicked, &list, &HousingList::select);
     list.setEditorRunner([this](refbooks::BookEdit& editor) {

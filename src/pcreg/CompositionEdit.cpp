@@ -19,6 +19,11 @@ QString attention() {
     return app::message(app::Msg::Attention);
 }
 
+// A chosen component that another workstation has meanwhile put into its PC.
+struct TakenElsewhere {
+    QString detail; // names the component and the PC that holds it
+};
+
 const QString formingCaption = u"Формирование компьютера"_s;
 const QString editingCaption = u"Редактирование комплектации"_s;
 
@@ -323,7 +328,13 @@ bool CompositionEdit::writeAll(bool& waitShown) {
                 link.bind(u"PC"_s, m_pcId);
                 link.bind(u"ID"_s, s.ID);
                 link.exec();
-                if (link.rowsAffected() != 1) throw db::DbError(u"%1 %2 is in another PC"_s.arg(kind.table(), s.IDBG));
+                if (link.rowsAffected() == 1) continue;
+                db::Query holder(m_tx, u"SELECT P.IDPC FROM "_s + kind.table() +
+                                           u" T JOIN SPPCID P ON P.ID = T.ID_PC WHERE T.ID = :ID"_s);
+                holder.bind(u"ID"_s, s.ID);
+                QString name = kind.label;
+                while (name.endsWith(u'.') || name.endsWith(u' ')) name.chop(1);
+                throw TakenElsewhere{u"%1 %2: уже в составе ПК %3."_s.arg(name, s.IDBG, holder.first().text(u"IDPC"))};
             }
         }
         const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number}, {u"IDPCTYPE"_s, m_type}};
@@ -340,6 +351,11 @@ bool CompositionEdit::writeAll(bool& waitShown) {
         writeCompositionArchive(m_services, m_tx, save);
         work.commit();
         return true;
+    } catch (const TakenElsewhere& taken) {
+        m_tx.rollbackQuietly();
+        m_services.dialogs->EndWait();
+        waitShown = false;
+        app::show(*m_services.dialogs, saveErrors().other, {taken.detail});
     } catch (const HeaderFailed&) {
         // Reported by the writer, which has ended the wait message too.
         m_tx.rollbackQuietly();

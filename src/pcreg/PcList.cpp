@@ -66,6 +66,7 @@ core::ListSetup listSetup() {
                    {u"Помещение"_s, u"ORDER BY SPPC.ROOM, SPPCID.IDPC"_s, u"ROOM"_s}},
         .keyColumn = u"ID"_s,
         .extraSearchCharacters = u"№"_s,
+        .searchLabel = u" Поиск : "_s,
         // The refusal of this window has a text of its own.
         .checksRights = false,
     };

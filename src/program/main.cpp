@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include <functional>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,9 +68,34 @@ private:
     std::function<void()> m_waitWindow;
 };
 
+// --help and --version answer on standard output without a window or a
+// database; any other argument is left to Qt.
+bool answeredCommandLine(int argc, char* argv[], int& status) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--version" || argument == "-V") {
+            std::printf("pc %s\n", PC_VERSION);
+            status = 0;
+            return true;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::printf("Использование: pc [--help] [--version]\n"
+                        "Учёт персональных компьютеров предприятия. pc подключается к базе данных,\n"
+                        "указанной в файле pc.INI текущего каталога (раздел [Database], ключ Path),\n"
+                        "и спрашивает логин и пароль пользователя программы.\n"
+                        "  -h, --help     показать эту справку и выйти\n"
+                        "  -V, --version  показать версию и выйти\n");
+            status = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (int status = 0; answeredCommandLine(argc, argv, status)) return status;
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"pc"_s);
 

@@ -25,6 +25,7 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent)
     const int charWidth = fontMetrics().averageCharWidth();
     for (int i = 0; i < edit.fieldCount(); ++i) {
         const EditField& f = edit.field(i);
+        const QString label = book.colonAfterLabels ? f.label + u':' : f.label;
         if (f.type == FieldType::Department) {
             auto* box = new QComboBox(group);
             box->setObjectName(f.column);
@@ -33,7 +34,7 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent)
                     [this, i, box](int index) { m_edit.setDepartment(i, box->itemData(index).toInt()); });
             QToolButton* button = core::bookButton(u"Выбрать цех"_s, group);
             connect(button, &QToolButton::clicked, this, [this, i] { m_edit.chooseDepartment(i); });
-            form->addRow(f.label + u':', core::withBookButton(box, button));
+            form->addRow(label, core::withBookButton(box, button));
             m_editors << nullptr;
             m_lookups << box;
             m_buttons << button;
@@ -49,7 +50,7 @@ BookEditWindow::BookEditWindow(BookEdit& edit, QWidget* parent)
                 const QSignalBlocker block(editor);
                 editor->setText(m_edit.text(i));
             });
-            form->addRow(f.label + u':', editor);
+            form->addRow(label, editor);
             m_editors << editor;
             m_lookups << nullptr;
             m_buttons << nullptr;

@@ -540,6 +540,7 @@ QList<Book> makeBooks() {
             .foreignKeyOnSave = foreignKey,
             .deleteError = deleteError,
             .hasWindows = false,
+            .colonAfterLabels = false,
         },
         {
             .code = 21,
@@ -562,6 +563,7 @@ QList<Book> makeBooks() {
             .foreignKeyOnSave = foreignKey,
             .deleteError = deleteError,
             .hasWindows = false,
+            .colonAfterLabels = false,
         },
     };
 }

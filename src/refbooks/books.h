@@ -72,6 +72,8 @@ struct Book {
     // Books 20 and 21 (the housings) have a list window of the network
     // equipment; their editor is the books' own, built from this row.
     bool hasWindows = true;
+    // The editor's labels end in a colon; the housings' labels stand alone.
+    bool colonAfterLabels = true;
 };
 
 const QList<Book>& books();

@@ -47,7 +47,10 @@ bool isKeyLine(QStringView line, QStringView key) {
 // Sets key=value in the section as the profile functions of Windows do: in
 // place when the key is there, otherwise at the end of the section, which is
 // added at the end of the file when it is missing.
-void setValue(QStringList& lines, const QString& section, const QString& key, const QString& value) {
+// A key that is missing goes in after the one before it in the file's order
+// (previous; empty for the first key), so the keys keep their order.
+void setValue(QStringList& lines, const QString& section, const QString& key, const QString& value,
+              const QString& previous) {
     const QString line = key + u'=' + value;
     qsizetype start = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -62,15 +65,15 @@ void setValue(QStringList& lines, const QString& section, const QString& key, co
         lines.append(line);
         return;
     }
-    qsizetype lastEntry = start;
+    qsizetype at = start + 1;
     for (qsizetype i = start + 1; i < lines.size() && !lines[i].trimmed().startsWith(u'['); ++i) {
         if (isKeyLine(lines[i], key)) {
             lines[i] = line;
             return;
         }
-        if (!lines[i].trimmed().isEmpty()) lastEntry = i;
+        if (!previous.isEmpty() && isKeyLine(lines[i], previous)) at = i + 1;
     }
-    lines.insert(lastEntry + 1, line);
+    lines.insert(at, line);
 }
 
 } // namespace
@@ -126,12 +129,19 @@ bool WriteReportSettings(const QString& baseName, const ReportSettings& settings
             if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         }
     }
-    setValue(lines, kSection, u"FirmName"_s, settings.firmName);
-    setValue(lines, kSection, u"Otdel"_s, settings.otdel);
-    setValue(lines, kSection, u"Boss"_s, settings.boss);
-    setValue(lines, kSection, u"Tel"_s, settings.tel);
-    setValue(lines, kSection, u"PrnProgram"_s, standardReportProgram());
-    setValue(lines, kSection, u"PrnReport"_s, standardReportFile());
+    const QList<std::pair<QString, QString>> values{
+        {u"FirmName"_s, settings.firmName},
+        {u"Otdel"_s, settings.otdel},
+        {u"Boss"_s, settings.boss},
+        {u"Tel"_s, settings.tel},
+        {u"PrnProgram"_s, standardReportProgram()},
+        {u"PrnReport"_s, standardReportFile()},
+    };
+    QString previous;
+    for (const auto& [key, value] : values) {
+        setValue(lines, kSection, key, value, previous);
+        previous = key;
+    }
 
     // Written whole or not at all: a failed save keeps the old file.
     QSaveFile file(path);

@@ -204,17 +204,20 @@ void AccessTest::databaseLogin() {
 }
 
 void AccessTest::otherRights_data() {
-    QTest::addColumn<QString>("typeA"); // as stored, an SQL literal
-    QTest::addColumn<int>("rights");    // in the session
+    QTest::addColumn<QString>("typeA");   // as stored, an SQL literal
+    QTest::addColumn<int>("rights");      // in the session
+    QTest::addColumn<int>("laterCancel"); // a later login window cancelled
 
-    QTest::newRow("NULL") << "null" << int(app::rightsOther);
-    QTest::newRow("0") << "0" << int(app::rightsOther);
-    QTest::newRow("unknown level") << "7" << 7;
+    QTest::newRow("NULL") << "null" << int(app::rightsOther) << int(LoginOutcome::Cancelled);
+    // Still nobody: the program runs on until a login window is cancelled.
+    QTest::newRow("0") << "0" << int(app::rightsNobody) << int(LoginOutcome::EndProgram);
+    QTest::newRow("unknown level") << "7" << 7 << int(LoginOutcome::Cancelled);
 }
 
 void AccessTest::otherRights() {
     QFETCH(QString, typeA);
     QFETCH(int, rights);
+    QFETCH(int, laterCancel);
     Fixture x;
     x.addUser("SIDOROV", QString("'%1'").arg(hashOf("PASS")), typeA);
 
@@ -222,9 +225,9 @@ void AccessTest::otherRights() {
     QVERIFY(first.apply("sidorov", "pass"));
 
     // Logged in like a user: may change data, administers nothing.
+    QCOMPARE(first.outcome(), LoginOutcome::LoggedIn);
     QCOMPARE(x.session.CurrentUserName, QString("SIDOROV"));
     QCOMPARE(x.session.CurrentRights, rights);
-    QVERIFY(app::hasLoggedIn(x.session));
     QVERIFY(!app::isAdministrator(x.session));
     QVERIFY(!app::isGuest(x.session));
     QVERIFY(app::checkChangeRights(x.session, x.dialogs));
@@ -232,10 +235,11 @@ void AccessTest::otherRights() {
     // The log keeps the level as it is stored.
     QCOMPARE(x.f.scalar("select ID_GR from GR_AUT"), x.f.scalar("select TYPEA from AUTHINFO where NAME = 'SIDOROV'"));
 
-    // A later login window that is cancelled leaves him logged in.
+    // A later login window that is cancelled leaves him logged in, unless
+    // his rights are still 0: then the program ends.
     Login again = x.login();
     again.cancel();
-    QCOMPARE(again.outcome(), LoginOutcome::Cancelled);
+    QCOMPARE(int(again.outcome()), laterCancel);
     QCOMPARE(x.session.CurrentUserName, QString("SIDOROV"));
     QCOMPARE(x.session.CurrentRights, rights);
 }

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void refusals();
     void builtinAdministratorCannotChange();
     void storeFailureClosesWindow();
+    void lostConnection();
     void newUserChangesOwnPassword();
 };
 
@@ -164,6 +165,22 @@ void PasswordChangeTest::storeFailureClosesWindow() {
     QVERIFY(!f.alternate.active());
     other.rollback();
     QCOMPARE(f.storedHash("IVANOV"), hashOf("SECRET"));
+}
+
+// The server has ended the attachment: told as every window tells it, and
+// the window stays for the user to close.
+void PasswordChangeTest::lostConnection() {
+    Fixture f(app::rightsUser, "IVANOV");
+    testing::cutConnection(f.db.database, f.db.path);
+    PasswordChange change(f.services);
+
+    QVERIFY(!change.apply("secret", "new", "new"));
+
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.last(),
+             Message(app::mkError, "Ошибка", "Нет связи с базой данных. Закройте окно и запустите программу заново."));
+    QCOMPARE(f.dialogs.last().details.size(), 1);
+    QVERIFY(!change.changed());
 }
 
 // The administrator adds a user with rights "user"; the user logs in,

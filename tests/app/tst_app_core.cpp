@@ -351,6 +351,11 @@ void AppCoreTest::startupPathError_data() {
     QTest::newRow("no Path key") << QByteArray("[Database]\r\n")
                                  << u"В файле %1 нет значения Path в разделе [Database]"_s;
     QTest::newRow("Path of blanks") << iniWithPath("   ") << u"В файле %1 нет значения Path в разделе [Database]"_s;
+    // The client would take the path up to the NUL and open another database.
+    QTest::newRow("NUL inside Path") << iniWithPath(QByteArray("/srv/pc/pc.fdb\0/other", 22))
+                                     << u"В файле %1 значение Path содержит управляющий символ"_s;
+    QTest::newRow("line break inside Path")
+        << iniWithPath("/srv/pc\rpc.fdb") << u"В файле %1 значение Path содержит управляющий символ"_s;
 }
 
 void AppCoreTest::startupPathError() {

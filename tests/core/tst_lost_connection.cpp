@@ -12,24 +12,6 @@
 
 namespace {
 
-// Ends an attachment the way the server does when it is told to: from a
-// second attachment, its row in MON$ATTACHMENTS is deleted.
-void cut(db::Database& victim, const QString& path) {
-    int id = 0;
-    {
-        db::Transaction tx(victim);
-        id = db::Query(tx, "select CURRENT_CONNECTION from RDB$DATABASE").first().value(0).toInt();
-        tx.commit();
-    }
-    db::Database other;
-    other.connect(path, testing::testParams());
-    db::Transaction tx(other);
-    db::Query kill(tx, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :id");
-    kill.bind("id", id);
-    kill.exec();
-    tx.commit();
-}
-
 bool toldOfLostConnection(const app::testing::ScriptedDialogs& dialogs) {
     for (const auto& m : dialogs.messages)
         if (!m.details.isEmpty()) return true;
@@ -66,7 +48,7 @@ private Q_SLOTS:
         catalogue::ComponentList list(f.services, f.kind(1));
         list.open(0, command == "select");
         list.setEditorRunner([](catalogue::ComponentEdit& e) { e.exit(); });
-        cut(f.db.database, f.db.path);
+        testing::cutConnection(f.db.database, f.db.path);
         f.dialogs.answer(app::mrYes);
 
         const QHash<QString, Step> commands{
@@ -117,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(changing ? edit.openChange(id, {}) : edit.openNew({}), 1);
         if (!changing) catalogue::testing::fillAll(edit);
         f.windows.bookAnswers = {1};
-        cut(f.db.database, f.db.path);
+        testing::cutConnection(f.db.database, f.db.path);
         f.dialogs.answer(app::mrYes);
 
         const QHash<QString, Step> commands{
@@ -160,7 +142,7 @@ private Q_SLOTS:
             return e.result();
         });
         list.open(true);
-        cut(f.db.database, f.db.path);
+        testing::cutConnection(f.db.database, f.db.path);
         f.dialogs.answer(app::mrYes);
 
         const QHash<QString, Step> commands{
@@ -203,7 +185,7 @@ private Q_SLOTS:
         edit.setText(0, "ОГМ-1");
         edit.setText(1, "Участок");
         f.windows.bookAnswers = {900};
-        cut(f.db.database, f.db.path);
+        testing::cutConnection(f.db.database, f.db.path);
         f.dialogs.answer(app::mrYes);
 
         const QHash<QString, Step> commands{

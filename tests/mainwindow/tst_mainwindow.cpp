@@ -169,6 +169,7 @@ private Q_SLOTS:
     void cleanUp();
     void cleanUpDeclined();
     void cleanUpFailureRollsBack();
+    void cleanUpOnALostConnection();
 
     void kindRanges_data();
     void kindRanges();
@@ -459,6 +460,21 @@ void MainWindowTest::cleanUpFailureRollsBack() {
     a.alternate.commit();
     QCOMPARE(a.headers(), QString("1 2 3"));
     QCOMPARE(a.rowHeaders(), QString("0 1 2 3"));
+}
+
+// The server ends the attachment: the clean-up says so as every command does.
+void MainWindowTest::cleanUpOnALostConnection() {
+    Archive a("1:4 1:5 1:5");
+    testing::cutConnection(a.f.database, a.f.path);
+    a.dialogs.answer(app::mrYes);
+
+    QVERIFY(!mainwindow::cleanUpPcArchive(a.dialogs, a.alternate));
+
+    QCOMPARE(a.dialogs.messages.size(), 2);
+    QCOMPARE(a.dialogs.last(),
+             Message(app::mkError, "Ошибка", "Нет связи с базой данных. Закройте окно и запустите программу заново."));
+    QCOMPARE(a.dialogs.last().details.size(), 1); // the server's own words
+    QVERIFY(!a.alternate.active());
 }
 
 // ---------------------------------------------------------------- entry points

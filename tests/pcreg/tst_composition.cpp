@@ -553,7 +553,8 @@ void CompositionEditTest::exitAsksToSave() {
 
 // Two workstations: a component picked here from a list that still showed it
 // free was put into another PC meanwhile. The save is refused and leaves
-// nothing; the other PC keeps its component.
+// nothing; the other PC keeps its component, and the details say which
+// component went where.
 void CompositionEditTest::componentTakenElsewhereMeanwhile() {
     CompositionFixture f;
     CompositionEdit edit(f.services, f.tx);
@@ -567,6 +568,8 @@ void CompositionEditTest::componentTakenElsewhereMeanwhile() {
     edit.save();
 
     QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.last(), Message(app::mkError, "Ошибка", "Ошибка сохранения"));
+    QCOMPARE(f.dialogs.last().details, QStringList{"Процессор CPU: уже в составе ПК PC-9."});
     QVERIFY(edit.isEditing());
     QCOMPARE(f.idPc(Cpu, cpu), other);
     QCOMPARE(f.headers(), headers);

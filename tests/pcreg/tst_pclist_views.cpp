@@ -109,6 +109,7 @@ private Q_SLOTS:
         QCOMPARE(window.sortBox()->currentIndex(), 0);
         type(window.grid(), "-№");
         QCOMPARE(window.searchDisplay()->text(), QString("пк-№"));
+        QCOMPARE(window.searchLabel()->text(), QString(" Поиск : "));
         QCOMPARE(list.rows().currentRow()->text(u"IDPC"), QString("ПК-№7"));
 
         // The filter drop-down: the department of the current row.

@@ -66,6 +66,8 @@ private slots:
     void chooseWithMouseAndKeys();
     void editWindow_data();
     void editWindow();
+    void editLabels_data();
+    void editLabels();
     void runBookWindow();
 };
 
@@ -228,6 +230,29 @@ void RefbooksViewsTest::editWindow() {
     QTest::keyClick(window.fieldEditor(0), Qt::Key_Escape); // Отменить a new row: closes
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(app::mrOk));
+}
+
+void RefbooksViewsTest::editLabels_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("departments") << 1 << QStringList{"Абревиатура цеха:", "Полное наименование цеха:"};
+    QTest::newRow("hub housings") << 20 << QStringList{"Номер", "Количество модулей", "Примечание"};
+    QTest::newRow("converter housings") << 21 << QStringList{"Номер", "Кол. модулей", "Примечание"};
+}
+
+// The labels of the fields, in their order, as the window shows them.
+void RefbooksViewsTest::editLabels() {
+    QFETCH(int, code);
+    QFETCH(QStringList, labels);
+    Fixture f;
+    db::Transaction tx(f.db.database, db::TxMode::ConcurrencyNoWait);
+    BookEdit editor(f.services, book(code), tx);
+    editor.openNew();
+    BookEditWindow window(editor);
+    QStringList shown;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (!label->text().isEmpty()) shown << label->text();
+    QCOMPARE(shown, labels);
 }
 
 void RefbooksViewsTest::runBookWindow() {

@@ -124,8 +124,9 @@ void PrintSettingsTest::save() {
     QVERIFY(d.dialogs.messages.isEmpty());
 }
 
-// Keys are replaced where they stand, missing ones join the end of the
-// section, and other sections and comments stay.
+// Keys are replaced where they stand, missing ones go in after the key before
+// them in the order FirmName, Otdel, Boss, Tel, PrnProgram, PrnReport, and
+// other keys, sections and comments stay.
 void PrintSettingsTest::saveKeepsTheRestOfTheFile() {
     Desk d;
     writeFile(d.path(), crlf({"; settings of the printouts", "[Report]", "tel=старый", "PrnProgram=X.exe", "Extra=1",
@@ -135,9 +136,9 @@ void PrintSettingsTest::saveKeepsTheRestOfTheFile() {
 
     QVERIFY(editor.save());
 
-    QCOMPARE(readFile(d.path()), crlf({"; settings of the printouts", "[Report]", "Tel=555", "PrnProgram=Report.exe",
-                                       "Extra=1", "FirmName=Фирма", "Otdel=Отдел", "Boss=Начальник",
-                                       "PrnReport=PrnInfo.rtf", "", "[Database]", "Path=/data/pc.fdb"}));
+    QCOMPARE(readFile(d.path()), crlf({"; settings of the printouts", "[Report]", "FirmName=Фирма", "Otdel=Отдел",
+                                       "Boss=Начальник", "Tel=555", "PrnProgram=Report.exe", "PrnReport=PrnInfo.rtf",
+                                       "Extra=1", "", "[Database]", "Path=/data/pc.fdb"}));
 }
 
 void PrintSettingsTest::cancelShowsTheSettingsAgain() {

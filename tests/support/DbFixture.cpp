@@ -83,4 +83,20 @@ void DbFixture::exec(const QString& sql) {
     tx.commit();
 }
 
+void cutConnection(db::Database& victim, const QString& path) {
+    int id = 0;
+    {
+        db::Transaction tx(victim);
+        id = db::Query(tx, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).first().value(0).toInt();
+        tx.commit();
+    }
+    db::Database other;
+    other.connect(path, testParams());
+    db::Transaction tx(other);
+    db::Query kill(tx, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :id"));
+    kill.bind(QStringLiteral("id"), id);
+    kill.exec();
+    tx.commit();
+}
+
 } // namespace testing

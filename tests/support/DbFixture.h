@@ -36,6 +36,11 @@ struct DbFixture {
     void exec(const QString& sql);
 };
 
+// Ends an attachment the way the server does when it is told to (a server
+// restart, an administrator ending it): from a second attachment to path,
+// its row in MON$ATTACHMENTS is deleted.
+void cutConnection(db::Database& victim, const QString& path);
+
 // Path of the template built for this process.
 QString templateDatabase();
 
