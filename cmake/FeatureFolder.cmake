@@ -60,7 +60,7 @@ endfunction()
 
 # The tests of a feature folder: every tst_*.cpp is a test program on the
 # embedded database; tst_*_views.cpp open the windows offscreen and save
-# screenshots into <build>/screenshots. The folder's *.h go to every program.
+# screenshots (test_screenshots). The folder's *.h go to every program.
 function(pc_feature_tests name)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -68,8 +68,8 @@ function(pc_feature_tests name)
     get_filename_component(program ${test} NAME_WE)
     add_executable(${program} ${test} ${support})
     if(program MATCHES "_views$")
-      target_link_libraries(${program} PRIVATE ${name}_views app_testing test_support Qt6::Test Qt6::Widgets)
-      target_compile_definitions(${program} PRIVATE SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+      target_link_libraries(${program} PRIVATE ${name}_views app_testing test_support test_screenshots Qt6::Test
+                                               Qt6::Widgets)
     else()
       target_link_libraries(${program} PRIVATE ${name} app_testing test_support Qt6::Test)
     endif()
