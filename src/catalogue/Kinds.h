@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "app/RowSetModel.h"
 #include "core/ListPresenter.h"
+#include "core/RowEditing.h"
 #include "db/Database.h"
 
 #include <QList>
@@ -140,8 +141,10 @@ struct ComponentKind {
     const QList<InfoPart>& deletionInfo() const { return modelInfoDeletion.isEmpty() ? modelInfo : modelInfoDeletion; }
 };
 
-// A column or table name as SQL statements must write it (reserved words quoted).
-QString sqlName(const QString& name);
+// The component editor's name for core::quoted, until it calls that itself.
+inline QString sqlName(const QString& name) {
+    return core::quoted(name);
+}
 
 // All 28 kinds in code order.
 const std::vector<ComponentKind>& allKinds();
