@@ -12,6 +12,7 @@
 #include "catalogue/ComponentList.h"
 #include "db/Database.h"
 #include "db/Setup.h"
+#include "support/Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,11 +24,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <vector>
 
 using namespace catalogue;
+using bench::Figures;
+using bench::measure;
 
 namespace {
 
@@ -41,29 +42,8 @@ struct QuietDialogs final : app::Dialogs {
     void EndWait() override {}
 };
 
-struct Figures {
-    double median = 0;
-    double worst = 0;
-};
-
-Figures measure(int runs, const std::function<void()>& work, const std::function<void()>& between = {}) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (between) between();
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
 void report(const char* what, const Figures& f, double limit) {
-    std::printf("%-58s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
-                limit <= 0         ? ""
-                : f.median < limit ? "(within limit)"
-                                   : "(OVER LIMIT)");
+    bench::print(58, what, f, bench::verdict(f.median, limit));
 }
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};

@@ -11,6 +11,7 @@
 
 #include "db/Database.h"
 #include "db/RowSet.h"
+#include "support/Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,12 +35,6 @@ QString listQuery(bool sorted) {
     return sql;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Runs f runs times, each in a fresh transaction; returns the median in ms.
 double timed(db::Database& database, int runs, const std::function<qint64(db::Transaction&)>& f, qint64& rows) {
     std::vector<double> ms;
@@ -51,7 +46,7 @@ double timed(db::Database& database, int runs, const std::function<qint64(db::Tr
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
         tx.commit();
     }
-    return median(ms);
+    return bench::median(ms);
 }
 
 } // namespace

@@ -15,9 +15,9 @@
 #include "db/Setup.h"
 #include "dbtool/Demo.h"
 #include "pcreg/ArchiveList.h"
+#include "support/Timing.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -25,12 +25,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace pcreg;
+using bench::elapsed;
+using bench::Figures;
+using bench::figures;
 
 namespace {
 
@@ -44,28 +45,9 @@ struct QuietDialogs final : app::Dialogs {
     void EndWait() override {}
 };
 
-struct Figures {
-    double median = 0;
-    double worst = 0;
-};
-
-Figures figures(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-double elapsed(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
+// Every run must keep within the limit, the worst as well.
 void report(const char* what, const Figures& f, double limit = 0) {
-    std::printf("%-56s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
-                limit <= 0                            ? ""
-                : f.median < limit && f.worst < limit ? "(within limit)"
-                                                      : "(OVER LIMIT)");
+    bench::print(56, what, f, bench::verdict(f.worst, limit));
 }
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
@@ -89,7 +71,7 @@ double isqlMs(const QString& isql, const QString& database, const QString& scrip
         if (out.contains("Statement failed") || out.contains("error"))
             std::fprintf(stderr, "isql: %s\n", out.left(400).constData());
     }
-    return figures(runs).median;
+    return bench::median(runs);
 }
 
 // The list's query with its parameters written in, as isql-fb takes it.

@@ -16,6 +16,7 @@
 #include "db/Setup.h"
 #include "pcreg/Composition.h"
 #include "pcreg/CompositionEdit.h"
+#include "support/Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,13 +27,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <vector>
 
 using namespace pcreg;
+using bench::Figures;
+using bench::measure;
 
 namespace {
 
@@ -61,29 +61,8 @@ struct QueueWindows final : app::Windows {
     void OpenStatistics(int) override {}
 };
 
-struct Figures {
-    double median = 0;
-    double worst = 0;
-};
-
-Figures measure(int runs, const std::function<void()>& work, const std::function<void()>& between = {}) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (between) between();
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
 void report(const char* what, const Figures& f, double limit) {
-    std::printf("%-58s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
-                limit <= 0         ? ""
-                : f.median < limit ? "(within limit)"
-                                   : "(OVER LIMIT)");
+    bench::print(58, what, f, bench::verdict(f.median, limit));
 }
 
 // 30 components: four memory modules, three hard disks and one of every

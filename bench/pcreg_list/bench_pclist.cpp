@@ -13,6 +13,7 @@
 #include "db/Setup.h"
 #include "dbtool/Demo.h"
 #include "pcreg/PcList.h"
+#include "support/Timing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,10 +25,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
+
+using bench::Figures;
+using bench::figures;
+using bench::measure;
 
 struct QuietDialogs final : app::Dialogs {
     int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
@@ -39,33 +43,8 @@ struct QuietDialogs final : app::Dialogs {
     void EndWait() override {}
 };
 
-struct Figures {
-    double median = 0;
-    double worst = 0;
-};
-
-Figures figures(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-Figures measure(int runs, const std::function<void()>& work, const std::function<void()>& between = {}) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (between) between();
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return figures(ms);
-}
-
 void report(const char* what, const Figures& f, double limit) {
-    std::printf("%-62s median %8.2f ms  worst %8.2f ms  %s\n", what, f.median, f.worst,
-                limit <= 0         ? ""
-                : f.median < limit ? "(within limit)"
-                                   : "(OVER LIMIT)");
+    bench::print(62, what, f, bench::verdict(f.median, limit));
 }
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
@@ -91,7 +70,7 @@ double isqlSeconds(const QString& isql, const QString& database, const QString& 
 double isqlMedian(const QString& isql, const QString& database, const QString& script, int runs) {
     std::vector<double> s;
     for (int i = 0; i < runs; ++i) s.push_back(isqlSeconds(isql, database, script));
-    return figures(s).median;
+    return bench::median(s);
 }
 
 QString scalar(db::Database& database, const QString& sql) {

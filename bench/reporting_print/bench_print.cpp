@@ -20,6 +20,7 @@
 #include "pcreg/PcList.h"
 #include "platform/RecordingLauncher.h"
 #include "reporting/ReportPrinting.h"
+#include "support/Timing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,11 +62,6 @@ app::PcReportRequest pcReport(app::PcReport report, int pc) {
 
 double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Report as pc starts it; nothing is opened afterwards. Milliseconds to its end.
@@ -170,14 +166,11 @@ struct Bench {
         std::printf("%s (data file %.1f MB, report %.1f MB, %d runs)\n", what, double(last.dataBytes) / 1e6,
                     double(last.reportBytes) / 1e6, runs);
         auto line = [](const char* name, double ms, double limit) {
-            std::printf("  %-34s %9.0f ms  %s\n", name, ms,
-                        limit <= 0   ? ""
-                        : ms < limit ? "(within limit)"
-                                     : "(OVER LIMIT)");
+            std::printf("  %-34s %9.0f ms  %s\n", name, ms, bench::verdict(ms, limit));
         };
-        line("print command to data file", median(c), commandLimit);
-        line("Report merge, whole process", median(m), mergeLimit);
-        line("total", median(total), totalLimit);
+        line("print command to data file", bench::median(c), commandLimit);
+        line("Report merge, whole process", bench::median(m), mergeLimit);
+        line("total", bench::median(total), totalLimit);
         if (isqlMs >= 0) line("isql-fb, same rows to /dev/null", isqlMs, 0);
     }
 };

@@ -1,24 +1,20 @@
 #pragma once
 // Tfmpas: the borderless login window, centred on the screen.
 
+#include "FramedDialog.h"
 #include "Login.h"
 
-#include <QDialog>
-
 class QLineEdit;
-class QPushButton;
 
 namespace users {
 
-class LoginWindow final : public QDialog {
+class LoginWindow final : public FramedDialog {
     Q_OBJECT
 public:
     explicit LoginWindow(Login& login, QWidget* parent = nullptr);
 
     QLineEdit* loginField() const { return m_login; }
     QLineEdit* passwordField() const { return m_password; }
-    QPushButton* applyButton() const { return m_apply; }
-    QPushButton* cancelButton() const { return m_cancel; }
 
     void centre();
 
@@ -30,8 +26,6 @@ private:
     Login& m_presenter;
     QLineEdit* m_login = nullptr;
     QLineEdit* m_password = nullptr;
-    QPushButton* m_apply = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // ViewRegUser without its one-instance rule: shows the window modally and

@@ -2,16 +2,14 @@
 // TfmChangePas: the borderless password change window, centred on the main
 // window.
 
+#include "FramedDialog.h"
 #include "PasswordChange.h"
 
-#include <QDialog>
-
 class QLineEdit;
-class QPushButton;
 
 namespace users {
 
-class PasswordChangeWindow final : public QDialog {
+class PasswordChangeWindow final : public FramedDialog {
     Q_OBJECT
 public:
     explicit PasswordChangeWindow(PasswordChange& change, QWidget* parent = nullptr);
@@ -19,8 +17,6 @@ public:
     QLineEdit* currentField() const { return m_current; }
     QLineEdit* newField() const { return m_new; }
     QLineEdit* confirmationField() const { return m_confirmation; }
-    QPushButton* applyButton() const { return m_apply; }
-    QPushButton* cancelButton() const { return m_cancel; }
 
     void centre();
 
@@ -33,8 +29,6 @@ private:
     QLineEdit* m_current = nullptr;
     QLineEdit* m_new = nullptr;
     QLineEdit* m_confirmation = nullptr;
-    QPushButton* m_apply = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // ViwChangePwl without its one-instance rule: refuses a guest, otherwise

@@ -95,7 +95,7 @@ void ComponentEdit::loadLookups() {
     for (const Field& f : m_kind.fields) {
         if (f.type != FieldType::Lookup) continue;
         const Lookup& l = f.lookup;
-        db::Query q(m_tx, u"select "_s + l.key + u',' + sqlName(l.name) + u" from "_s + l.table);
+        db::Query q(m_tx, u"select "_s + l.key + u',' + core::quoted(l.name) + u" from "_s + l.table);
         q.exec();
         QList<Item> items;
         while (q.next()) items.append({q.row().value(0).toInt(), q.row().value(1).toString()});

@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "app/RowSetModel.h"
 #include "core/ListPresenter.h"
+#include "core/RowEditing.h"
 #include "db/Database.h"
 
 #include <QList>
@@ -139,9 +140,6 @@ struct ComponentKind {
     const Field* field(QStringView column) const;
     const QList<InfoPart>& deletionInfo() const { return modelInfoDeletion.isEmpty() ? modelInfo : modelInfoDeletion; }
 };
-
-// A column or table name as SQL statements must write it (reserved words quoted).
-QString sqlName(const QString& name);
 
 // All 28 kinds in code order.
 const std::vector<ComponentKind>& allKinds();

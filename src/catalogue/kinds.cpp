@@ -16,12 +16,6 @@ const Field* ComponentKind::field(QStringView column) const {
     return nullptr;
 }
 
-QString sqlName(const QString& name) {
-    // CONNECT is reserved; the schema creates the column quoted.
-    if (name.compare(u"CONNECT"_s, Qt::CaseInsensitive) == 0) return u"\"CONNECT\""_s;
-    return name;
-}
-
 namespace table {
 
 Lookup state() {
@@ -129,7 +123,7 @@ QList<SortOrder> sortOrders(const QList<SortOrder>& middle, const QString& state
 }
 
 SortOrder sortBy(const QString& item, const QString& column) {
-    return {item, u"ORDER BY "_s + sqlName(column), column};
+    return {item, u"ORDER BY "_s + core::quoted(column), column};
 }
 
 InfoPart lit(const QString& text) {
@@ -220,11 +214,11 @@ void finish(ComponentKind& kind) {
         for (const Field& f : kind.fields)
             if (f.type == FieldType::Lookup && f.lookup.name == c.column) source = &f;
         if (!source) {
-            select << t + u'.' + sqlName(c.column);
+            select << t + u'.' + core::quoted(c.column);
             continue;
         }
         const Lookup& l = source->lookup;
-        select << l.table + u'.' + sqlName(l.name);
+        select << l.table + u'.' + core::quoted(l.name);
         joins << u"LEFT OUTER JOIN "_s + l.table + u" ON "_s + t + u'.' + source->column + u'=' + l.table + u'.' +
                      l.key;
     }

@@ -1,5 +1,7 @@
 #include "ArchiveLists.h"
 
+#include "Location.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pcreg {
@@ -52,13 +54,11 @@ QList<ArchiveListDef> makeLists() {
         .caption = u"Ахив дейстивий над ПК"_s,
         .tx = db::TxMode::ConcurrencyNoWait,
         .select = u"SELECT A.ID, A.SID, S.ACT, A.IDACTION, A.USERNAME, "_s + timeText(u"A.DATAIN"_s) +
-                  u" AS DATAIN, C.NAME AS CEH, U.NAME AS UCH, B.NAMEBL, L.ROOM FROM ARHIVPK1 A "
+                  u" AS DATAIN, "_s + location::columns(u"L"_s) +
+                  u" FROM ARHIVPK1 A "
                   "LEFT OUTER JOIN ARHIVPK2 L ON A.ID = L.ID "
-                  "LEFT OUTER JOIN SPACTION S ON A.IDACTION = S.IDACT "
-                  "LEFT OUTER JOIN SPCEH C ON L.IDCEH = C.ID "
-                  "LEFT OUTER JOIN SPBUILDING B ON L.IDBUILDING = B.ID "
-                  "LEFT OUTER JOIN SPOTDEL U ON L.IDUCH = U.ID "
-                  "WHERE A.IDFIRST = :IDFIRST"_s,
+                  "LEFT OUTER JOIN SPACTION S ON A.IDACTION = S.IDACT\n"_s +
+                  location::joins(u"L"_s) + u"\nWHERE A.IDFIRST = :IDFIRST"_s,
         .parameters = {u"IDFIRST"_s},
         .columns = {GridColumn{.column = u"ACT"_s, .title = u"Действие"_s, .width = 36},
                     GridColumn{.column = u"SID"_s, .title = u"Серийный номер "_s, .width = 12},
@@ -69,14 +69,13 @@ QList<ArchiveListDef> makeLists() {
                     GridColumn{.column = u"NAMEBL"_s, .title = u"Корпус"_s, .width = 8},
                     GridColumn{.column = u"ROOM"_s, .title = u"Помещ."_s, .width = 8}},
         // Events of equal keys follow in the order they happened.
-        .orders = {SortOrder{
-                       .item = u"Номер учета ПК"_s, .orderBy = u"ORDER BY A.SID, A.ID"_s, .searchColumn = u"SID"_s},
-                   SortOrder{.item = u"Цех "_s, .orderBy = u"ORDER BY C.NAME, A.ID"_s, .searchColumn = u"CEH"_s},
-                   SortOrder{.item = u"Участок"_s, .orderBy = u"ORDER BY U.NAME, A.ID"_s, .searchColumn = u"UCH"_s},
-                   SortOrder{.item = u"Помещение"_s, .orderBy = u"ORDER BY L.ROOM, A.ID"_s, .searchColumn = u"ROOM"_s},
-                   SortOrder{.item = u"Дата операции"_s,
-                             .orderBy = u"ORDER BY A.DATAIN, A.ID"_s,
-                             .searchColumn = u"DATAIN"_s}},
+        .orders =
+            {SortOrder{.item = u"Номер учета ПК"_s, .orderBy = u"ORDER BY A.SID, A.ID"_s, .searchColumn = u"SID"_s},
+             SortOrder{.item = u"Цех "_s, .orderBy = u"ORDER BY SPCEH.NAME, A.ID"_s, .searchColumn = u"CEH"_s},
+             SortOrder{.item = u"Участок"_s, .orderBy = u"ORDER BY SPOTDEL.NAME, A.ID"_s, .searchColumn = u"UCH"_s},
+             SortOrder{.item = u"Помещение"_s, .orderBy = u"ORDER BY L.ROOM, A.ID"_s, .searchColumn = u"ROOM"_s},
+             SortOrder{
+                 .item = u"Дата операции"_s, .orderBy = u"ORDER BY A.DATAIN, A.ID"_s, .searchColumn = u"DATAIN"_s}},
         .shownOrder = 0,
         .command = DetailCommand::Composition,
         .commandText = u" Комплект."_s,

@@ -1,5 +1,7 @@
 #include "Composition.h"
 
+#include "core/RowEditing.h"
+
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -172,13 +174,13 @@ QString componentsSql(const CompositionKind& kind, int count) {
             if (f.type == catalogue::FieldType::Lookup && f.lookup.name.compare(part.value, Qt::CaseInsensitive) == 0)
                 source = &f;
         if (!source) {
-            select << t + u'.' + catalogue::sqlName(part.value);
+            select << t + u'.' + core::quoted(part.value);
             continue;
         }
         // Aliased, so that two references to one table could not clash.
         const QString alias = u"R"_s + QString::number(joins.size() + 1);
         const catalogue::Lookup& l = source->lookup;
-        select << alias + u'.' + catalogue::sqlName(l.name) + u" AS "_s + catalogue::sqlName(part.value);
+        select << alias + u'.' + core::quoted(l.name) + u" AS "_s + core::quoted(part.value);
         joins << u"LEFT OUTER JOIN "_s + l.table + u' ' + alias + u" ON "_s + t + u'.' + source->column + u'=' + alias +
                      u'.' + l.key;
     }

@@ -1,6 +1,7 @@
 #include "PcDataEdit.h"
 
 #include "CompositionArchive.h"
+#include "Location.h"
 
 #include "app/Messages.h"
 #include "core/RowEditing.h"
@@ -96,9 +97,8 @@ void PcDataEdit::lookUpSection(const QVariant& section) {
     m_departmentName.clear();
     m_sectionName.clear();
     if (section.isNull()) return;
-    db::Query q(m_tx, uR"(SELECT SPCEH.ID AS IDCEH, SPCEH.NAME AS CEH, SPOTDEL.NAME AS UCH
-FROM SPOTDEL LEFT OUTER JOIN SPCEH ON SPCEH.ID = SPOTDEL.COD_CEH
-WHERE SPOTDEL.ID = :ID)"_s);
+    db::Query q(m_tx, u"SELECT SPCEH.ID AS IDCEH, "_s + location::names() + u"\nFROM "_s +
+                          location::sectionWithDepartment() + u"\nWHERE SPOTDEL.ID = :ID"_s);
     q.bind(u"ID"_s, section);
     const db::Row row = q.first();
     q.close();

@@ -1,6 +1,7 @@
 #include "PcList.h"
 
 #include "CompositionArchive.h"
+#include "Location.h"
 #include "PcDataEdit.h"
 
 #include "app/Messages.h"
@@ -19,17 +20,16 @@ namespace {
 // The location and the five main parts come from left outer joins, so a PC
 // without a location or without a part is listed all the same; a PC with two
 // memory modules is listed twice, once per combination of joined parts.
-const QString kListSelect = uR"(SELECT SPPCID.ID, SPPCID.IDPC, SPPCID.IDPCTYPE, SPPCTYPE.NAMETYPE,
-  SPCEH.NAME AS CEH, SPOTDEL.NAME AS UCH, SPBUILDING.NAMEBL, SPPC.ROOM, SPPC.PRIMECH,
+const QString kListSelect = u"SELECT SPPCID.ID, SPPCID.IDPC, SPPCID.IDPCTYPE, SPPCTYPE.NAMETYPE,\n  "_s +
+                            location::columns(u"SPPC"_s) + uR"(, SPPC.PRIMECH,
   SPCPU.MODEL AS CPU_MODEL, SPCPU.FRC AS CPU_FRC, SPMB.MODEL AS MB_MODEL,
   SPMEMORY.MODEL AS MEM_MODEL, SPMEMORY.SIZEMEM AS MEM_SIZE,
   SPVIDEO.MODEL AS VIDEO_MODEL, SPVIDEO.SIZEMEM AS VIDEO_SIZE, SPMONITOR.MODEL AS MONITOR_MODEL
 FROM SPPCID
   LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID
   LEFT OUTER JOIN SPPCTYPE ON SPPCTYPE.IDTYPE = SPPCID.IDPCTYPE
-  LEFT OUTER JOIN SPCEH ON SPCEH.ID = SPPC.IDCEH
-  LEFT OUTER JOIN SPOTDEL ON SPOTDEL.ID = SPPC.IDUCH
-  LEFT OUTER JOIN SPBUILDING ON SPBUILDING.ID = SPPC.IDBUILDING
+)"_s + location::joins(u"SPPC"_s) +
+                            uR"(
   LEFT OUTER JOIN SPCPU ON SPCPU.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPMB ON SPMB.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPMEMORY ON SPMEMORY.ID_PC = SPPCID.ID

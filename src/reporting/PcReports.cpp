@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Services.h"
 #include "db/Database.h"
+#include "pcreg/Location.h"
 
 #include <QHash>
 #include <QSet>
@@ -84,14 +85,11 @@ QString pcQuery(PcReport report, const PcFilter& filter, bool* bindsValue) {
     const bool shortList = report == PcReport::ShortList;
     QStringList sql{
         u"select SPPCID.ID,IDPC,Nametype,"_s,
-        shortList ? u"SPCEH.Name as CEH,SPOtdel.Name as UCH,NameBl,ROOM"_s
-                  : u"SPCEH.Name as CEH,SPOtdel.Name as UCH,NameBl,ROOM,"_s,
-        shortList ? u"from SPPCID"_s : u"PRIMECH from SPPCID"_s,
+        pcreg::location::columns(u"SPPC"_s) + (shortList ? u""_s : u",PRIMECH"_s),
+        u"from SPPCID"_s,
         u"LEFT OUTER JOIN SPPC on  SPPCID.ID=SPPC.ID"_s,
         u"LEFT OUTER JOIN SPPCType on  IDPCType=IDType"_s,
-        u"LEFT OUTER JOIN SPCEH on spPC.IDCEH=SPCEH.ID"_s,
-        u"LEFT OUTER JOIN SPOtdel on spPC.IDUCH=SPOtdel.ID"_s,
-        u"LEFT OUTER JOIN SPBuilding on  spPC.IDBuilding=SPBuilding.ID"_s,
+        pcreg::location::joins(u"SPPC"_s),
     };
     *bindsValue = false;
     if (report == PcReport::Card) {

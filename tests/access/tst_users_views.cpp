@@ -1,7 +1,7 @@
 // The password change, user administration and connection archive windows
 // open, their keys and buttons reach the commands, nobody but an
 // administrator gets into the administration windows by any way, and
-// screenshots land in SCREENSHOT_DIR.
+// screenshots land in <build>/screenshots.
 
 #include "UsersFixture.h"
 
@@ -18,11 +18,11 @@
 #include "mainwindow/WidgetWindows.h"
 #include "platform/RecordingLauncher.h"
 #include "reporting/PrintFixture.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,12 +36,6 @@ using namespace users_test;
 using users::UserEdit;
 
 namespace {
-
-void screenshot(QWidget* window, const QString& name) {
-    QTest::qWait(20); // pending layout changes first
-    QDir().mkpath(SCREENSHOT_DIR);
-    QVERIFY(window->grab().save(QString(SCREENSHOT_DIR) + "/" + name));
-}
 
 // keyClicks takes Latin-1 only; Cyrillic keys are sent as what they type.
 void typeText(QWidget* field, const QString& text) {
@@ -110,7 +104,7 @@ void UsersViewsTest::passwordChangeWindow() {
     window.currentField()->setText("secret");
     typeText(window.newField(), "Пароль");
     typeText(window.confirmationField(), "пароль");
-    screenshot(&window, "changepass.png");
+    QVERIFY(testing::saveScreenshot(window, "changepass.png"));
 
     // Enter: the confirmation differs in case, the window stays.
     QTest::keyClick(window.confirmationField(), Qt::Key_Return);
@@ -149,7 +143,7 @@ void UsersViewsTest::userListWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QString("Администрирование"));
     QCOMPARE(toolCaptions(window.tools()), (QStringList{"Добавить", "Изменить", "Удалить", "Печать", "Выход"}));
-    screenshot(&window, "useradmin.png");
+    QVERIFY(testing::saveScreenshot(window, "useradmin.png"));
 
     QTableView* grid = window.grid();
     grid->setFocus();
@@ -210,7 +204,7 @@ void UsersViewsTest::userEditWindow() {
     QTest::keyClick(window.rightsBox(), Qt::Key_Down);
     QTest::keyClick(window.rightsBox(), Qt::Key_Down);
     QCOMPARE(edit.rights().toInt(), 2);
-    screenshot(&window, "useradmin-edit.png");
+    QVERIFY(testing::saveScreenshot(window, "useradmin-edit.png"));
 
     // Ctrl+S: the full name is missing, and its field takes the focus.
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
@@ -240,7 +234,7 @@ void UsersViewsTest::connectionArchiveWindow() {
     QCOMPARE(toolCaptions(window.tools()), (QStringList{"Очистить ", "Выход"}));
     QVERIFY(findAction(window.menu()->actions(), "Удалить") == window.clearCommand());
     QVERIFY(findAction(window.menu()->actions(), "Печать") == window.printCommand());
-    screenshot(&window, "usconnect.png");
+    QVERIFY(testing::saveScreenshot(window, "usconnect.png"));
 
     QTableView* grid = window.grid();
     grid->setFocus();

@@ -5,9 +5,9 @@
 #include "app/Startup.h"
 #include "app/WaitWindow.h"
 #include "app/WidgetDialogs.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -75,12 +75,6 @@ QStringList captions(const app::MessageDialog& dialog) {
     QStringList list;
     for (QPushButton* b : dialog.rowButtons()) list << b->text();
     return list;
-}
-
-void saveScreenshot(QWidget& widget, const QString& name) {
-    QDir().mkpath(QStringLiteral(PC_SCREENSHOT_DIR));
-    const QString path = QDir(QStringLiteral(PC_SCREENSHOT_DIR)).filePath(name);
-    QVERIFY2(widget.grab().save(path), qPrintable(path));
 }
 
 QString longText(int sentences) {
@@ -438,7 +432,7 @@ void AppViewsTest::splashWaitsForConnection() {
         case WhileConnecting::Nothing: server.release(); break;
         case WhileConnecting::AnsweredAlready: break;
         case WhileConnecting::CancelButton:
-            saveScreenshot(splash, u"splash-connecting.png"_s);
+            QVERIFY(testing::saveScreenshot(splash, u"splash-connecting.png"_s));
             splash.cancelButton()->click();
             break;
         case WhileConnecting::Escape:
@@ -465,7 +459,7 @@ void AppViewsTest::screenshots() {
     confirm.setCaption(u"Внимание!"_s);
     confirm.setMessage(u"Вы действительно хотите удалить запись и расформировать ПК?"_s);
     confirm.show();
-    saveScreenshot(confirm, u"message-confirmation.png"_s);
+    QVERIFY(testing::saveScreenshot(confirm, u"message-confirmation.png"_s));
 
     app::MessageDialog error;
     error.setKind(1);
@@ -475,24 +469,24 @@ void AppViewsTest::screenshots() {
                       u"Problematic key value is (\"ID\" = 12)"_s});
     error.show();
     error.detailsButton()->click();
-    saveScreenshot(error, u"message-error-details.png"_s);
+    QVERIFY(testing::saveScreenshot(error, u"message-error-details.png"_s));
 
     app::MessageDialog step;
     step.setKind(4);
     step.setHelpContext(1);
     step.setMessage(longText(5));
     step.show();
-    saveScreenshot(step, u"message-step-long.png"_s);
+    QVERIFY(testing::saveScreenshot(step, u"message-step-long.png"_s));
 
     app::WaitWindow wait;
     wait.beginWait(u"      Ведётся приём данных от сервера..."_s);
-    saveScreenshot(wait, u"wait.png"_s);
+    QVERIFY(testing::saveScreenshot(wait, u"wait.png"_s));
 
     app::SplashWindow splash;
     splash.setStatusText(u"Подключение к серверу БД... "_s);
     splash.setProgress(50);
     splash.show();
-    saveScreenshot(splash, u"splash.png"_s);
+    QVERIFY(testing::saveScreenshot(splash, u"splash.png"_s));
 }
 
 QTEST_MAIN(AppViewsTest)

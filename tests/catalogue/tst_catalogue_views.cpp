@@ -6,11 +6,11 @@
 #include "catalogue/Archive.h"
 #include "catalogue/ComponentEditWindow.h"
 #include "catalogue/ComponentListWindow.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -88,11 +88,6 @@ void addSampleRows(Fixture& f, int kind) {
     }
 }
 
-QString screenshot(const QString& name) {
-    QDir().mkpath(SCREENSHOT_DIR);
-    return QString(SCREENSHOT_DIR) + "/" + name;
-}
-
 void kindRows() {
     QTest::addColumn<int>("kind");
     for (int k = 1; k <= 26; ++k) QTest::newRow(qPrintable(findKind(k)->caption)) << k;
@@ -150,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(window.sortBox()->currentIndex(), list.sortOrder());
         QTRY_COMPARE(window.statusPanel()->text(), QString("Запись 1 из 3"));
         QCOMPARE(window.tools()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-        QVERIFY(window.grab().save(screenshot(QString("list-%1.png").arg(kind, 2, 10, QChar('0')))));
+        QVERIFY(::testing::saveScreenshot(window, QString("list-%1.png").arg(kind, 2, 10, QChar('0'))));
     }
 
     void everyEditorOpens_data() { kindRows(); }
@@ -176,7 +171,7 @@ private Q_SLOTS:
                 QCOMPARE(window.bookButton(field.column)->toolTip(), field.lookup.hint);
         }
         QVERIFY(window.createAction()->isEnabled() && !window.saveAction()->isEnabled());
-        QVERIFY(window.grab().save(screenshot(QString("edit-%1.png").arg(kind, 2, 10, QChar('0')))));
+        QVERIFY(::testing::saveScreenshot(window, QString("edit-%1.png").arg(kind, 2, 10, QChar('0'))));
     }
 
     void guestRefused_data() {

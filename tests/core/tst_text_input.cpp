@@ -16,6 +16,11 @@ void addTextCases() {
     QTest::newRow("plain") << "Celeron 1200" << true;
     QTest::newRow("Cyrillic with Ё") << "Ёмкость ёлки" << true;
     QTest::newRow("euro sign") << "Цена 10€" << true;
+    // Byte 0x80 is Ђ; U+0080 itself is no Windows-1251 character, nor is the
+    // replacement character that stands for the unassigned byte 0x98.
+    QTest::newRow("Ђ, byte 0x80") << "Ђорђе" << true;
+    QTest::newRow("U+0080") << QString("a") + QChar(0x80) + "b" << false;
+    QTest::newRow("U+FFFD") << QString("a") + QChar(0xFFFD) + "b" << false;
     QTest::newRow("emoji") << QString("Celeron \U0001F600") << false;
     QTest::newRow("another emoji") << QString("Celeron \U0001F601") << false;
     QTest::newRow("CJK") << QString::fromUtf8("赛扬") << false;

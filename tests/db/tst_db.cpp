@@ -117,6 +117,8 @@ private Q_SLOTS:
     void connectTimeoutEndsAHangingConnect();
     void identifiersAndProcedures();
     void rowSetFetchesLazilyAndLocates();
+    void rowSetWithoutRows_data();
+    void rowSetWithoutRows();
     void badConnectionReportsServerText();
 };
 
@@ -612,6 +614,51 @@ void DbTest::rowSetFetchesLazilyAndLocates() {
     QCOMPARE(announced, 1000);
     rs.close();
     QCOMPARE(rs.current(), -1);
+}
+
+void DbTest::rowSetWithoutRows_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("never opened") << QString() << false << false;
+    QTest::newRow("empty result") << QStringLiteral(" where ID > 3") << true << false;
+    QTest::newRow("closed after its rows") << QString() << true << true;
+}
+
+// No current row, and nothing moves to, finds or reads a row that is not there.
+void DbTest::rowSetWithoutRows() {
+    QFETCH(QString, where);
+    QFETCH(bool, opened);
+    QFETCH(bool, closed);
+    Sample s;
+    Transaction tx(s.database);
+    runScript(tx, QStringLiteral("insert into ITEM (ID, IDBG) values (1, 'N1');"
+                                 "insert into ITEM (ID, IDBG) values (2, 'N2');"
+                                 "insert into ITEM (ID, IDBG) values (3, 'N3');"));
+    RowSet rs(tx, QStringLiteral("select ID, IDBG from ITEM") + where);
+    int announced = 0;
+    rs.onRowsFetched = [&](int, int n) { announced += n; };
+    if (opened) rs.open();
+    if (closed) {
+        QCOMPARE(rs.current(), 0);
+        rs.close();
+    }
+    QCOMPARE(rs.isOpen(), opened && !closed);
+
+    QCOMPARE(rs.current(), -1);
+    QVERIFY(!rs.currentRow());
+    QCOMPARE(rs.fetchMore(), 0);
+    rs.fetchAll();
+    QVERIFY(rs.allFetched());
+    QVERIFY(!rs.ensure(0));
+    rs.setCurrent(0);
+    QCOMPARE(rs.current(), -1);
+    QCOMPARE(rs.locate(u"ID", 1), -1);
+    QCOMPARE(rs.locateIf([](const Row&) { return true; }), -1);
+    QCOMPARE(rs.current(), -1);
+    QVERIFY(rs.value(0, u"ID").isNull());
+    QCOMPARE(rs.fetchedCount(), 0);
+    QCOMPARE(announced, closed ? 3 : 0);
 }
 
 void DbTest::badConnectionReportsServerText() {

@@ -13,10 +13,10 @@
 #include "mainwindow/MainWindowView.h"
 #include "support/DbFixture.h"
 #include "support/FixedClock.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,12 +30,6 @@ using users::LoginOutcome;
 namespace {
 
 using ::testing::FixedClock;
-
-void screenshot(QWidget* window, const QString& name) {
-    QTest::qWait(20); // pending layout changes first
-    QDir().mkpath(PC_SCREENSHOT_DIR);
-    QVERIFY(window->grab().save(QString(PC_SCREENSHOT_DIR) + "/" + name));
-}
 
 // keyClicks takes Latin-1 only; Cyrillic keys are sent as what they type.
 void typeText(QWidget* field, const QString& text) {
@@ -126,7 +120,7 @@ void MainWindowViewsTest::mainWindow() {
     building->trigger();
     QCOMPARE(s.calls, (QStringList{"ViewSprS 1 0 1", "ViewSprS 1 0 13", "ViewSpr 1 0 4"}));
 
-    screenshot(&view, "main.png");
+    QVERIFY(testing::saveScreenshot(view, "main.png"));
 }
 
 void MainWindowViewsTest::guestMenus() {
@@ -211,7 +205,7 @@ void MainWindowViewsTest::loginWindow() {
     typeText(window.passwordField(), "1Ё2№3");
     QCOMPARE(window.passwordField()->text(), QString("123"));
     QCOMPARE(window.passwordField()->displayText(), QString("***")); // stars, whatever the style
-    screenshot(&window, "login.png");
+    QVERIFY(testing::saveScreenshot(window, "login.png"));
 
     QTest::keyClick(window.passwordField(), Qt::Key_Return); // Enter is "Применить"
     QCOMPARE(window.result(), int(QDialog::Accepted));
@@ -227,7 +221,7 @@ void MainWindowViewsTest::aboutBox() {
     QCOMPARE(box.windowTitle(), QString("О подсистеме"));
     QCOMPARE(box.operatingSystemLabel()->text(), QString("Операционная система:                    не определена."));
     QVERIFY(box.memoryLabel()->text().endsWith(" KB"));
-    screenshot(&box, "about.png");
+    QVERIFY(testing::saveScreenshot(box, "about.png"));
 }
 
 void MainWindowViewsTest::helpWindow() {
@@ -236,7 +230,7 @@ void MainWindowViewsTest::helpWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&help));
 
     QCOMPARE(help.browser()->documentTitle(), QString("Содержание"));
-    screenshot(&help, "help.png");
+    QVERIFY(testing::saveScreenshot(help, "help.png"));
     help.browser()->setSource(QUrl("login.html"));
     QCOMPARE(help.browser()->documentTitle(), QString("Вход в программу"));
     QVERIFY(help.browser()->toPlainText().contains("Не верная комбинация Логин/Пароль"));

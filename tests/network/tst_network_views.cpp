@@ -6,11 +6,11 @@
 
 #include "network/DeviceListWindow.h"
 #include "network/HousingListWindow.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -26,11 +26,6 @@ using network::HousingList;
 using network::HousingListWindow;
 
 namespace {
-
-QString screenshot(const QString& name) {
-    QDir().mkpath(SCREENSHOT_DIR);
-    return QString(SCREENSHOT_DIR) + "/" + name;
-}
 
 void click(QToolBar* bar, QAction* action) {
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
@@ -126,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(window.disbandAction()->toolTip(), QString("Расформировать"));
         QVERIFY(!window.historyAction()->isEnabled());
         QTRY_COMPARE(window.statusPanel()->text(), QString("Запись 1 из 4"));
-        QVERIFY(window.grab().save(screenshot(shot)));
+        QVERIFY(testing::saveScreenshot(window, shot));
 
         // Enter chooses nothing here; F1 does nothing; F2 counts the list.
         QTest::keyClick(window.grid(), Qt::Key_Return);
@@ -180,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(list.currentRow(), fullRow);
         QVERIFY(near(rowColour(window.grid(), fullRow), QColor(0, 0, 128)));
         window.grid()->setCurrentIndex(window.grid()->model()->index(freeRow, 0));
-        QVERIFY(window.grab().save(screenshot("net-housings.png")));
+        QVERIFY(testing::saveScreenshot(window, "net-housings.png"));
 
         // Enter on the full housing is refused; on the other it chooses.
         window.grid()->setCurrentIndex(window.grid()->model()->index(fullRow, 0));

@@ -6,6 +6,7 @@
 
 #include "catalogue/ComponentList.h"
 #include "catalogue/Kinds.h"
+#include "core/RowEditing.h"
 
 #include <QtTest>
 
@@ -447,7 +448,7 @@ private Q_SLOTS:
         f.services.windows = &windows;
         const catalogue::ComponentKind& k = *catalogue::findKind(kind);
         f.db.exec(QStringLiteral("insert into %1 (ID, IDBG, MODEL, IDSTATUS, ID_PC) values (5, 'N-5', 'M', 1, 0)")
-                      .arg(catalogue::sqlName(k.table)));
+                      .arg(core::quoted(k.table)));
         f.row(1, 0, 5, code, "N-5", "M", Entered, "2004-03-01 09:00:00");
         f.row(2, 0, 5, code == Cpu ? Disk : Cpu, "X-5", "X", Entered, "2004-03-01 09:00:00");
 

@@ -5,10 +5,10 @@
 #include "ArchiveFixture.h"
 
 #include "pcreg/ArchiveListWindow.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,11 +27,6 @@ using pcreg::archiveList;
 using pcreg::ArchiveListWindow;
 
 namespace {
-
-QString screenshot(const QString& name) {
-    QDir().mkpath(SCREENSHOT_DIR);
-    return QString(SCREENSHOT_DIR) + "/" + name;
-}
 
 // Runs the action on the next modal window once it is up; a window the
 // action leaves open is closed, so no test hangs.
@@ -152,7 +147,7 @@ private Q_SLOTS:
         else
             QVERIFY(!w.elementLabel());
         if (ArchiveListId(list) == ArchiveListId::Elements) w.grid()->selectRow(1);
-        QVERIFY(w.grab().save(screenshot(picture)));
+        QVERIFY(testing::saveScreenshot(w, picture));
         QTest::keyClick(w.grid(), Qt::Key_Escape);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(app::mrCancel));

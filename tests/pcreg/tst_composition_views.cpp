@@ -4,11 +4,11 @@
 #include "CompositionFixture.h"
 
 #include "pcreg/CompositionEditWindow.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
@@ -51,9 +51,7 @@ void CompositionViewsTest::keysAndButtonsReachTheEditor() {
     QVERIFY(window.createAction()->isEnabled());
     QCOMPARE(window.fieldButton(Cpu)->toolTip(), QStringLiteral("Перечень процессоров"));
 
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    QVERIFY(window.grab().save(dir + QStringLiteral("/composition-edit.png")));
+    QVERIFY(testing::saveScreenshot(window, QStringLiteral("composition-edit.png")));
 
     // Backspace takes the last module out; the field cannot be typed into.
     window.fieldEditor(Memory)->setFocus();

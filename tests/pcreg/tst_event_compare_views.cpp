@@ -10,6 +10,7 @@
 #include "pcreg/PcListWindow.h"
 #include "reporting/CsvExportWindow.h"
 #include "reporting/ReportPrinting.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,11 +36,6 @@ using pcreg::archiveList;
 using pcreg::ArchiveListWindow;
 
 namespace {
-
-QString screenshot(const QString& name) {
-    QDir().mkpath(SCREENSHOT_DIR);
-    return QString(SCREENSHOT_DIR) + "/" + name;
-}
 
 // Runs the action on the next modal window once it is up; a window the
 // action leaves open is closed, so no test hangs.
@@ -108,7 +104,7 @@ private Q_SLOTS:
                     parts << group->child(i)->text(0) + " " + group->child(i)->text(1) + " " + group->child(i)->text(2);
                 groups << group->text(0) + ": " + parts.join(", ");
             }
-            QVERIFY(compare->grab().save(screenshot("event-compare.png")));
+            QVERIFY(testing::saveScreenshot(*compare, "event-compare.png"));
             QTest::mouseClick(compare->closeButton(), Qt::LeftButton);
         });
         window.tools()->widgetForAction(window.compareAction())->setFocus();

@@ -7,11 +7,11 @@
 #include "pcreg/PcListWindow.h"
 
 #include "app/SessionState.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,12 +31,6 @@ using namespace pcreg::testing;
 namespace {
 
 const QString kNoRights = QStringLiteral("Вы не имеете прав для выполнения этого действия.");
-
-void screenshot(QWidget& w, const QString& name) {
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    QCoreApplication::processEvents(); // the status line follows the screen
-    QVERIFY(w.grab().save(QStringLiteral(SCREENSHOT_DIR "/") + name));
-}
 
 void selectPc(PcListWindow& w, const QString& number) {
     const int row = w.presenter().rows().locate(u"IDPC", number);
@@ -82,20 +76,20 @@ private Q_SLOTS:
         selectPc(window, "ПК-001");
         QCOMPARE(window.partLabel(0)->text(), QString("Celeron, 1200"));
         QCOMPARE(window.partLabel(4)->text(), QString("Samsung"));
-        screenshot(window, "pclist-1.png");
+        QVERIFY(::testing::saveScreenshot(window, "pclist-1.png"));
 
         QTest::keyClick(window.grid(), Qt::Key_Right);
         QCOMPARE(window.tabs()->currentIndex(), 1);
         QCOMPARE(window.snapshotGrid(1)->model()->rowCount(), 2);
         QVERIFY(!window.newAction()->isEnabled() && !window.deleteAction()->isEnabled());
         QVERIFY(!window.filterAction()->isEnabled() && !window.sortBox()->isEnabled());
-        screenshot(window, "pclist-2.png");
+        QVERIFY(::testing::saveScreenshot(window, "pclist-2.png"));
 
         QTest::keyClick(window.snapshotGrid(1), Qt::Key_Right);
         QCOMPARE(window.tabs()->currentIndex(), 2);
         QTest::keyClick(window.snapshotGrid(2), Qt::Key_Return);
         QCOMPARE(f.windows.componentLists, (QList<QList<int>>{{w.monitor, 0, 6}}));
-        screenshot(window, "pclist-3.png");
+        QVERIFY(::testing::saveScreenshot(window, "pclist-3.png"));
 
         QTest::keyClick(window.snapshotGrid(2), Qt::Key_Left);
         QTest::keyClick(window.snapshotGrid(1), Qt::Key_Left);
@@ -251,7 +245,7 @@ private Q_SLOTS:
         type(window.noteEditor(), "у окна");
         QCOMPARE(edit.room(), QString("312"));
         QCOMPARE(edit.note(), QString("у окна"));
-        screenshot(window, "pcdata-edit.png");
+        QVERIFY(::testing::saveScreenshot(window, "pcdata-edit.png"));
 
         window.saveAction()->trigger();
         QCOMPARE(f.dialogs.messages.size(), 1);

@@ -6,11 +6,11 @@
 #include "refbooks/BookEditWindow.h"
 #include "refbooks/BookListWindow.h"
 #include "refbooks/BookWindow.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -31,11 +31,6 @@ using refbooks::GridColumn;
 using namespace refbooks_test;
 
 namespace {
-
-void screenshot(QWidget& w, const QString& name) {
-    QDir().mkpath(PC_SCREENSHOT_DIR);
-    QVERIFY(w.grab().save(QString(PC_SCREENSHOT_DIR) + "/" + name));
-}
 
 void clickButton(QToolBar* bar, QAction* action) {
     QWidget* button = bar->widgetForAction(action);
@@ -100,7 +95,7 @@ void RefbooksViewsTest::listWindow() {
     QCOMPARE(window.sortBox()->isVisible(), list.hasSortChoice());
     QVERIFY(!window.tools()->widgetForAction(window.selectCommand())->isVisible());
     QCOMPARE(window.grid()->model()->headerData(0, Qt::Horizontal).toString(), book(code).columns[0].title);
-    screenshot(window, QString("book-%1.png").arg(code, 2, 10, QChar(u'0')));
+    QVERIFY(testing::saveScreenshot(window, QString("book-%1.png").arg(code, 2, 10, QChar(u'0'))));
 
     QTableView* grid = window.grid();
     QVERIFY(grid->hasFocus());
@@ -135,7 +130,7 @@ void RefbooksViewsTest::chooseWithMouseAndKeys() {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.tools()->widgetForAction(window.selectCommand())->isVisible());
-        screenshot(window, "book-03-selection.png");
+        QVERIFY(testing::saveScreenshot(window, "book-03-selection.png"));
         // A double click is a click followed by the double-click event.
         QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {}, rowCentre(window.grid(), 2));
         QTest::mouseDClick(window.grid()->viewport(), Qt::LeftButton, {}, rowCentre(window.grid(), 2));
@@ -215,7 +210,7 @@ void RefbooksViewsTest::editWindow() {
         QCOMPARE(box->currentText(), "ОГМ");
         QCOMPARE(editor.departmentKey(2), 900);
     }
-    screenshot(window, QString("book-%1-edit.png").arg(code, 2, 10, QChar(u'0')));
+    QVERIFY(testing::saveScreenshot(window, QString("book-%1-edit.png").arg(code, 2, 10, QChar(u'0'))));
 
     QTest::keyClick(window.fieldEditor(0), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(f.dialogs.messages, QList<Message>());

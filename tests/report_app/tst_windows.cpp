@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "Texts.h"
 #include "Widgets.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,12 +24,6 @@ private slots:
     void mainWindow();
     void keysReachCommands();
     void progressWindow();
-
-private:
-    static void screenshot(QWidget& window, const QString& name) {
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(window.grab().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name));
-    }
 };
 
 void WindowsTest::mainWindow() {
@@ -77,7 +72,7 @@ void WindowsTest::mainWindow() {
     QCOMPARE(window.findChild<QCheckBox*>(u"CheckBoxNoWord"_s)->text(), u"Только создать отчет "_s);
     QCOMPARE(window.findChild<QCheckBox*>(u"CheckBoxPrint"_s)->text(), u"Только печатать"_s);
 
-    screenshot(window, u"report-main.png"_s);
+    QVERIFY(testing::saveScreenshot(window, u"report-main.png"_s));
 }
 
 void WindowsTest::keysReachCommands() {
@@ -138,7 +133,7 @@ void WindowsTest::progressWindow() {
     f.engine.duringRun = [&] {
         shownDuringRun = term.isVisible();
         lineDuringRun = term.findChild<QLabel*>(u"LabelLine"_s)->text();
-        screenshot(term, u"report-progress.png"_s);
+        QVERIFY(testing::saveScreenshot(term, u"report-progress.png"_s));
     };
     f.varnex.start({u"C:/Reports/September/test1dat.txt"_s, u"t.rtf"_s, u"r.rtf"_s, u"x"_s, u"/m"_s});
     QVERIFY(f.varnex.newReport());

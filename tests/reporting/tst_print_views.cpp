@@ -3,6 +3,7 @@
 #include "PrintFixture.h"
 
 #include "reporting/ReportSettingsWindow.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,8 +57,7 @@ void PrintViewsTest::settingsWindow() {
     cancel->click();
     QCOMPARE(window.edit(ReportSettingsEditor::Tel)->text(), QString("тел: 22-45-17"));
 
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    window.grab().save(QStringLiteral(SCREENSHOT_DIR "/report-settings.png"));
+    QVERIFY(testing::saveScreenshot(window, "report-settings.png"));
 
     // Esc leaves, as "Выход" does.
     QTest::keyClick(&window, Qt::Key_Escape);

@@ -4,6 +4,7 @@
 #include "StatisticsFixture.h"
 
 #include "reporting/StatisticsWindow.h"
+#include "support/Screenshot.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -74,8 +74,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint)); // "Выход" only
-        QDir().mkpath(SCREENSHOT_DIR);
-        QVERIFY(window.grab().save(QString(SCREENSHOT_DIR) + "/statistics.png"));
+        QVERIFY(testing::saveScreenshot(window, "statistics.png"));
 
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());

@@ -1,0 +1,45 @@
+#include "Timing.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace bench {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Figures figures(std::vector<double> ms) {
+    const double worst = *std::max_element(ms.begin(), ms.end());
+    return {median(std::move(ms)), worst};
+}
+
+double elapsed(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+Figures measure(int runs, const std::function<void()>& work, const std::function<void()>& between) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (between) between();
+        ms.push_back(elapsed(work));
+    }
+    return figures(ms);
+}
+
+const char* verdict(double ms, double limit) {
+    return limit <= 0 ? "" : ms < limit ? "(within limit)" : "(OVER LIMIT)";
+}
+
+void print(int width, const char* what, const Figures& f, const char* verdict) {
+    std::printf("%-*s median %8.2f ms  worst %8.2f ms  %s\n", width, what, f.median, f.worst, verdict);
+}
+
+} // namespace bench

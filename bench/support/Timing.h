@@ -1,0 +1,31 @@
+#pragma once
+// Timing of the benchmark programs. Times are milliseconds.
+
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+// The middle one of the values; of an even count, the upper of the two.
+double median(std::vector<double> values);
+
+// The typical and the slowest of a series of runs.
+struct Figures {
+    double median = 0;
+    double worst = 0;
+};
+Figures figures(std::vector<double> ms);
+
+double elapsed(const std::function<void()>& work);
+
+// Times work runs times; between, when given, runs before each run untimed.
+Figures measure(int runs, const std::function<void()>& work, const std::function<void()>& between = {});
+
+// "(within limit)" or "(OVER LIMIT)"; nothing without a limit (0).
+const char* verdict(double ms, double limit);
+
+// One line: what, in a column this wide, the median and the worst, and the
+// verdict.
+void print(int width, const char* what, const Figures& f, const char* verdict);
+
+} // namespace bench
