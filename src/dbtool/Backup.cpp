@@ -1,5 +1,7 @@
 #include "Backup.h"
 
+#include "Compare.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +14,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace dbtool {
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QStringList kArchiveTables = {u"ARHIVKPK"_s, u"ARHIVPK1"_s, u"ARHIVPK2"_s};
 
 struct ToolRun {
     int code = -1;
@@ -86,15 +87,34 @@ void requireDatabase(const Target& target) {
         throw Failure{u"there is no database at "_s + target.path};
 }
 
-// An identifier from the database's own catalogue, quoted for SQL.
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
-}
-
 void runBackup(const QString& gbak, const Target& source, const QString& file, const db::ConnectParams& account) {
     const ToolRun r = runTool(gbak, {u"-b"_s, source.name(), file}, account);
     if (r.code != 0)
         throw Failure{toolFailure(u"the backup of "_s + source.name() + u" failed"_s, source, complaint(r.output))};
+}
+
+// A scratch folder beside file: a disk meant for backups has room for copies.
+std::unique_ptr<QTemporaryDir> scratchBeside(const QString& file) {
+    auto dir = std::make_unique<QTemporaryDir>(QFileInfo(file).absolutePath() + u"/.pcdb-verify-XXXXXX"_s);
+    if (!dir->isValid()) throw Failure{u"cannot make a scratch folder beside "_s + file};
+    return dir;
+}
+
+// Restores file into the scratch folder and compares it with the database
+// read in tx.
+QStringList compareRestored(db::Transaction& tx, const QString& file, const QTemporaryDir& scratch,
+                            const db::ConnectParams& account) {
+    const Target copy{QString(), scratch.filePath(u"restored.fdb"_s)};
+    restoreDatabase(file, copy, account);
+    db::Database restored;
+    connect(restored, copy, account);
+    QStringList differences;
+    {
+        db::Transaction copied(restored);
+        differences = compareDatabases(tx, copied);
+    }
+    restored.disconnect();
+    return differences;
 }
 
 bool replaceFile(const QString& from, const QString& to) {
@@ -197,64 +217,18 @@ Soundness checkDatabase(const Target& target, const db::ConnectParams& account) 
     return {true, target.name() + u" is sound"_s + notes};
 }
 
-Census takeCensus(db::Database& database) {
-    Census c;
-    db::Transaction tx(database); // one snapshot for every count
-    db::Query tables(tx, u"select trim(RDB$RELATION_NAME) as NAME from RDB$RELATIONS "
-                         "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null "
-                         "and coalesce(RDB$RELATION_TYPE, 0) = 0 order by 1"_s);
-    tables.exec();
-    QStringList names;
-    while (tables.next()) names << tables.row().text(u"NAME");
-    tables.close();
-    for (const QString& name : names) {
-        db::Query q(tx, u"select count(*) from "_s + quoted(name));
-        c.rows[name] = q.first().value(0).toLongLong();
-    }
-    for (const QString& name : kArchiveTables) {
-        if (!names.contains(name)) continue;
-        db::Query q(tx, u"select coalesce(max(ID), 0) from "_s + quoted(name));
-        c.newestKey[name] = q.first().value(0).toLongLong();
-    }
-    tx.rollback();
-    return c;
-}
-
-QStringList compareCensus(const Census& source, const Census& copy) {
-    QStringList out;
-    auto compare = [&out](const QMap<QString, qint64>& a, const QMap<QString, qint64>& b, const QString& what) {
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            if (!b.contains(it.key()))
-                out << it.key() + u": missing from the restored copy"_s;
-            else if (b.value(it.key()) != it.value())
-                out << it.key() + u": "_s + what + u' ' + QString::number(it.value()) + u" in the database, "_s +
-                           QString::number(b.value(it.key())) + u" in the restored copy"_s;
-        }
-        for (auto it = b.begin(); it != b.end(); ++it)
-            if (!a.contains(it.key())) out << it.key() + u": only in the restored copy"_s;
-    };
-    compare(source.rows, copy.rows, u"rows"_s);
-    compare(source.newestKey, copy.newestKey, u"newest ID"_s);
-    return out;
-}
-
 QStringList verifyBackup(const Target& source, const QString& file, const db::ConnectParams& account) {
-    // Beside the backup: a disk meant for backups has room for a copy.
-    QTemporaryDir scratch(QFileInfo(file).absolutePath() + u"/.pcdb-verify-XXXXXX"_s);
-    if (!scratch.isValid()) throw Failure{u"cannot make a scratch folder beside "_s + file};
-    const Target copy{QString(), scratch.filePath(u"restored.fdb"_s)};
-    restoreDatabase(file, copy, account);
-
-    db::Database restored;
-    connect(restored, copy, account);
-    const Census ofCopy = takeCensus(restored);
-    restored.disconnect();
-
+    if (!QFileInfo(file).isFile()) throw Failure{u"there is no backup file at "_s + file};
+    const auto scratch = scratchBeside(file);
     db::Database database;
     connect(database, source, account);
-    const Census ofSource = takeCensus(database);
+    QStringList differences;
+    {
+        db::Transaction tx(database); // one snapshot of every table
+        differences = compareRestored(tx, file, *scratch, account);
+    }
     database.disconnect();
-    return compareCensus(ofSource, ofCopy);
+    return differences;
 }
 
 } // namespace dbtool

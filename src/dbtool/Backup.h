@@ -1,11 +1,10 @@
 #pragma once
 // Backups that are known to restore: Firebird's gbak takes and restores them,
-// gfix validates a database, and a census of rows compares a restored copy
-// with its source.
+// gfix validates a database, and a restored copy is compared with its source
+// value by value (Compare.h).
 
 #include "Tool.h"
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,18 +34,9 @@ struct Soundness {
 };
 Soundness checkDatabase(const Target& target, const db::ConnectParams& account);
 
-// Rows of every table and the newest archive keys of a database.
-struct Census {
-    QMap<QString, qint64> rows;      // table -> rows
-    QMap<QString, qint64> newestKey; // archive table -> max(ID), 0 when empty
-};
-Census takeCensus(db::Database& database);
-
-// One line per difference; empty when the copy holds what the source does.
-QStringList compareCensus(const Census& source, const Census& copy);
-
 // Restores file into a scratch database beside it and compares the copy with
-// source; returns the differences. Throws Failure when it cannot restore.
+// source as it is now, in one snapshot; returns the differences. Throws
+// Failure when it cannot restore.
 QStringList verifyBackup(const Target& source, const QString& file, const db::ConnectParams& account);
 
 } // namespace dbtool

@@ -2,6 +2,7 @@
 // own gbak and gfix on a demo database.
 
 #include "dbtool/Backup.h"
+#include "dbtool/Compare.h"
 #include "dbtool/Demo.h"
 
 #include "db/Database.h"
@@ -53,18 +54,27 @@ QString describe(const Run& r) {
 }
 
 // What a database holds, for comparing a restored copy with its source: the
-// census, and a digest of every row of the archive tables.
+// rows of every table, and a digest of every row of the archive tables.
 struct Contents {
-    Census census;
+    QMap<QString, qint64> rows;
     QByteArray archiveDigest;
 };
 
 Contents contentsOf(const QString& path) {
     db::Database d;
     d.connect(path, testing::testParams());
-    Contents c{takeCensus(d), {}};
+    Contents c;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     db::Transaction tx(d);
+    db::Query tables(tx, "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                         "and RDB$VIEW_BLR is null");
+    tables.exec();
+    QStringList names;
+    while (tables.next()) names << tables.row().value(0).toString();
+    for (const QString& table : names) {
+        db::Query count(tx, "select count(*) from " + table);
+        c.rows[table] = count.first().value(0).toLongLong();
+    }
     for (const char* table : {"ARHIVKPK", "ARHIVPK1", "ARHIVPK2"}) {
         db::Query q(tx, QString("select * from ") + table + " order by ID");
         q.exec();
@@ -88,6 +98,38 @@ QByteArray readFile(const QString& path) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The lines naming differences that pcdb printed.
+QStringList differenceLines(const QString& err) {
+    QStringList out;
+    for (const QString& line : err.split('\n'))
+        if (line.startsWith("  ")) out << line.mid(2);
+    return out;
+}
+
+QVariant scalarOf(const QString& path, const QString& sql) {
+    db::Database d;
+    d.connect(path, testing::testParams());
+    QVariant v;
+    {
+        db::Transaction tx(d);
+        db::Query q(tx, sql);
+        v = q.first().value(0);
+    }
+    d.disconnect();
+    return v;
+}
+
+void executeIn(const QString& path, const QStringList& statements, const db::ConnectParams& params) {
+    db::Database d;
+    d.connect(path, params);
+    {
+        db::Transaction tx(d);
+        for (const QString& sql : statements) db::execute(tx, sql);
+        tx.commit();
+    }
+    d.disconnect();
 }
 
 // Zeroes the last data page of a database file; returns false when there is none.
@@ -131,6 +173,10 @@ private Q_SLOTS:
     void restoreNeverReplaces_data();
     void restoreNeverReplaces();
     void verifyFindsADifferentDatabase();
+    void compareFindsEveryDifference_data();
+    void compareFindsEveryDifference();
+    void verifyNamesTheFirstDifferingRow_data();
+    void verifyNamesTheFirstDifferingRow();
     void checkTellsSoundFromDamaged();
 
 private:
@@ -234,16 +280,15 @@ void BackupTest::failedBackupKeepsTheLastOne() {
 void BackupTest::backupAndRestoreKeepEveryRow() {
     REQUIRE_GBAK();
     const Contents source = contentsOf(m_demo->path);
-    QVERIFY(source.census.rows.value("ARHIVKPK") > 0);
-    QVERIFY(source.census.rows.value("SPPCID") == 12);
+    QVERIFY(source.rows.value("ARHIVKPK") > 0);
+    QVERIFY(source.rows.value("SPPCID") == 12);
 
     QTemporaryDir dir;
     const QString restored = dir.filePath("restored.fdb");
     const Run r = pcdb({"restore", m_backup, restored});
     QVERIFY2(r.code == 0, qPrintable(describe(r)));
     const Contents copy = contentsOf(restored);
-    QCOMPARE(copy.census.rows, source.census.rows);
-    QCOMPARE(copy.census.newestKey, source.census.newestKey);
+    QCOMPARE(copy.rows, source.rows);
     QCOMPARE(copy.archiveDigest.toHex(), source.archiveDigest.toHex());
 
     // --verify says so, and replaces an older backup only with a verified one.
@@ -251,7 +296,7 @@ void BackupTest::backupAndRestoreKeepEveryRow() {
     QVERIFY(writeFile(file, "last night"));
     const Run verified = pcdb({"backup", m_demo->path, file, "--verify"});
     QVERIFY2(verified.code == 0, qPrintable(describe(verified)));
-    QVERIFY2(verified.out.contains("every table holds the same rows"), qPrintable(verified.out));
+    QVERIFY2(verified.out.contains("every table holds the same values"), qPrintable(verified.out));
     QVERIFY(readFile(file).size() > 1000);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"nightly.fbk", "restored.fdb"})); // no scratch copy left behind
@@ -320,8 +365,204 @@ void BackupTest::verifyFindsADifferentDatabase() {
     const Run differs = pcdb({"verify", m_demo->path, foreign});
     QCOMPARE(differs.code, 1);
     QVERIFY2(differs.err.contains("SPPCID: rows 12 in the database, 3 in the restored copy"), qPrintable(differs.err));
-    QVERIFY2(differs.err.contains("ARHIVKPK: newest ID"), qPrintable(differs.err));
+    QVERIFY2(differs.err.contains("\n  SPPCID: ID "), qPrintable(differs.err)); // and which row
+    QVERIFY2(differs.err.contains("\n  ARHIVKPK: "), qPrintable(differs.err));
     QVERIFY(!differs.err.contains("SPELEMENT")); // installation data is the same
+}
+
+// Tables the program's schema does not have: BLOBs, a table without a key,
+// values the client library would round. Both databases get the common
+// statements, then each its own.
+void BackupTest::compareFindsEveryDifference_data() {
+    QTest::addColumn<QStringList>("common");
+    QTest::addColumn<QStringList>("source");
+    QTest::addColumn<QStringList>("copy");
+    QTest::addColumn<QStringList>("differences");
+
+    const QStringList blobs = {"create table T (ID integer primary key, B blob sub_type 0, N blob sub_type 1)"};
+    QTest::newRow("the same BLOBs") << blobs << QStringList{"insert into T values (1, x'0102030405', 'abc')"}
+                                    << QStringList{"insert into T values (1, x'0102030405', 'abc')"} << QStringList{};
+    QTest::newRow("a byte of a BLOB") << blobs << QStringList{"insert into T values (1, x'0102030405', 'abc')"}
+                                      << QStringList{"insert into T values (1, x'0102FF0405', 'abc')"}
+                                      << QStringList{
+                                             "T: ID 1: B 5 bytes in the database, 5 bytes in the restored copy, "
+                                             "differing from byte 3"};
+    QTest::newRow("a character of a text BLOB")
+        << blobs << QStringList{"insert into T values (1, null, 'abc')"}
+        << QStringList{"insert into T values (1, null, 'abd')"}
+        << QStringList{"T: ID 1: N 'abc' in the database, 'abd' in the restored copy"};
+    QTest::newRow("an empty BLOB for NULL")
+        << blobs << QStringList{"insert into T values (1, null, null)"}
+        << QStringList{"insert into T values (1, x'', null)"}
+        << QStringList{"T: ID 1: B NULL in the database, 0 bytes in the restored copy"};
+
+    // Without a key the rows are read in the order of all their values; a
+    // BLOB, which the engine sorts by where it is stored, sorts by its hash.
+    const QStringList keyless = {"create table L (S varchar(10), B blob sub_type 1)"};
+    QTest::newRow("a table without a key, stored in another order")
+        << keyless << QStringList{"insert into L values ('a', 'zz')", "insert into L values ('a', 'aa')"}
+        << QStringList{"insert into L values ('a', 'aa')", "insert into L values ('a', 'zz')"} << QStringList{};
+    QTest::newRow("a table without a key, a row twice")
+        << keyless << QStringList{"insert into L values ('a', 'zz')", "insert into L values ('a', 'zz')"}
+        << QStringList{"insert into L values ('a', 'zz')"}
+        << QStringList{"L: rows 2 in the database, 1 in the restored copy",
+                       "L: S 'a' is missing from the restored copy"};
+
+    const QStringList values = {"create table V (K varchar(10) not null primary key, D double precision, "
+                                "T timestamp, M time, N numeric(18,4), C char(3))"};
+    QTest::newRow("the last bit of a double")
+        << values << QStringList{"insert into V (K, D) values ('k', 0.1)"}
+        << QStringList{"insert into V (K, D) values ('k', 0.1)", "update V set D = D + 1.5e-17"}
+        << QStringList{"V: K 'k': D 0.10000000000000001 in the database, 0.10000000000000002 in the restored copy"};
+    QTest::newRow("a tenth of a millisecond")
+        << values << QStringList{"insert into V (K, T, M) values ('k', '2024-05-06 07:08:09.1234', '07:08:09.1234')"}
+        << QStringList{"insert into V (K, T, M) values ('k', '2024-05-06 07:08:09.1235', '07:08:09.1233')"}
+        << QStringList{"V: K 'k': T 2024-05-06 07:08:09.1234 in the database, 2024-05-06 07:08:09.1235 in the "
+                       "restored copy"};
+    QTest::newRow("the last digit of a wide decimal")
+        << values << QStringList{"insert into V (K, N) values ('k', 12345678901234.5678)"}
+        << QStringList{"insert into V (K, N) values ('k', 12345678901234.5679)"}
+        << QStringList{"V: K 'k': N 12345678901234.5678 in the database, 12345678901234.5679 in the restored copy"};
+    QTest::newRow("an empty string for NULL")
+        << values << QStringList{"insert into V (K, C) values ('k', null)"}
+        << QStringList{"insert into V (K, C) values ('k', '')"}
+        << QStringList{"V: K 'k': C NULL in the database, '   ' in the restored copy"};
+    QTest::newRow("the end of a long text")
+        << QStringList{"create table W (ID integer primary key, S varchar(200))"}
+        << QStringList{"insert into W values (7, '" + QString(100, 'x') + "yz')"}
+        << QStringList{"insert into W values (7, '" + QString(100, 'x') + "yZ')"}
+        << QStringList{"W: ID 7: S '…" + QString(58, 'x') + "yz' in the database, '…" + QString(58, 'x') +
+                       "yZ' in the restored copy"};
+    QTest::newRow("keys on either side") << QStringList{"create table P (ID integer primary key, S varchar(10))"}
+                                         << QStringList{"insert into P values (1, 'a')",
+                                                        "insert into P values (3, 'c')"}
+                                         << QStringList{"insert into P values (2, 'b')",
+                                                        "insert into P values (3, 'c')",
+                                                        "insert into P values (4, 'd')"}
+                                         << QStringList{"P: rows 2 in the database, 3 in the restored copy",
+                                                        "P: ID 1 is missing from the restored copy (3 rows differ)"};
+    QTest::newRow("tables and sequences on one side only")
+        << QStringList{"create sequence S1"} << QStringList{"create table A1 (ID integer)", "create sequence S2"}
+        << QStringList{"create table A2 (ID integer)", "alter sequence S1 restart with 5"}
+        << QStringList{"A1: missing from the restored copy", "A2: only in the restored copy",
+                       "sequence S1: 0 in the database, 5 in the restored copy",
+                       "sequence S2: missing from the restored copy"};
+    QTest::newRow("a column of another name")
+        << QStringList{} << QStringList{"create table C (ID integer, S varchar(10))"}
+        << QStringList{"create table C (ID integer, T varchar(10))"}
+        << QStringList{"C: the columns differ (ID, S in the database; ID, T in the restored copy)"};
+    QTest::newRow("a column of another length")
+        << QStringList{} << QStringList{"create table C (ID integer, S varchar(10))"}
+        << QStringList{"create table C (ID integer, S varchar(11))"}
+        << QStringList{"C: column S has another type in the restored copy"};
+}
+
+void BackupTest::compareFindsEveryDifference() {
+    QFETCH(QStringList, common);
+    QFETCH(QStringList, source);
+    QFETCH(QStringList, copy);
+    QFETCH(QStringList, differences);
+    testing::EmptyDatabase a, b;
+    for (auto [database, own] : {std::pair{&a, source}, std::pair{&b, copy}}) {
+        // DDL is committed before the rows that use it.
+        for (const QStringList& statements : {common, own}) {
+            QStringList ddl, dml;
+            for (const QString& sql : statements)
+                (sql.startsWith("insert") || sql.startsWith("update") ? dml : ddl) << sql;
+            for (const QStringList& part : {ddl, dml}) {
+                db::Transaction tx(database->database);
+                for (const QString& sql : part) db::execute(tx, sql);
+                tx.commit();
+            }
+        }
+    }
+    db::Transaction ta(a.database), tb(b.database);
+    QCOMPARE(compareDatabases(ta, tb), differences);
+}
+
+// A backup whose restored copy differs from the database in one value: the
+// copy of the demo's backup is changed, backed up again and verified
+// against the demo.
+void BackupTest::verifyNamesTheFirstDifferingRow_data() {
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("differences");
+    if (!m_demo) {
+        QTest::newRow("no gbak") << QStringList{} << QStringList{};
+        return;
+    }
+    const QString demo = m_demo->path;
+    const auto value = [&demo](const QString& sql) { return scalarOf(demo, sql).toString(); };
+
+    QTest::newRow("nothing changed") << QStringList{} << QStringList{};
+
+    const QString cpu = value("select min(ID) from SPCPU");
+    const QString model = value("select MODEL from SPCPU where ID = " + cpu);
+    const QString changed = model.chopped(1) + (model.endsWith('0') ? '1' : '0');
+    QTest::newRow("one character of a model name")
+        << QStringList{"update SPCPU set MODEL = '" + changed + "' where ID = " + cpu}
+        << QStringList{"SPCPU: ID " + cpu + ": MODEL '" + model + "' in the database, '" + changed +
+                       "' in the restored copy"};
+
+    const QString place = value("select min(ID) from SPPC where PRIMECH = ''");
+    QTest::newRow("NULL for an empty string")
+        << QStringList{"update SPPC set PRIMECH = null where ID = " + place}
+        << QStringList{"SPPC: ID " + place + ": PRIMECH '' in the database, NULL in the restored copy"};
+
+    // The client library reads a timestamp to the millisecond only.
+    const QString event = value("select max(ID) from ARHIVKPK");
+    const QString later = "DATAIN + 1e0 / 864000000";
+    QTest::newRow("a tenth of a millisecond")
+        << QStringList{"update ARHIVKPK set DATAIN = " + later + " where ID = " + event}
+        << QStringList{"ARHIVKPK: ID " + event + ": DATAIN " +
+                       value("select cast(DATAIN as varchar(32)) from ARHIVKPK where ID = " + event) +
+                       " in the database, " +
+                       value("select cast(" + later + " as varchar(32)) from ARHIVKPK where ID = " + event) +
+                       " in the restored copy"};
+
+    const QString header = value("select max(ID) from ARHIVPK1");
+    const QString headers = value("select count(*) from ARHIVPK1");
+    QTest::newRow("a row deleted") << QStringList{"delete from ARHIVPK1 where ID = " + header}
+                                   << QStringList{"ARHIVPK1: rows " + headers + " in the database, " +
+                                                      QString::number(headers.toInt() - 1) + " in the restored copy",
+                                                  "ARHIVPK1: ID " + header + " is missing from the restored copy"};
+
+    QTest::newRow("a row of the login log, which has no key")
+        << QStringList{"insert into GR_AUT values ('KEEPER', '2024-01-02 03:04:05', 2)"}
+        << QStringList{"GR_AUT: rows 0 in the database, 1 in the restored copy",
+                       "GR_AUT: AUTH_REC 'KEEPER', DATE_AUT 2024-01-02 03:04:05.0000, ID_GR 2 is only in the "
+                       "restored copy"};
+
+    const QString disk = value("select min(ID) from SPHDISK");
+    QTest::newRow("a hundredth of a gigabyte")
+        << QStringList{"update SPHDISK set SIZEH = SIZEH + 0.01 where ID = " + disk}
+        << QStringList{"SPHDISK: ID " + disk + ": SIZEH " +
+                       value("select cast(SIZEH as varchar(32)) from SPHDISK where ID = " + disk) +
+                       " in the database, " +
+                       value("select cast(SIZEH + 0.01 as varchar(32)) from SPHDISK where ID = " + disk) +
+                       " in the restored copy"};
+
+    QTest::newRow("a sequence set back") << QStringList{"alter sequence SEQ_CPU restart with 1"}
+                                         << QStringList{"sequence SEQ_CPU: " +
+                                                        value("select gen_id(SEQ_CPU, 0) from RDB$DATABASE") +
+                                                        " in the database, 1 in the restored copy"};
+}
+
+void BackupTest::verifyNamesTheFirstDifferingRow() {
+    REQUIRE_GBAK();
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, differences);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.fdb");
+    const Run restored = pcdb({"restore", m_backup, copy});
+    QVERIFY2(restored.code == 0, qPrintable(describe(restored)));
+    if (!changes.isEmpty()) executeIn(copy, changes, testing::testParams());
+    const QString file = dir.filePath("changed.fbk");
+    const Run backup = pcdb({"backup", copy, file});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+
+    const Run r = pcdb({"verify", m_demo->path, file});
+    QCOMPARE(r.code, differences.isEmpty() ? 0 : 1);
+    QCOMPARE(differenceLines(r.err), differences);
 }
 
 void BackupTest::checkTellsSoundFromDamaged() {
