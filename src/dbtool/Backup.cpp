@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -87,10 +88,73 @@ void requireDatabase(const Target& target) {
         throw Failure{u"there is no database at "_s + target.path};
 }
 
-void runBackup(const QString& gbak, const Target& source, const QString& file, const db::ConnectParams& account) {
-    const ToolRun r = runTool(gbak, {u"-b"_s, source.name(), file}, account);
+void runBackup(const QString& gbak, const Target& source, const QString& file, const db::ConnectParams& account,
+               const QStringList& options = {}) {
+    const ToolRun r = runTool(gbak, QStringList{u"-b"_s} + options + QStringList{source.name(), file}, account);
     if (r.code != 0)
         throw Failure{toolFailure(u"the backup of "_s + source.name() + u" failed"_s, source, complaint(r.output))};
+}
+
+bool isThisMachine(const QString& host) {
+    const QString name = host.section(u'/', 0, 0); // without the port
+    return name.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || name.startsWith(u"127."_s) ||
+           name.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+void alterBackup(db::Database& database, const QString& step) {
+    db::Transaction tx(database);
+    db::execute(tx, u"alter database "_s + step + u" backup"_s);
+    tx.commit();
+}
+
+// gbak reads a live database in a snapshot of its own, and no other
+// transaction can be given the same one (Firebird 3 has no shared
+// snapshots): a comparison started "at the same moment" sees every save
+// that falls between the two starts. A frozen copy is one state that the
+// backup and the comparison both read. ALTER DATABASE BEGIN BACKUP makes the
+// engine leave the file alone (changes go to a delta file beside it until
+// END BACKUP merges them back), so the file holds the database as it stood
+// at that moment, every committed save in it; nbackup -F turns the copy into
+// a database of its own, where transactions still running then count as
+// rolled back.
+void copyFrozen(const Target& source, const QString& copy, const db::ConnectParams& account) {
+    const QString nbackup = requireTool(u"nbackup"_s);
+    if (source.onServer() && !isThisMachine(source.host))
+        throw Failure{u"backup --verify copies the database file, so it runs on the database's own machine, and "_s +
+                      source.host + u" is another one: run pcdb there"_s};
+    db::Database database;
+    connect(database, source, account);
+    QString file = source.path;
+    if (source.onServer()) { // the server's own path, also behind an alias
+        db::Transaction tx(database);
+        db::Query q(tx, u"select MON$DATABASE_NAME from MON$DATABASE"_s);
+        file = q.first().text(u"MON$DATABASE_NAME");
+        tx.rollback();
+    }
+    QFile original(file);
+    if (!original.open(QIODevice::ReadOnly))
+        throw Failure{u"cannot read "_s + file + u" to copy it ("_s + original.errorString() +
+                      u"): backup --verify runs as a user who may read the database file"_s};
+    original.close();
+    try {
+        alterBackup(database, u"begin"_s);
+    } catch (const db::DbError& e) {
+        throw Failure{u"cannot stop the writes into "_s + file + u" for a copy: "_s + e.message()};
+    }
+    const bool copied = original.copy(copy);
+    const QString copyError = original.errorString();
+    try {
+        alterBackup(database, u"end"_s);
+    } catch (const db::DbError& e) {
+        throw Failure{file +
+                      u" stays frozen, its changes go into a delta file beside it, until ALTER DATABASE "_s
+                      u"END BACKUP runs on it as its owner (or nbackup -N): "_s +
+                      e.message()};
+    }
+    database.disconnect();
+    if (!copied) throw Failure{u"cannot copy "_s + file + u" into "_s + copy + u": "_s + copyError};
+    const ToolRun r = runTool(nbackup, {u"-F"_s, copy}, account);
+    if (r.code != 0) throw Failure{u"the frozen copy of "_s + file + u" cannot be opened: "_s + complaint(r.output)};
 }
 
 // A scratch folder beside file: a disk meant for backups has room for copies.
@@ -143,13 +207,25 @@ QStringList backupDatabase(const Target& source, const QString& file, const db::
     QTemporaryFile taken(target.absolutePath() + u"/."_s + target.fileName() + u"-XXXXXX"_s);
     if (!taken.open()) throw Failure{u"cannot write into "_s + target.absolutePath() + u": "_s + taken.errorString()};
     taken.close();
-    runBackup(gbak, source, taken.fileName(), account);
 
     QStringList differences;
     QString destination = target.absoluteFilePath();
     if (verify) {
-        differences = verifyBackup(source, taken.fileName(), account);
+        const auto scratch = scratchBeside(file);
+        const Target frozen{QString(), scratch->filePath(u"frozen.fdb"_s)};
+        copyFrozen(source, frozen.path, account);
+        // -g: no garbage collection, the copy stays as it was taken.
+        runBackup(gbak, frozen, taken.fileName(), account, {u"-g"_s});
+        db::Database database;
+        connect(database, frozen, account);
+        {
+            db::Transaction tx(database);
+            differences = compareRestored(tx, taken.fileName(), *scratch, account);
+        }
+        database.disconnect();
         if (!differences.isEmpty()) destination += u".unverified"_s;
+    } else {
+        runBackup(gbak, source, taken.fileName(), account);
     }
     if (!replaceFile(taken.fileName(), destination))
         throw Failure{u"cannot move the backup to "_s + destination + u": "_s +

@@ -16,10 +16,12 @@ QString findFirebirdTool(const QString& name);
 
 // Takes a backup of source into file. The backup is written beside file
 // under another name and takes file's place only when it is complete, so a
-// failed run leaves the last good backup alone. With verify, it is restored
-// into a scratch database and compared with source first; when they differ
-// it is kept as file.unverified, file stays as it was, and the differences
-// are returned. Throws Failure.
+// failed run leaves the last good backup alone. With verify, the backup is
+// taken from a copy of the database file frozen at one moment while users go
+// on working (so it runs on the database's own machine), restored into a
+// scratch database and compared with that copy; when they differ it is kept
+// as file.unverified, file stays as it was, and the differences are returned.
+// Throws Failure.
 QStringList backupDatabase(const Target& source, const QString& file, const db::ConnectParams& account,
                            bool verify = false);
 

@@ -37,11 +37,15 @@ DATABASE is a file for the embedded engine, or host:path on a server.
   pcdb backup DATABASE FILE [--verify] [--user NAME]
       Take a backup of the database with Firebird's gbak; on a server users
       may go on working meanwhile. FILE takes the new backup's place only once
-      it is complete. With --verify the backup is restored into a scratch
-      database beside FILE and every value of every row of every table, and
-      every sequence, is compared with the database; when anything differs,
-      pcdb names the table and the key of the first row that differs, keeps
-      the backup as FILE.unverified and leaves FILE as it was.
+      it is complete. With --verify the database file is first copied as it
+      stands at one moment (users go on working), the backup is taken from
+      that copy, restored into a scratch database beside FILE, and every value
+      of every row of every table and every sequence is compared with the
+      copy; when anything differs, pcdb names the table and the key of the
+      first row that differs, keeps the backup as FILE.unverified and leaves
+      FILE as it was. --verify runs on the database's own machine, as a user
+      who may read the database file, with an account that owns the
+      database (or SYSDBA).
 
   pcdb restore FILE DATABASE [--user NAME]
       Restore a backup into a new database; a database that exists is never

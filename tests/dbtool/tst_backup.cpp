@@ -1,21 +1,27 @@
 // pcdb backup, restore, verify and check, through the program, with Firebird's
-// own gbak and gfix on a demo database.
+// own gbak and gfix on a demo database, and an online backup on the loopback
+// server while workstations save.
 
 #include "dbtool/Backup.h"
 #include "dbtool/Compare.h"
 #include "dbtool/Demo.h"
 
 #include "db/Database.h"
+#include "db/Setup.h"
 #include "support/DbFixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace dbtool;
 
@@ -132,7 +138,41 @@ void executeIn(const QString& path, const QStringList& statements, const db::Con
     d.disconnect();
 }
 
-// Zeroes the last data page of a database file; returns false when there is none.
+// The shared server of tools/fbserver.sh on loopback, for one test.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(const QString& dir) : m_dir(dir) {}
+    ~LoopbackServer() {
+        if (m_started) tool({"stop", m_dir});
+    }
+    // 0 started, 3 another server has the port, else failed.
+    int start() {
+        const int rc = tool({"start", m_dir});
+        m_started = rc == 0;
+        return rc;
+    }
+    bool addUser(const QString& name, const QString& database, const QString& password) {
+        return tool({"adduser", m_dir, name, database}, password) == 0;
+    }
+
+private:
+    int tool(const QStringList& args, const QString& password = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PC_DB_PASSWORD", password);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(PC_SOURCE_DIR "/tools/fbserver.sh"), args);
+        p.waitForFinished(60000);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    QString m_dir;
+    bool m_started = false;
+};
+
+// Zeroes the last data page of a table of the program (not of the engine's
+// catalogue, without which the database would not open at all); returns
+// false when there is none.
 bool zeroLastDataPage(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) return false;
@@ -140,9 +180,12 @@ bool zeroLastDataPage(const QString& path) {
     const int pageSize = quint8(header[16]) | quint8(header[17]) << 8; // hdr_page_size
     if (pageSize < 1024) return false;
     constexpr char kDataPage = 5;
+    constexpr int kFirstUserRelation = 128;
     for (qint64 page = f.size() / pageSize - 1; page > 0; --page) {
         f.seek(page * pageSize);
-        if (f.read(1) == QByteArray(1, kDataPage)) {
+        const QByteArray start = f.read(22);
+        const int relation = quint8(start[20]) | quint8(start[21]) << 8; // dpg_relation
+        if (start.startsWith(kDataPage) && relation >= kFirstUserRelation) {
             f.seek(page * pageSize);
             return f.write(QByteArray(pageSize, '\0')) == pageSize;
         }
@@ -177,6 +220,8 @@ private Q_SLOTS:
     void compareFindsEveryDifference();
     void verifyNamesTheFirstDifferingRow_data();
     void verifyNamesTheFirstDifferingRow();
+    void onlineBackupVerifiesWhileWorkstationsSave();
+    void verifyRunsOnTheDatabasesMachine();
     void checkTellsSoundFromDamaged();
 
 private:
@@ -563,6 +608,116 @@ void BackupTest::verifyNamesTheFirstDifferingRow() {
     const Run r = pcdb({"verify", m_demo->path, file});
     QCOMPARE(r.code, differences.isEmpty() ? 0 : 1);
     QCOMPARE(differenceLines(r.err), differences);
+}
+
+// Four workstations save archive rows, one transaction each, all through the
+// backup. The backup verifies, and holds the rows saved before it began and
+// none saved after it ended.
+void BackupTest::onlineBackupVerifiesWhileWorkstationsSave() {
+    REQUIRE_GBAK();
+    if (!QFile::exists("/usr/sbin/firebird")) QSKIP("the Firebird server package is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pc.fdb");
+    const db::ConnectParams owner{"ADMIN", {}, "WIN1251"};
+    {
+        // Created by its owner with the embedded engine before the server opens it.
+        db::Database d;
+        db::createProgramDatabase(d, path, owner);
+        DemoOptions options;
+        options.pcs = 12;
+        fillDemo(d, options);
+        d.disconnect();
+    }
+    LoopbackServer server(dir.path());
+    const int started = server.start();
+    if (started == 3) QSKIP("another Firebird server already listens on port 3050");
+    QCOMPARE(started, 0);
+    const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
+    QVERIFY(server.addUser("ADMIN", path, password));
+    const QString name = "localhost:" + path;
+    const db::ConnectParams account{"ADMIN", password, "WIN1251"};
+    const auto archiveRows = [&] {
+        db::Database d;
+        d.connect(name, account);
+        db::Transaction tx(d);
+        db::Query q(tx, "select count(*) from ARHIVKPK");
+        return q.first().value(0).toLongLong();
+    };
+    const qint64 initial = archiveRows();
+
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> saved{0};
+    QMutex failuresLock;
+    QStringList failures;
+    std::vector<std::thread> workstations;
+    for (int w = 0; w < 4; ++w) {
+        workstations.emplace_back([&, w] {
+            try {
+                db::Database d;
+                d.connect(name, account);
+                db::Transaction tx(d, db::TxMode::ReadCommittedRecVersionNoWait);
+                db::Query insert(tx, "insert into ARHIVKPK (ID, CODE, SID, MODELINFO, IDACTION, DATAIN, USERNAME) "
+                                     "values (:ID, 1, :SID, 'saved during the backup', 1, current_timestamp, 'WS')");
+                for (int i = 0; !stop; ++i) {
+                    insert.bind("ID", db::GetNewId(tx, "PR_GET_IDARHIVKPK"));
+                    insert.bind("SID", QString("WS%1-%2").arg(w).arg(i));
+                    insert.exec();
+                    tx.commit();
+                    ++saved;
+                }
+                d.disconnect();
+            } catch (const db::DbError& e) {
+                QMutexLocker lock(&failuresLock);
+                failures << e.message();
+            }
+        });
+    }
+    const auto stopWorkstations = qScopeGuard([&] {
+        stop = true;
+        for (std::thread& t : workstations) t.join();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(saved >= 40 || !failures.isEmpty(), 30000);
+
+    QProcessEnvironment env = accountEnvironment();
+    env.insert("PC_DB_USER", "ADMIN");
+    env.insert("PC_DB_PASSWORD", password);
+    const QString file = dir.filePath("online.fbk");
+    const qint64 before = saved;
+    const Run r = pcdb({"backup", name, file, "--verify"}, env);
+    const qint64 after = saved;
+    QTRY_VERIFY_WITH_TIMEOUT(saved >= after + 40 || !failures.isEmpty(), 30000); // and on after it
+    stop = true;
+    for (std::thread& t : workstations) t.join();
+    workstations.clear();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+
+    QVERIFY2(r.code == 0, qPrintable(describe(r)));
+    QVERIFY2(r.out.contains("every table holds the same values"), qPrintable(r.out));
+    QVERIFY2(after - before >= 20, qPrintable(QString("%1 rows saved during the backup").arg(after - before)));
+    const QString restored = dir.filePath("restored.fdb");
+    const Run restore = pcdb({"restore", file, restored});
+    QVERIFY2(restore.code == 0, qPrintable(describe(restore)));
+    const qint64 kept = scalarOf(restored, "select count(*) from ARHIVKPK").toLongLong();
+    QVERIFY2(kept >= initial + before && kept <= initial + after,
+             qPrintable(QString("%1 archive rows in the backup, %2 before it began, %3 when it ended")
+                            .arg(kept)
+                            .arg(initial + before)
+                            .arg(initial + after)));
+    QCOMPARE(archiveRows(), initial + saved); // every save went on, none was refused
+    QVERIFY(!QFile::exists(path + ".delta")); // the database file is written to again
+}
+
+void BackupTest::verifyRunsOnTheDatabasesMachine() {
+    REQUIRE_GBAK();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pc.fbk");
+    QVERIFY(writeFile(file, "last night"));
+    const Run r = pcdb({"backup", "db.example.org:/srv/pc/pc.fdb", file, "--verify"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("runs on the database's own machine, and db.example.org is another one"),
+             qPrintable(r.err));
+    QCOMPARE(readFile(file), QByteArray("last night"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"pc.fbk"});
 }
 
 void BackupTest::checkTellsSoundFromDamaged() {
