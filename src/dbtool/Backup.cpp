@@ -272,21 +272,19 @@ Soundness checkDatabase(const Target& target, const db::ConnectParams& account) 
     const ToolRun r = runTool(gfix, {u"-v"_s, u"-full"_s, target.name()}, account);
     if (r.code != 0) throw Failure{toolFailure(u"cannot check "_s + target.name(), target, complaint(r.output))};
 
-    // gfix exits 0 whatever it finds; its summary counts what is wrong.
-    static const QRegularExpression count(u"Number of (.+?) (errors|warnings)\\s*:\\s*(\\d+)"_s);
+    // gfix exits 0 whatever it finds; its summary counts each kind of finding
+    // ("Number of index page warnings : 1"). Firebird's log says which pages.
+    static const QRegularExpression count(u"Number of (.+?) (error|warning)s\\s*:\\s*(\\d+)"_s);
     QStringList errors;
-    int warnings = 0;
+    QStringList warnings;
     for (auto it = count.globalMatch(r.output); it.hasNext();) {
         const auto m = it.next();
         const int n = m.captured(3).toInt();
-        if (m.captured(2) == u"warnings")
-            warnings += n;
-        else if (n > 0)
-            errors << QString::number(n) + u' ' + m.captured(1) + (n == 1 ? u" error"_s : u" errors"_s);
+        if (n == 0) continue;
+        (m.captured(2) == u"error" ? errors : warnings)
+            << QString::number(n) + u' ' + m.captured(1) + u' ' + m.captured(2) + (n == 1 ? u""_s : u"s"_s);
     }
-    const QString notes =
-        warnings == 0 ? QString()
-                      : u" ("_s + QString::number(warnings) + (warnings == 1 ? u" warning)"_s : u" warnings)"_s);
+    const QString notes = warnings.isEmpty() ? QString() : u" ("_s + warnings.join(u", "_s) + u')';
     if (!errors.isEmpty())
         return {false,
                 target.name() + u" is damaged: "_s + errors.join(u", "_s) + notes + u"; restore it from a backup"_s};

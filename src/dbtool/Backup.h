@@ -32,7 +32,7 @@ void restoreDatabase(const QString& file, const Target& target, const db::Connec
 // What gfix's full validation says of a database.
 struct Soundness {
     bool sound = false;
-    QString summary; // one line, with the counts of errors when there are any
+    QString summary; // one line, naming each kind of error and warning gfix counted
 };
 Soundness checkDatabase(const Target& target, const db::ConnectParams& account);
 

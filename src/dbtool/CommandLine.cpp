@@ -58,8 +58,9 @@ DATABASE is a file for the embedded engine, or host:path on a server.
 
   pcdb check DATABASE [--user NAME]
       Validate every page of the database (gfix -v -full) and say in one line
-      whether it is sound. An embedded file is checked while no one has it
-      open.
+      whether it is sound, naming each kind of error and warning gfix counted
+      ("1 index page warning"); Firebird's log names the pages. An embedded
+      file is checked while no one has it open.
 
   pcdb help
       Show this text.

@@ -106,6 +106,13 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A stand-in for one of Firebird's tools, found first on the PATH of env.
+bool standIn(const QTemporaryDir& tools, const QString& name, const QString& script, QProcessEnvironment& env) {
+    env.insert("PATH", tools.path() + ':' + env.value("PATH"));
+    return writeFile(tools.filePath(name), ("#!/bin/sh\n" + script).toUtf8()) &&
+           QFile::setPermissions(tools.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // The lines naming differences that pcdb printed.
 QStringList differenceLines(const QString& err) {
     QStringList out;
@@ -223,6 +230,8 @@ private Q_SLOTS:
     void onlineBackupVerifiesWhileWorkstationsSave();
     void verifyRunsOnTheDatabasesMachine();
     void checkTellsSoundFromDamaged();
+    void checkNamesEachWarning_data();
+    void checkNamesEachWarning();
 
 private:
     std::unique_ptr<testing::DbFixture> m_demo;
@@ -740,6 +749,39 @@ void BackupTest::checkTellsSoundFromDamaged() {
     const Run missing = pcdb({"check", dir.filePath("none.fdb")});
     QCOMPARE(missing.code, 1);
     QVERIFY2(missing.err.contains("there is no database at"), qPrintable(missing.err));
+}
+
+// gfix counts each kind of finding in its summary; pcdb names each.
+void BackupTest::checkNamesEachWarning_data() {
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("line");
+    const QString head = "Summary of validation errors\n";
+    QTest::newRow("nothing") << QString() << 0 << " is sound.";
+    QTest::newRow("one warning") << head + "\tNumber of index page warnings\t: 1\n"
+                                 << 0 << " is sound (1 index page warning).";
+    QTest::newRow("warnings of two kinds")
+        << head + "\tNumber of record level warnings\t: 2\n\tNumber of index page warnings\t: 1\n"
+        << 0 << " is sound (2 record level warnings, 1 index page warning).";
+    QTest::newRow("errors and a warning")
+        << head + "\tNumber of data page errors\t: 1\n\tNumber of database page errors\t: 3\n"
+                  "\tNumber of blob page warnings\t: 1\n"
+        << 1
+        << " is damaged: 1 data page error, 3 database page errors (1 blob page warning); restore it from a backup.";
+}
+
+void BackupTest::checkNamesEachWarning() {
+    QFETCH(QString, summary);
+    QFETCH(int, code);
+    QFETCH(QString, line);
+    QTemporaryDir tools;
+    QVERIFY(writeFile(tools.filePath("summary"), summary.toUtf8()));
+    QVERIFY(writeFile(tools.filePath("pc.fdb"), "database"));
+    QProcessEnvironment env = accountEnvironment();
+    QVERIFY(standIn(tools, "gfix", "cat '" + tools.filePath("summary") + "'\n", env));
+    const Run r = pcdb({"check", tools.filePath("pc.fdb")}, env);
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, tools.filePath("pc.fdb") + line + '\n');
 }
 
 QTEST_GUILESS_MAIN(BackupTest)
