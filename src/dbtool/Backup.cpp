@@ -1,25 +1,27 @@
 #include "Backup.h"
 
+#include "Compare.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace dbtool {
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QStringList kArchiveTables = {u"ARHIVKPK"_s, u"ARHIVPK1"_s, u"ARHIVPK2"_s};
 
 struct ToolRun {
     int code = -1;
@@ -86,15 +88,97 @@ void requireDatabase(const Target& target) {
         throw Failure{u"there is no database at "_s + target.path};
 }
 
-// An identifier from the database's own catalogue, quoted for SQL.
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
-}
-
-void runBackup(const QString& gbak, const Target& source, const QString& file, const db::ConnectParams& account) {
-    const ToolRun r = runTool(gbak, {u"-b"_s, source.name(), file}, account);
+void runBackup(const QString& gbak, const Target& source, const QString& file, const db::ConnectParams& account,
+               const QStringList& options = {}) {
+    const ToolRun r = runTool(gbak, QStringList{u"-b"_s} + options + QStringList{source.name(), file}, account);
     if (r.code != 0)
         throw Failure{toolFailure(u"the backup of "_s + source.name() + u" failed"_s, source, complaint(r.output))};
+}
+
+bool isThisMachine(const QString& host) {
+    const QString name = host.section(u'/', 0, 0); // without the port
+    return name.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || name.startsWith(u"127."_s) ||
+           name.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+void alterBackup(db::Database& database, const QString& step) {
+    db::Transaction tx(database);
+    db::execute(tx, u"alter database "_s + step + u" backup"_s);
+    tx.commit();
+}
+
+// gbak reads a live database in a snapshot of its own, and no other
+// transaction can be given the same one (Firebird 3 has no shared
+// snapshots): a comparison started "at the same moment" sees every save
+// that falls between the two starts. A frozen copy is one state that the
+// backup and the comparison both read. ALTER DATABASE BEGIN BACKUP makes the
+// engine leave the file alone (changes go to a delta file beside it until
+// END BACKUP merges them back), so the file holds the database as it stood
+// at that moment, every committed save in it; nbackup -F turns the copy into
+// a database of its own, where transactions still running then count as
+// rolled back.
+void copyFrozen(const Target& source, const QString& copy, const db::ConnectParams& account) {
+    const QString nbackup = requireTool(u"nbackup"_s);
+    if (source.onServer() && !isThisMachine(source.host))
+        throw Failure{u"backup --verify copies the database file, so it runs on the database's own machine, and "_s +
+                      source.host + u" is another one: run pcdb there"_s};
+    db::Database database;
+    connect(database, source, account);
+    QString file = source.path;
+    if (source.onServer()) { // the server's own path, also behind an alias
+        db::Transaction tx(database);
+        db::Query q(tx, u"select MON$DATABASE_NAME from MON$DATABASE"_s);
+        file = q.first().text(u"MON$DATABASE_NAME");
+        tx.rollback();
+    }
+    QFile original(file);
+    if (!original.open(QIODevice::ReadOnly))
+        throw Failure{u"cannot read "_s + file + u" to copy it ("_s + original.errorString() +
+                      u"): backup --verify runs as a user who may read the database file"_s};
+    original.close();
+    try {
+        alterBackup(database, u"begin"_s);
+    } catch (const db::DbError& e) {
+        throw Failure{u"cannot stop the writes into "_s + file + u" for a copy: "_s + e.message()};
+    }
+    const bool copied = original.copy(copy);
+    const QString copyError = original.errorString();
+    try {
+        alterBackup(database, u"end"_s);
+    } catch (const db::DbError& e) {
+        throw Failure{file +
+                      u" stays frozen, its changes go into a delta file beside it, until ALTER DATABASE "_s
+                      u"END BACKUP runs on it as its owner (or nbackup -N): "_s +
+                      e.message()};
+    }
+    database.disconnect();
+    if (!copied) throw Failure{u"cannot copy "_s + file + u" into "_s + copy + u": "_s + copyError};
+    const ToolRun r = runTool(nbackup, {u"-F"_s, copy}, account);
+    if (r.code != 0) throw Failure{u"the frozen copy of "_s + file + u" cannot be opened: "_s + complaint(r.output)};
+}
+
+// A scratch folder beside file: a disk meant for backups has room for copies.
+std::unique_ptr<QTemporaryDir> scratchBeside(const QString& file) {
+    auto dir = std::make_unique<QTemporaryDir>(QFileInfo(file).absolutePath() + u"/.pcdb-verify-XXXXXX"_s);
+    if (!dir->isValid()) throw Failure{u"cannot make a scratch folder beside "_s + file};
+    return dir;
+}
+
+// Restores file into the scratch folder and compares it with the database
+// read in tx.
+QStringList compareRestored(db::Transaction& tx, const QString& file, const QTemporaryDir& scratch,
+                            const db::ConnectParams& account) {
+    const Target copy{QString(), scratch.filePath(u"restored.fdb"_s)};
+    restoreDatabase(file, copy, account);
+    db::Database restored;
+    connect(restored, copy, account);
+    QStringList differences;
+    {
+        db::Transaction copied(restored);
+        differences = compareDatabases(tx, copied);
+    }
+    restored.disconnect();
+    return differences;
 }
 
 bool replaceFile(const QString& from, const QString& to) {
@@ -123,13 +207,25 @@ QStringList backupDatabase(const Target& source, const QString& file, const db::
     QTemporaryFile taken(target.absolutePath() + u"/."_s + target.fileName() + u"-XXXXXX"_s);
     if (!taken.open()) throw Failure{u"cannot write into "_s + target.absolutePath() + u": "_s + taken.errorString()};
     taken.close();
-    runBackup(gbak, source, taken.fileName(), account);
 
     QStringList differences;
     QString destination = target.absoluteFilePath();
     if (verify) {
-        differences = verifyBackup(source, taken.fileName(), account);
+        const auto scratch = scratchBeside(file);
+        const Target frozen{QString(), scratch->filePath(u"frozen.fdb"_s)};
+        copyFrozen(source, frozen.path, account);
+        // -g: no garbage collection, the copy stays as it was taken.
+        runBackup(gbak, frozen, taken.fileName(), account, {u"-g"_s});
+        db::Database database;
+        connect(database, frozen, account);
+        {
+            db::Transaction tx(database);
+            differences = compareRestored(tx, taken.fileName(), *scratch, account);
+        }
+        database.disconnect();
         if (!differences.isEmpty()) destination += u".unverified"_s;
+    } else {
+        runBackup(gbak, source, taken.fileName(), account);
     }
     if (!replaceFile(taken.fileName(), destination))
         throw Failure{u"cannot move the backup to "_s + destination + u": "_s +
@@ -176,85 +272,37 @@ Soundness checkDatabase(const Target& target, const db::ConnectParams& account) 
     const ToolRun r = runTool(gfix, {u"-v"_s, u"-full"_s, target.name()}, account);
     if (r.code != 0) throw Failure{toolFailure(u"cannot check "_s + target.name(), target, complaint(r.output))};
 
-    // gfix exits 0 whatever it finds; its summary counts what is wrong.
-    static const QRegularExpression count(u"Number of (.+?) (errors|warnings)\\s*:\\s*(\\d+)"_s);
+    // gfix exits 0 whatever it finds; its summary counts each kind of finding
+    // ("Number of index page warnings : 1"). Firebird's log says which pages.
+    static const QRegularExpression count(u"Number of (.+?) (error|warning)s\\s*:\\s*(\\d+)"_s);
     QStringList errors;
-    int warnings = 0;
+    QStringList warnings;
     for (auto it = count.globalMatch(r.output); it.hasNext();) {
         const auto m = it.next();
         const int n = m.captured(3).toInt();
-        if (m.captured(2) == u"warnings")
-            warnings += n;
-        else if (n > 0)
-            errors << QString::number(n) + u' ' + m.captured(1) + (n == 1 ? u" error"_s : u" errors"_s);
+        if (n == 0) continue;
+        (m.captured(2) == u"error" ? errors : warnings)
+            << QString::number(n) + u' ' + m.captured(1) + u' ' + m.captured(2) + (n == 1 ? u""_s : u"s"_s);
     }
-    const QString notes =
-        warnings == 0 ? QString()
-                      : u" ("_s + QString::number(warnings) + (warnings == 1 ? u" warning)"_s : u" warnings)"_s);
+    const QString notes = warnings.isEmpty() ? QString() : u" ("_s + warnings.join(u", "_s) + u')';
     if (!errors.isEmpty())
         return {false,
                 target.name() + u" is damaged: "_s + errors.join(u", "_s) + notes + u"; restore it from a backup"_s};
     return {true, target.name() + u" is sound"_s + notes};
 }
 
-Census takeCensus(db::Database& database) {
-    Census c;
-    db::Transaction tx(database); // one snapshot for every count
-    db::Query tables(tx, u"select trim(RDB$RELATION_NAME) as NAME from RDB$RELATIONS "
-                         "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null "
-                         "and coalesce(RDB$RELATION_TYPE, 0) = 0 order by 1"_s);
-    tables.exec();
-    QStringList names;
-    while (tables.next()) names << tables.row().text(u"NAME");
-    tables.close();
-    for (const QString& name : names) {
-        db::Query q(tx, u"select count(*) from "_s + quoted(name));
-        c.rows[name] = q.first().value(0).toLongLong();
-    }
-    for (const QString& name : kArchiveTables) {
-        if (!names.contains(name)) continue;
-        db::Query q(tx, u"select coalesce(max(ID), 0) from "_s + quoted(name));
-        c.newestKey[name] = q.first().value(0).toLongLong();
-    }
-    tx.rollback();
-    return c;
-}
-
-QStringList compareCensus(const Census& source, const Census& copy) {
-    QStringList out;
-    auto compare = [&out](const QMap<QString, qint64>& a, const QMap<QString, qint64>& b, const QString& what) {
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            if (!b.contains(it.key()))
-                out << it.key() + u": missing from the restored copy"_s;
-            else if (b.value(it.key()) != it.value())
-                out << it.key() + u": "_s + what + u' ' + QString::number(it.value()) + u" in the database, "_s +
-                           QString::number(b.value(it.key())) + u" in the restored copy"_s;
-        }
-        for (auto it = b.begin(); it != b.end(); ++it)
-            if (!a.contains(it.key())) out << it.key() + u": only in the restored copy"_s;
-    };
-    compare(source.rows, copy.rows, u"rows"_s);
-    compare(source.newestKey, copy.newestKey, u"newest ID"_s);
-    return out;
-}
-
 QStringList verifyBackup(const Target& source, const QString& file, const db::ConnectParams& account) {
-    // Beside the backup: a disk meant for backups has room for a copy.
-    QTemporaryDir scratch(QFileInfo(file).absolutePath() + u"/.pcdb-verify-XXXXXX"_s);
-    if (!scratch.isValid()) throw Failure{u"cannot make a scratch folder beside "_s + file};
-    const Target copy{QString(), scratch.filePath(u"restored.fdb"_s)};
-    restoreDatabase(file, copy, account);
-
-    db::Database restored;
-    connect(restored, copy, account);
-    const Census ofCopy = takeCensus(restored);
-    restored.disconnect();
-
+    if (!QFileInfo(file).isFile()) throw Failure{u"there is no backup file at "_s + file};
+    const auto scratch = scratchBeside(file);
     db::Database database;
     connect(database, source, account);
-    const Census ofSource = takeCensus(database);
+    QStringList differences;
+    {
+        db::Transaction tx(database); // one snapshot of every table
+        differences = compareRestored(tx, file, *scratch, account);
+    }
     database.disconnect();
-    return compareCensus(ofSource, ofCopy);
+    return differences;
 }
 
 } // namespace dbtool

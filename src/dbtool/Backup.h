@@ -1,11 +1,10 @@
 #pragma once
 // Backups that are known to restore: Firebird's gbak takes and restores them,
-// gfix validates a database, and a census of rows compares a restored copy
-// with its source.
+// gfix validates a database, and a restored copy is compared with its source
+// value by value (Compare.h).
 
 #include "Tool.h"
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +16,12 @@ QString findFirebirdTool(const QString& name);
 
 // Takes a backup of source into file. The backup is written beside file
 // under another name and takes file's place only when it is complete, so a
-// failed run leaves the last good backup alone. With verify, it is restored
-// into a scratch database and compared with source first; when they differ
-// it is kept as file.unverified, file stays as it was, and the differences
-// are returned. Throws Failure.
+// failed run leaves the last good backup alone. With verify, the backup is
+// taken from a copy of the database file frozen at one moment while users go
+// on working (so it runs on the database's own machine), restored into a
+// scratch database and compared with that copy; when they differ it is kept
+// as file.unverified, file stays as it was, and the differences are returned.
+// Throws Failure.
 QStringList backupDatabase(const Target& source, const QString& file, const db::ConnectParams& account,
                            bool verify = false);
 
@@ -31,22 +32,13 @@ void restoreDatabase(const QString& file, const Target& target, const db::Connec
 // What gfix's full validation says of a database.
 struct Soundness {
     bool sound = false;
-    QString summary; // one line, with the counts of errors when there are any
+    QString summary; // one line, naming each kind of error and warning gfix counted
 };
 Soundness checkDatabase(const Target& target, const db::ConnectParams& account);
 
-// Rows of every table and the newest archive keys of a database.
-struct Census {
-    QMap<QString, qint64> rows;      // table -> rows
-    QMap<QString, qint64> newestKey; // archive table -> max(ID), 0 when empty
-};
-Census takeCensus(db::Database& database);
-
-// One line per difference; empty when the copy holds what the source does.
-QStringList compareCensus(const Census& source, const Census& copy);
-
 // Restores file into a scratch database beside it and compares the copy with
-// source; returns the differences. Throws Failure when it cannot restore.
+// source as it is now, in one snapshot; returns the differences. Throws
+// Failure when it cannot restore.
 QStringList verifyBackup(const Target& source, const QString& file, const db::ConnectParams& account);
 
 } // namespace dbtool

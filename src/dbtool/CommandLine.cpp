@@ -36,23 +36,31 @@ DATABASE is a file for the embedded engine, or host:path on a server.
 
   pcdb backup DATABASE FILE [--verify] [--user NAME]
       Take a backup of the database with Firebird's gbak; on a server users
-      may go on working meanwhile. FILE takes the new backup's place only once it is
-      complete. With --verify the backup is restored into a scratch database
-      beside FILE and the rows of every table and the newest archive keys are
-      compared with the database; when anything differs, pcdb says what,
-      keeps the backup as FILE.unverified and leaves FILE as it was.
+      may go on working meanwhile. FILE takes the new backup's place only once
+      it is complete. With --verify the database file is first copied as it
+      stands at one moment (users go on working), the backup is taken from
+      that copy, restored into a scratch database beside FILE, and every value
+      of every row of every table and every sequence is compared with the
+      copy; when anything differs, pcdb names the table and the key of the
+      first row that differs, keeps the backup as FILE.unverified and leaves
+      FILE as it was. --verify runs on the database's own machine, as a user
+      who may read the database file, with an account that owns the
+      database (or SYSDBA).
 
   pcdb restore FILE DATABASE [--user NAME]
       Restore a backup into a new database; a database that exists is never
       replaced. NAME becomes the owner of the restored database.
 
   pcdb verify DATABASE FILE [--user NAME]
-      Compare an existing backup with the database, as backup --verify does.
+      Restore an existing backup into a scratch database beside FILE and
+      compare it with the database as it is now, value by value, as backup
+      --verify does.
 
   pcdb check DATABASE [--user NAME]
       Validate every page of the database (gfix -v -full) and say in one line
-      whether it is sound. An embedded file is checked while no one has it
-      open.
+      whether it is sound, naming each kind of error and warning gfix counted
+      ("1 index page warning"); Firebird's log names the pages. An embedded
+      file is checked while no one has it open.
 
   pcdb help
       Show this text.

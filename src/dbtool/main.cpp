@@ -142,12 +142,13 @@ int runBackup(const CommandLine& cl) {
     const Target source = parseTarget(cl.target);
     const QStringList differences = backupDatabase(source, cl.file, accountFor(cl), cl.verify);
     if (!differences.isEmpty()) {
-        err() << "pcdb: the backup of " << source.name() << " does not restore to the same data; it is kept as "
-              << cl.file << ".unverified and " << cl.file << " was left as it was:\n";
+        err() << "pcdb: the backup of " << source.name()
+              << " does not restore to the data it was taken from; it is kept as " << cl.file << ".unverified and "
+              << cl.file << " was left as it was:\n";
         return reportDifferences(differences);
     }
     out() << "Backup of " << source.name() << " written to " << cl.file
-          << (cl.verify ? u"; restored and compared: every table holds the same rows."_s : u"."_s) << Qt::endl;
+          << (cl.verify ? u"; restored and compared: every table holds the same values."_s : u"."_s) << Qt::endl;
     return 0;
 }
 
@@ -158,7 +159,7 @@ int runVerify(const CommandLine& cl) {
         err() << "pcdb: " << cl.file << " does not restore to the data of " << source.name() << ":\n";
         return reportDifferences(differences);
     }
-    out() << cl.file << " restores to the data of " << source.name() << ": every table holds the same rows."
+    out() << cl.file << " restores to the data of " << source.name() << ": every table holds the same values."
           << Qt::endl;
     return 0;
 }
