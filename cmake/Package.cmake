@@ -2,11 +2,15 @@
 # makes pc_<version>_<arch>.deb there.
 #
 # Installed layout:
-#   /usr/bin/pc, Report, pcdb    the programs (install() rules of their folders)
+#   /usr/libexec/pc/pc, Report, pcdb   the programs (install() rules of their
+#                                folders); not on the PATH, where Free Pascal
+#                                manages /usr/bin/pc as an alternative
 #   /usr/bin/pc-start            starts pc in the user's working folder
-#   /usr/share/pc/Report/        Report (a link to /usr/bin/Report) and the
-#                                templates: what pc expects in "Report" beside
-#                                its current folder; pc-start links it in
+#   /usr/bin/pc-report           Report (a link)
+#   /usr/bin/pc-db               pcdb (a link)
+#   /usr/share/pc/Report/        Report (a link) and the templates: what pc
+#                                expects in "Report" beside its current
+#                                folder; pc-start links it in
 #   /usr/share/doc/pc/manual/    the manual (pc also carries it built in)
 #   /usr/share/applications, /usr/share/icons/hicolor   menu entries, icons
 # pc writes the report's data file into its Report folder, so the installed
@@ -15,18 +19,26 @@
 
 set(PC_PACKAGING_DIR ${PC_SOURCE_DIR}/packaging)
 
+# A symbolic link LINK (relative to the prefix) to TARGET. TARGET is relative
+# to the link's folder, so the link holds in the package's staging folder and
+# after installation alike.
+function(pc_install_link target link)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${link}\")
+    message(STATUS \"Installing: \${link}\")
+    get_filename_component(folder \"\${link}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${folder}\")
+    file(CREATE_LINK \"${target}\" \"\${link}\" SYMBOLIC)
+  ")
+endfunction()
+
 install(PROGRAMS ${PC_PACKAGING_DIR}/pc-start DESTINATION bin)
+pc_install_link(../${PC_PROGRAM_DIR}/Report bin/pc-report)
+pc_install_link(../${PC_PROGRAM_DIR}/pcdb bin/pc-db)
 
 file(GLOB pc_templates CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/templates/*.rtf)
 install(FILES ${pc_templates} DESTINATION share/pc/Report)
-# Relative, so the link holds in the package's staging folder and after
-# installation alike.
-install(CODE [[
-  set(pc_report_link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/pc/Report/Report")
-  message(STATUS "Installing: ${pc_report_link}")
-  file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/pc/Report")
-  file(CREATE_LINK ../../../bin/Report "${pc_report_link}" SYMBOLIC)
-]])
+pc_install_link(../../../${PC_PROGRAM_DIR}/Report share/pc/Report/Report)
 
 file(GLOB pc_manual CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/docs/manual/*)
 install(FILES ${pc_manual} DESTINATION share/doc/pc/manual)
@@ -49,7 +61,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "where they stand, their components and peripherals, network equipment,\n"
     "reference books and an archive of every change, in a Firebird database.\n"
     "Report, the report generator, merges the program's data with RTF\n"
-    "templates. pcdb creates the database and fills demo data.")
+    "templates. pcdb creates the database, fills demo data, and backs up,\n"
+    "restores and checks it.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGE_CONTACT "pc maintainers <pc@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
