@@ -11,13 +11,17 @@
 #   /usr/share/pc/Report/        Report (a link) and the templates: what pc
 #                                expects in "Report" beside its current
 #                                folder; pc-start links it in
-#   /usr/share/doc/pc/manual/    the manual (pc also carries it built in)
+#   /usr/share/man/man1/         manual pages of the three commands
+#   /usr/share/doc/pc/           copyright, changelog and the manual (pc also
+#                                carries it built in)
 #   /usr/share/applications, /usr/share/icons/hicolor   menu entries, icons
 # pc writes the report's data file into its Report folder, so the installed
 # folder, which no user may write, is linked into each user's folder file by
 # file rather than used as it stands.
 
 set(PC_PACKAGING_DIR ${PC_SOURCE_DIR}/packaging)
+set(PC_PACKAGE_MAINTAINER "pc maintainers <pc@example.com>"
+    CACHE STRING "Maintainer of the Debian package: name <address>")
 
 # A symbolic link LINK (relative to the prefix) to TARGET. TARGET is relative
 # to the link's folder, so the link holds in the package's staging folder and
@@ -32,6 +36,24 @@ function(pc_install_link target link)
   ")
 endfunction()
 
+# FILE installed into DESTINATION as FILE.gz, compressed as Debian wants
+# manual pages and changelogs: at -9, without a name or time stamp, so that
+# two builds of the same sources make the same package.
+function(pc_install_gzipped file destination)
+  get_filename_component(name "${file}" NAME)
+  install(CODE "
+    set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\")
+    message(STATUS \"Installing: \${folder}/${name}.gz\")
+    file(MAKE_DIRECTORY \"\${folder}\")
+    execute_process(COMMAND gzip -9 -n -c \"${file}\" OUTPUT_FILE \"\${folder}/${name}.gz\"
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR \"gzip ${file}: \${status}\")
+    endif()
+    file(CHMOD \"\${folder}/${name}.gz\" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  ")
+endfunction()
+
 install(PROGRAMS ${PC_PACKAGING_DIR}/pc-start DESTINATION bin)
 pc_install_link(../${PC_PROGRAM_DIR}/Report bin/pc-report)
 pc_install_link(../${PC_PROGRAM_DIR}/pcdb bin/pc-db)
@@ -40,6 +62,12 @@ file(GLOB pc_templates CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/templates/*.rtf)
 install(FILES ${pc_templates} DESTINATION share/pc/Report)
 pc_install_link(../../../${PC_PROGRAM_DIR}/Report share/pc/Report/Report)
 
+foreach(page pc-start pc-report pc-db)
+  pc_install_gzipped(${PC_PACKAGING_DIR}/man/${page}.1 share/man/man1)
+endforeach()
+
+install(FILES ${PC_PACKAGING_DIR}/copyright DESTINATION share/doc/pc)
+pc_install_gzipped(${PC_PACKAGING_DIR}/changelog share/doc/pc)
 file(GLOB pc_manual CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/docs/manual/*)
 install(FILES ${pc_manual} DESTINATION share/doc/pc/manual)
 
@@ -64,7 +92,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "templates. pcdb creates the database, fills demo data, and backs up,\n"
     "restores and checks it.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
-set(CPACK_PACKAGE_CONTACT "pc maintainers <pc@localhost>")
+set(CPACK_PACKAGE_CONTACT "${PC_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

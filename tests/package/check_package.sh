@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a built tree, unpacks it and checks what an
-# installation gets: the files, that none of them is another package's, the
-# menu entries, commands that run from the unpacked tree, and the working
-# folder pc-start prepares.
+# installation gets: the files, that none of them is another package's, what
+# lintian says, the menu entries, commands that run from the unpacked tree,
+# and the working folder pc-start prepares.
 #   check_package.sh BUILD_DIR WORK_DIR VERSION SOURCE_DIR
 set -uo pipefail
 build="$1" work="$2" version="$3" source="$4"
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate readelf; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file-validate readelf lintian man; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (dpkg-dev, desktop-file-utils)"
+    echo "SKIP: $tool is missing (dpkg-dev, desktop-file-utils, lintian, man-db)"
     exit 77
   fi
 done
@@ -58,10 +58,11 @@ programs=usr/libexec/pc
 commands=(pc-start pc-report pc-db)
 expected=("$programs/pc" "$programs/Report" "$programs/pcdb"
   usr/share/pc/Report/Report
+  usr/share/doc/pc/copyright usr/share/doc/pc/changelog.gz
   usr/share/applications/pc.desktop usr/share/applications/pc-report.desktop
   usr/share/icons/hicolor/scalable/apps/pc.svg
   usr/share/icons/hicolor/scalable/apps/pc-report.svg)
-for c in "${commands[@]}"; do expected+=("usr/bin/$c"); done
+for c in "${commands[@]}"; do expected+=("usr/bin/$c" "usr/share/man/man1/$c.1.gz"); done
 for t in "$source"/templates/*.rtf; do expected+=("usr/share/pc/Report/$(basename "$t")"); done
 for m in "$source"/docs/manual/*; do expected+=("usr/share/doc/pc/manual/$(basename "$m")"); done
 for f in "${expected[@]}"; do
@@ -114,9 +115,17 @@ for p in pc Report pcdb; do
   [ -x "$bin" ] || { fail "$p is not executable"; continue; }
   # Read whole: grep -q leaving a pipe early would fail it under pipefail.
   sections="$(readelf -S -W "$bin")" dynamic="$(readelf -d -W "$bin")"
+  header="$(readelf -h -l -W "$bin")" symbols="$(readelf --dyn-syms -W "$bin")"
   grep -q '\.debug_info' <<<"$sections" && fail "$p is not stripped"
   missing="$(ldd "$bin" 2>&1 | grep 'not found')" && fail "$p lacks libraries: $missing"
   grep -Eq 'R(UN)?PATH' <<<"$dynamic" && fail "$p keeps a build path: $(grep PATH <<<"$dynamic")"
+  # Debian's hardening: position-independent, relocations read-only and
+  # bound at start, a stack protector; lintian below judges the fortified
+  # calls, since a program may call no function that has a fortified form.
+  grep -q 'Type: *DYN' <<<"$header" || fail "$p is not position-independent"
+  grep -q GNU_RELRO <<<"$header" || fail "$p has no read-only relocations (relro)"
+  grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$p is not bound at start (bindnow)"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$p has no stack protector"
 done
 for c in pc-report pc-db; do
   [ -L "$root/usr/bin/$c" ] || fail "/usr/bin/$c is not a link"
@@ -128,6 +137,28 @@ done
 [ "$(readlink -f "$root/usr/share/pc/Report/Report")" = "$root/$programs/Report" ] \
   || fail "share/pc/Report/Report does not lead to the installed Report: $(readlink "$root/usr/share/pc/Report/Report")"
 [ -x "$root/usr/bin/pc-start" ] || fail "pc-start is not executable"
+
+# --- Documentation -----------------------------------------------------------
+for c in "${commands[@]}"; do
+  page="$root/usr/share/man/man1/$c.1.gz"
+  [ -f "$page" ] || continue
+  out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+  [ -z "$out" ] || fail "man $c warns: $out"
+  name="$(LC_ALL=C MANWIDTH=200 man -l "$page" 2>/dev/null | sed -n '/^NAME/{n;p;q}')"
+  grep -Eq "^ *$c - " <<<"$name" || fail "man $c is the page of: $name"
+done
+zcat "$root/usr/share/doc/pc/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] \
+  || fail "the changelog's last entry is $(dpkg-parsechangelog -l "$work/changelog" -S Version), the package $version"
+
+# --- lintian -----------------------------------------------------------------
+# Errors and warnings fail; an override must carry its reason beside it.
+# Of the notes, the hardening ones fail too (unfortified calls, no bindnow).
+echo "--- lintian"
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" 2>&1 \
+  | grep -v 'running with root privileges' | tee "$work/lintian.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log")"
+grep -E '^[EWI]: pc: hardening-' "$work/lintian.log" && fail "lintian finds the programs not hardened"
 
 # --- Menu entries ----------------------------------------------------------
 for d in "$root"/usr/share/applications/*.desktop; do
