@@ -12,8 +12,11 @@
 #                                expects in "Report" beside its current
 #                                folder; pc-start links it in
 #   /usr/share/man/man1/         manual pages of the three commands
-#   /usr/share/doc/pc/           copyright, changelog and the manual (pc also
-#                                carries it built in)
+#   /usr/share/doc/pc/           copyright, changelog, the backup guide and
+#                                the manual (pc also carries it built in)
+#   /usr/lib/systemd/system/     the nightly backup service and its timer,
+#                                enabled by the administrator, never by the
+#                                package
 #   /usr/share/applications, /usr/share/icons/hicolor   menu entries, icons
 # pc writes the report's data file into its Report folder, so the installed
 # folder, which no user may write, is linked into each user's folder file by
@@ -66,10 +69,15 @@ foreach(page pc-start pc-report pc-db)
   pc_install_gzipped(${PC_PACKAGING_DIR}/man/${page}.1 share/man/man1)
 endforeach()
 
-install(FILES ${PC_PACKAGING_DIR}/copyright DESTINATION share/doc/pc)
+install(FILES ${PC_PACKAGING_DIR}/copyright ${PC_SOURCE_DIR}/docs/backup.md DESTINATION share/doc/pc)
 pc_install_gzipped(${PC_PACKAGING_DIR}/changelog share/doc/pc)
 file(GLOB pc_manual CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/docs/manual/*)
 install(FILES ${pc_manual} DESTINATION share/doc/pc/manual)
+
+# No maintainer script enables the timer: backups need the administrator's
+# settings first (docs/backup.md).
+install(FILES ${PC_PACKAGING_DIR}/systemd/pc-backup.service ${PC_PACKAGING_DIR}/systemd/pc-backup.timer
+        DESTINATION lib/systemd/system)
 
 install(FILES ${PC_PACKAGING_DIR}/pc.desktop ${PC_PACKAGING_DIR}/pc-report.desktop
         DESTINATION share/applications)
@@ -100,13 +108,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps (dpkg-dev); what
-# they load at run time it cannot see: the embedded database engine and Qt's
-# platform plugins.
+# they load or start at run time it cannot see: the embedded database engine,
+# Qt's platform plugins, and xdg-open, through which Report opens every
+# finished report in the desktop's program for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins")
-# gbak and gfix, which pcdb's backup, restore and checks run.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server, libreoffice-writer")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins, xdg-utils")
+# gbak and gfix, which pcdb's backup, restore and checks run; the word
+# processor that opens the RTF reports, and prints them (Report hands a
+# document to LibreOffice to print).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-utils, libreoffice-writer")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -37,11 +37,17 @@ field() { dpkg-deb -f "$deb" "$1"; }
 has() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
 [ "$(field Package)" = pc ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
-# The libraries come from dpkg-shlibdeps, the engine and the plugins from us.
+# The libraries come from dpkg-shlibdeps, the rest from us: the engine and the
+# plugins pc loads, and the opener Report hands every report to.
 depends="$(field Depends)"
 for dep in libc6 libqt6core6 libqt6widgets6 libfbclient2 libsodium23 \
-    firebird3.0-server-core qt6-qpa-plugins; do
+    firebird3.0-server-core qt6-qpa-plugins xdg-utils; do
   has "$depends" "$dep" || fail "Depends lacks $dep: $depends"
+done
+# pcdb's backups and checks, and the word processor that opens and prints a report.
+recommends="$(field Recommends)"
+for dep in firebird3.0-utils libreoffice-writer; do
+  has "$recommends" "$dep" || fail "Recommends lacks $dep: $recommends"
 done
 
 # --- Files -----------------------------------------------------------------
@@ -58,7 +64,8 @@ programs=usr/libexec/pc
 commands=(pc-start pc-report pc-db)
 expected=("$programs/pc" "$programs/Report" "$programs/pcdb"
   usr/share/pc/Report/Report
-  usr/share/doc/pc/copyright usr/share/doc/pc/changelog.gz
+  usr/share/doc/pc/copyright usr/share/doc/pc/changelog.gz usr/share/doc/pc/backup.md
+  usr/lib/systemd/system/pc-backup.service usr/lib/systemd/system/pc-backup.timer
   usr/share/applications/pc.desktop usr/share/applications/pc-report.desktop
   usr/share/icons/hicolor/scalable/apps/pc.svg
   usr/share/icons/hicolor/scalable/apps/pc-report.svg)
@@ -159,6 +166,24 @@ lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" 2>&1
   | grep -v 'running with root privileges' | tee "$work/lintian.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log")"
 grep -E '^[EWI]: pc: hardening-' "$work/lintian.log" && fail "lintian finds the programs not hardened"
+
+# --- The backup service --------------------------------------------------------
+units="$root/usr/lib/systemd/system"
+# systemd's own reading of the units: keys, the calendar, the commands.
+if command -v systemd-analyze >/dev/null; then
+  out="$(cd "$units" && systemd-analyze verify --man=no ./pc-backup.timer ./pc-backup.service 2>&1)" \
+    || fail "systemd-analyze verify: $out"
+fi
+pcdb_command="$(sed -n 's/^Environment=PC_PCDB=//p' "$units/pc-backup.service")"
+[ -L "$root$pcdb_command" ] || [ -x "$root$pcdb_command" ] \
+  || fail "pc-backup.service runs $pcdb_command, not in the package"
+# The administrator enables the timer once the settings are made: no script
+# of the package may, and no link in the package does.
+mkdir -p "$work/control"
+dpkg-deb -e "$deb" "$work/control"
+enabling="$(grep -lE 'systemctl|deb-systemd-helper|enable' "$work/control"/*inst "$work/control"/*rm 2>/dev/null)" \
+  && fail "maintainer scripts enable units: $enabling"
+grep -E '\.wants/|^etc/systemd/' "$work/files" && fail "the package enables a unit by a link"
 
 # --- Menu entries ----------------------------------------------------------
 for d in "$root"/usr/share/applications/*.desktop; do
