@@ -82,4 +82,18 @@ void FramedDialog::centreOn(const QRect& area) {
     move(r.topLeft());
 }
 
+void FramedDialog::setCommands(std::function<bool()> apply, std::function<void()> cancel) {
+    m_applyCommand = std::move(apply);
+    m_cancelCommand = std::move(cancel);
+}
+
+void FramedDialog::accept() {
+    if (!m_applyCommand || m_applyCommand()) QDialog::accept();
+}
+
+void FramedDialog::reject() {
+    if (m_cancelCommand) m_cancelCommand();
+    QDialog::reject();
+}
+
 } // namespace users

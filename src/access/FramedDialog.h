@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QFrame;
 class QGridLayout;
 class QLineEdit;
@@ -20,6 +22,10 @@ public:
     QPushButton* applyButton() const { return m_apply; }
     QPushButton* cancelButton() const { return m_cancel; }
 
+public Q_SLOTS:
+    void accept() override; // Enter and the apply button: closes once the command went through
+    void reject() override; // Esc and the cancel button
+
 protected:
     FramedDialog(const QString& title, const QString& objectName, QWidget* parent);
 
@@ -30,8 +36,12 @@ protected:
     void addButtons(const QString& apply, const QString& cancel);
     // Sized to its contents and, given an area, put in the middle of it.
     void centreOn(const QRect& area);
+    // What the two buttons run.
+    void setCommands(std::function<bool()> apply, std::function<void()> cancel);
 
 private:
+    std::function<bool()> m_applyCommand;
+    std::function<void()> m_cancelCommand;
     QFrame* m_frame = nullptr;
     QGridLayout* m_form = nullptr;
     int m_rows = 0;

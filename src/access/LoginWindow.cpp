@@ -17,6 +17,8 @@ LoginWindow::LoginWindow(Login& login, QWidget* parent)
     m_password->setEchoMode(QLineEdit::Password);
     // Stars, whatever the style would draw otherwise.
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    setCommands([this] { return m_presenter.apply(m_login->text(), m_password->text()); },
+                [this] { m_presenter.cancel(); });
     addButtons(Login::applyCaption(), Login::cancelCaption());
 
     m_login->setFocus();
@@ -25,15 +27,6 @@ LoginWindow::LoginWindow(Login& login, QWidget* parent)
 void LoginWindow::centre() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     centreOn(screen ? screen->availableGeometry() : QRect());
-}
-
-void LoginWindow::accept() {
-    if (m_presenter.apply(m_login->text(), m_password->text())) QDialog::accept();
-}
-
-void LoginWindow::reject() {
-    m_presenter.cancel();
-    QDialog::reject();
 }
 
 LoginOutcome runLoginWindow(app::Services& services, const BuiltinAccount& builtin, QWidget* parent) {

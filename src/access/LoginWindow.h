@@ -18,10 +18,6 @@ public:
 
     void centre();
 
-public Q_SLOTS:
-    void accept() override; // Enter and "Применить"
-    void reject() override; // Esc and "Отменить"
-
 private:
     Login& m_presenter;
     QLineEdit* m_login = nullptr;

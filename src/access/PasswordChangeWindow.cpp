@@ -22,6 +22,8 @@ PasswordChangeWindow::PasswordChangeWindow(PasswordChange& change, QWidget* pare
     m_current = field(PasswordChange::currentCaption(), QStringLiteral("edCurrent"));
     m_new = field(PasswordChange::newCaption(), QStringLiteral("edNew"));
     m_confirmation = field(PasswordChange::confirmationCaption(), QStringLiteral("edConfirm"));
+    setCommands([this] { return m_presenter.apply(m_current->text(), m_new->text(), m_confirmation->text()); },
+                [this] { m_presenter.cancel(); });
     addButtons(PasswordChange::applyCaption(), PasswordChange::cancelCaption());
 
     m_current->setFocus();
@@ -34,15 +36,6 @@ void PasswordChangeWindow::centre() {
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     centreOn(area);
-}
-
-void PasswordChangeWindow::accept() {
-    if (m_presenter.apply(m_current->text(), m_new->text(), m_confirmation->text())) QDialog::accept();
-}
-
-void PasswordChangeWindow::reject() {
-    m_presenter.cancel();
-    QDialog::reject();
 }
 
 void runPasswordChange(app::Services& services, QWidget* parent) {

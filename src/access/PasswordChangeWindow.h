@@ -20,10 +20,6 @@ public:
 
     void centre();
 
-public Q_SLOTS:
-    void accept() override; // Enter and "Применить"
-    void reject() override; // Esc and "Отменить"
-
 private:
     PasswordChange& m_presenter;
     QLineEdit* m_current = nullptr;
