@@ -1,6 +1,7 @@
 #include "ReportSettingsEditor.h"
 
 #include "app/Messages.h"
+#include "core/RowEditing.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +42,16 @@ bool ReportSettingsEditor::save() {
 
 void ReportSettingsEditor::cancel() {
     m_text = {m_settings.firmName, m_settings.otdel, m_settings.boss, m_settings.tel};
+}
+
+bool ReportSettingsEditor::setText(Field field, const QString& text) {
+    const core::RefusedText refused = core::refusedCharacters(text);
+    if (!refused.isEmpty()) {
+        app::show(m_dialogs, core::refusalMessage(refused));
+        return false;
+    }
+    m_text[field] = text;
+    return true;
 }
 
 } // namespace reporting

@@ -29,7 +29,10 @@ public:
                          QString baseName = QStringLiteral("PCReport"));
 
     const QString& text(Field field) const { return m_text[field]; }
-    void setText(Field field, const QString& text) { m_text[field] = text; }
+    // Text a report heading cannot hold (control characters, what
+    // Windows-1251 lacks) is refused with a message: false, and the field
+    // keeps its text.
+    bool setText(Field field, const QString& text);
 
     // "Сохранить": an emptied organisation, department or head keeps its
     // setting; the contact is taken even when empty. The window stays open.

@@ -66,8 +66,9 @@ ReportSettingsWindow::ReportSettingsWindow(ReportSettingsEditor& editor, QWidget
         line->setObjectName(fields[i].name);
         label->setBuddy(line);
         const auto field = ReportSettingsEditor::Field(i);
-        connect(line, &QLineEdit::textChanged, this,
-                [this, field](const QString& text) { m_editor.setText(field, text); });
+        connect(line, &QLineEdit::textChanged, this, [this, field, line](const QString& text) {
+            if (!m_editor.setText(field, text)) line->setText(m_editor.text(field));
+        });
         layout->addWidget(label);
         layout->addWidget(line);
         m_edits[size_t(i)] = line;

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void save_data();
     void save();
     void saveKeepsTheRestOfTheFile();
+    void textTheFileCannotHold_data();
+    void textTheFileCannotHold();
     void cancelShowsTheSettingsAgain();
     void unwritableFile();
     void savedValuesReachTheNextPrintout();
@@ -139,6 +141,32 @@ void PrintSettingsTest::saveKeepsTheRestOfTheFile() {
     QCOMPARE(readFile(d.path()), crlf({"; settings of the printouts", "[Report]", "FirmName=Фирма", "Otdel=Отдел",
                                        "Boss=Начальник", "Tel=555", "PrnProgram=Report.exe", "PrnReport=PrnInfo.rtf",
                                        "Extra=1", "", "[Database]", "Path=/data/pc.fdb"}));
+}
+
+void PrintSettingsTest::textTheFileCannotHold_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("plain") << "ООО «Бета»" << true;
+    QTest::newRow("emoji") << QString("Бета \U0001F600") << false;
+    QTest::newRow("line break") << "Бета\nГамма" << false;
+}
+
+// The file keeps Windows-1251 and one value a line: what it cannot hold is
+// refused as it is typed, never saved as "?" or as a broken line.
+void PrintSettingsTest::textTheFileCannotHold() {
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    Desk d;
+    ReportSettings settings = someSettings;
+    ReportSettingsEditor editor(d.dialogs, settings, d.dir.path());
+
+    QCOMPARE(editor.setText(ReportSettingsEditor::FirmName, typed), taken);
+    QCOMPARE(editor.text(ReportSettingsEditor::FirmName), taken ? typed : QString("Фирма"));
+    QCOMPARE(d.dialogs.messages.size(), taken ? 0 : 1);
+    QVERIFY(editor.save());
+    ReportSettings reread;
+    QVERIFY(reporting::ReadReportSettings(d.dialogs, "PCReport", reread, d.dir.path()));
+    QCOMPARE(reread.firmName, taken ? typed : QString("Фирма"));
 }
 
 void PrintSettingsTest::cancelShowsTheSettingsAgain() {
