@@ -72,7 +72,9 @@ endforeach()
 install(FILES ${PC_PACKAGING_DIR}/copyright ${PC_SOURCE_DIR}/docs/backup.md DESTINATION share/doc/pc)
 pc_install_gzipped(${PC_PACKAGING_DIR}/changelog share/doc/pc)
 file(GLOB pc_manual CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/docs/manual/*)
-install(FILES ${pc_manual} DESTINATION share/doc/pc/manual)
+# The manual's pages show the screenshots by their bare names.
+file(GLOB pc_manual_screenshots CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/docs/screenshots/*.png)
+install(FILES ${pc_manual} ${pc_manual_screenshots} DESTINATION share/doc/pc/manual)
 
 # No maintainer script enables the timer: backups need the administrator's
 # settings first (docs/backup.md).

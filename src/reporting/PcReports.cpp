@@ -168,6 +168,7 @@ private:
     Composition card(int pc);
     QHash<int, Composition> compositions(const QSet<int>& pcs);
     void items(const QList<Item>& list, int level);
+    void devicesHeading(const QList<Item>& devices, int level);
     void noComponents(const PcRow& pc);
 
     const ReportContext& m_context;
@@ -250,6 +251,15 @@ void Run::items(const QList<Item>& list, int level) {
     }
 }
 
+// The line that heads the attached devices, in a section of its own, so that
+// the template shows the heading only above devices that are there.
+void Run::devicesHeading(const QList<Item>& devices, int level) {
+    if (devices.isEmpty()) return;
+    m_file.beginLine(level);
+    m_file.field(u"devices", u"Подключенные устройства");
+    m_file.endLine();
+}
+
 void Run::noComponents(const PcRow& pc) {
     const QString text = m_report == PcReport::FullList
                              ? u"У компьютера с № "_s + pc.values[0] + u"нет данных о комплектующих !"_s
@@ -310,6 +320,7 @@ bool Run::operator()(int rememberedPc, const PcFilter& filter) {
             if (c.parts.isEmpty()) noComponents(pc);
             items(c.parts, 1);
             m_file.comment(u"Переферия");
+            devicesHeading(c.devices, 2);
             items(c.devices, 1);
         } else {
             QHash<int, Composition> all;
@@ -330,6 +341,7 @@ bool Run::operator()(int rememberedPc, const PcFilter& filter) {
                 if (c.parts.isEmpty()) noComponents(pc);
                 items(c.parts, 2);
                 if (m_report == PcReport::FullList) m_file.comment(u"Переферия");
+                devicesHeading(c.devices, 3);
                 items(c.devices, 2);
             }
         }

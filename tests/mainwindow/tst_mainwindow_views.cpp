@@ -17,11 +17,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -92,6 +95,7 @@ private Q_SLOTS:
     void loginWindow();
     void aboutBox();
     void helpWindow();
+    void manualHoldsTogether();
 };
 
 void MainWindowViewsTest::mainWindow() {
@@ -234,6 +238,32 @@ void MainWindowViewsTest::helpWindow() {
     help.browser()->setSource(QUrl("login.html"));
     QCOMPARE(help.browser()->documentTitle(), QString("Вход в программу"));
     QVERIFY(help.browser()->toPlainText().contains("Не верная комбинация Логин/Пароль"));
+}
+
+// Every page of the built-in manual is listed in the contents, and every
+// page, picture and style sheet a page names is in the resources: one left out
+// of manual.qrc shows as a dead link or an empty frame only in the program.
+void MainWindowViewsTest::manualHoldsTogether() {
+    mainwindow::HelpWindow help; // registers the resources
+    const QDir folder(":/manual");
+    const QStringList pages = folder.entryList({"*.html"}, QDir::Files);
+    QVERIFY(pages.size() > 3);
+    QFile contents(":/manual/index.html");
+    QVERIFY(contents.open(QIODevice::ReadOnly));
+    const QString index = QString::fromUtf8(contents.readAll());
+    const QRegularExpression reference(R"#((?:href|src)="([^"#:]+)(?:#[^"]*)?")#");
+    for (const QString& page : pages) {
+        if (page != "index.html") QVERIFY2(index.contains("href=\"" + page + "\""), qPrintable(page));
+        QFile file(folder.filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        for (auto it = reference.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(QFile::exists(folder.filePath(target)), qPrintable(page + " names " + target));
+        }
+        help.browser()->setSource(QUrl(page));
+        QVERIFY2(!help.browser()->documentTitle().isEmpty(), qPrintable(page));
+    }
 }
 
 QTEST_MAIN(MainWindowViewsTest)

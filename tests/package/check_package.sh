@@ -72,6 +72,7 @@ expected=("$programs/pc" "$programs/Report" "$programs/pcdb"
 for c in "${commands[@]}"; do expected+=("usr/bin/$c" "usr/share/man/man1/$c.1.gz"); done
 for t in "$source"/templates/*.rtf; do expected+=("usr/share/pc/Report/$(basename "$t")"); done
 for m in "$source"/docs/manual/*; do expected+=("usr/share/doc/pc/manual/$(basename "$m")"); done
+for m in "$source"/docs/screenshots/*.png; do expected+=("usr/share/doc/pc/manual/$(basename "$m")"); done
 for f in "${expected[@]}"; do
   grep -qxF "$f" "$work/files" || fail "missing $f"
 done

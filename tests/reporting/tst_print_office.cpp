@@ -49,6 +49,11 @@ QString fields(int level, const QStringList& tags, const QString& row) {
     return line;
 }
 
+// The line that heads a PC's attached devices.
+QString devicesHeading(int level) {
+    return QString("|%1:devices:Подключенные устройства").arg(level);
+}
+
 QString cells(int count, const QString& row) {
     QStringList values;
     for (int i = 1; i <= count; ++i) values << QString("%1C%2").arg(row).arg(i);
@@ -83,23 +88,24 @@ std::map<QString, Expected> templateCases() {
     Expected card;
     card.data = headerData("Компьютер и комплектующие", "PC-7");
     for (const QString& tag : pcTags) card.data << "|0:" + tag + ":" + tag.toUpper();
-    card.data << fields(1, componentTags, "A") << "#Переферия" << fields(1, componentTags, "B");
-    card.lines = headerBlock("Компьютер и комплектующие", {}) << "Компьютер № IDPC"
-                                                              << "Тип NAMETYPE"
-                                                              << "Цех (отдел) CEH"
-                                                              << "Участок (группа) UCH"
-                                                              << "Корпус NAMEBL"
-                                                              << "Помещение ROOM" << cells(3, "A") << cells(3, "B");
+    card.data << fields(1, componentTags, "A") << "#Переферия" << devicesHeading(2) << fields(1, componentTags, "B");
+    card.lines = headerBlock("Компьютер и комплектующие", {})
+                 << "Компьютер № IDPC"
+                 << "Тип NAMETYPE"
+                 << "Цех (отдел) CEH"
+                 << "Участок (группа) UCH"
+                 << "Корпус NAMEBL"
+                 << "Помещение ROOM" << cells(3, "A") << "Подключенные устройства" << cells(3, "B");
     cases["pcpic.rtf"] = card;
 
     Expected all;
     all.data = headerData("Перечень компьютеров и комплектующих", {})
-               << fields(1, pcTags, "P") << fields(2, componentTags, "A") << fields(2, componentTags, "B")
-               << fields(1, pcTags, "Q") << fields(2, componentTags, "C");
+               << fields(1, pcTags, "P") << fields(2, componentTags, "A") << devicesHeading(3)
+               << fields(2, componentTags, "B") << fields(1, pcTags, "Q") << fields(2, componentTags, "C");
     all.lines = headerBlock("Перечень компьютеров и комплектующих", {})
                 << "ПК № PC1, PC2; цех: PC3; участок: PC4; корпус: PC5; помещение: PC6" << cells(3, "A")
-                << cells(3, "B") << "ПК № QC1, QC2; цех: QC3; участок: QC4; корпус: QC5; помещение: QC6"
-                << cells(3, "C");
+                << "Подключенные устройства" << cells(3, "B")
+                << "ПК № QC1, QC2; цех: QC3; участок: QC4; корпус: QC5; помещение: QC6" << cells(3, "C");
     cases["allpcpic.rtf"] = all;
 
     Expected placement;
@@ -212,15 +218,19 @@ void PrintOfficeTest::templatesHoldTheirFields_data() {
     QTest::addColumn<QStringList>("level1");
     QTest::addColumn<QStringList>("level2");
     QTest::addColumn<QStringList>("header"); // besides the common header fields
+    QTest::addColumn<QStringList>("level3");
 
     for (const reporting::PrintDefinition& d : reporting::printDefinitions()) {
         QStringList tags;
         for (const reporting::PrintColumn& c : d.columns) tags << c.tag;
-        QTest::newRow(qPrintable(d.templateName)) << d.templateName << tags << QStringList{} << QStringList{"tema"};
+        QTest::newRow(qPrintable(d.templateName))
+            << d.templateName << tags << QStringList{} << QStringList{"tema"} << QStringList{};
     }
-    QTest::newRow("pcpic.rtf") << "pcpic.rtf" << componentTags << QStringList{} << pcTags;
-    QTest::newRow("allpcpic.rtf") << "allpcpic.rtf" << pcTags << componentTags << QStringList{};
-    QTest::newRow("perpcpic.rtf") << "perpcpic.rtf" << pcTags + QStringList{"primech"} << QStringList{}
+    // The heading of the attached devices follows the components' section.
+    QTest::newRow("pcpic.rtf") << "pcpic.rtf" << componentTags << QStringList{"devices"} << pcTags << QStringList{};
+    QTest::newRow("allpcpic.rtf") << "allpcpic.rtf" << pcTags << componentTags << QStringList{}
+                                  << QStringList{"devices"};
+    QTest::newRow("perpcpic.rtf") << "perpcpic.rtf" << pcTags + QStringList{"primech"} << QStringList{} << QStringList{}
                                   << QStringList{};
 }
 
@@ -231,6 +241,7 @@ void PrintOfficeTest::templatesHoldTheirFields() {
     QFETCH(QStringList, level1);
     QFETCH(QStringList, level2);
     QFETCH(QStringList, header);
+    QFETCH(QStringList, level3);
     const QByteArray text = readFile(templatesFolder() + "/" + templateName);
     QVERIFY2(text.startsWith("{\\rtf"), qPrintable(templateName));
     QCOMPARE(unbalancedAt(text), -1);
@@ -251,6 +262,12 @@ void PrintOfficeTest::templatesHoldTheirFields() {
     for (const QString& tag : level2) {
         const qsizetype at = text.indexOf(("#" + tag + "#").toLatin1(), detail);
         QVERIFY2(at > detail && at < second, qPrintable(tag));
+    }
+    const qsizetype third = text.indexOf("#D3#");
+    QCOMPARE(third >= 0, !level3.isEmpty());
+    for (const QString& tag : level3) {
+        const qsizetype at = text.indexOf(("#" + tag + "#").toLatin1(), third);
+        QVERIFY2(at > third && at > detail && at < second, qPrintable(tag));
     }
 }
 

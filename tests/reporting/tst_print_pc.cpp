@@ -69,8 +69,14 @@ QStringList pc1Parts(int level) {
     return {item(level, "Оперативная память", "MEM-1", "DIMM 128"),
             item(level, "Процессор", "CPU-1", "Pentium III 800Мгц [Slot 1]")};
 }
+// The heading of the attached devices has the level after the components':
+// 2 in the card, 3 in the lists.
+QString devicesHeading(int level) {
+    return QString("|%1:devices:Подключенные устройства").arg(level == 1 ? 2 : 3);
+}
+
 QStringList pc1Devices(int level) {
-    return {item(level, "Монитор", "MON-1", ""), item(level, "Принтер", "PR-1", "HP LaserJet")};
+    return {devicesHeading(level), item(level, "Монитор", "MON-1", ""), item(level, "Принтер", "PR-1", "HP LaserJet")};
 }
 
 const QString waitSelection = "      Формирование отчёта может занять                           несколько минут !";
@@ -126,6 +132,7 @@ void PrintPcTest::dataFile_data() {
                            "|0:room:",
                            item(1, "Процессор", "CPU-2", "Celeron"),
                            "#Переферия",
+                           devicesHeading(1),
                            item(1, "Клавиатура", "KB-2", "Genius")}
         << QList<Message>{} << ""
         << "pcpic.rtf";
@@ -144,12 +151,14 @@ void PrintPcTest::dataFile_data() {
     QTest::newRow("selection: every PC, no comment between parts and devices")
         << int(PcReport::Selection) << 1 << int(PcFilter::All) << "Склад"
         << selection + QStringList{pc1()} + pc1Parts(2) + pc1Devices(2) +
-               QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), item(2, "Клавиатура", "KB-2", "Genius"), pc3}
+               QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), devicesHeading(2),
+                           item(2, "Клавиатура", "KB-2", "Genius"), pc3}
         << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
-    QTest::newRow("selection: by department") << int(PcReport::Selection) << 1 << int(PcFilter::Department) << "Склад"
-                                              << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"),
-                                                                         item(2, "Клавиатура", "KB-2", "Genius")}
-                                              << QList<Message>{} << waitSelection << "allpcpic.rtf";
+    QTest::newRow("selection: by department")
+        << int(PcReport::Selection) << 1 << int(PcFilter::Department) << "Склад"
+        << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), devicesHeading(2),
+                                   item(2, "Клавиатура", "KB-2", "Genius")}
+        << QList<Message>{} << waitSelection << "allpcpic.rtf";
     QTest::newRow("selection: by a department taken from a PC without one")
         << int(PcReport::Selection) << 1 << int(PcFilter::Department) << "" << selection + QStringList{pc3}
         << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
@@ -159,8 +168,8 @@ void PrintPcTest::dataFile_data() {
         << "allpcpic.rtf";
     QTest::newRow("selection: by building taken from a PC without one")
         << int(PcReport::Selection) << 1 << int(PcFilter::Building) << ""
-        << selection +
-               QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), item(2, "Клавиатура", "KB-2", "Genius"), pc3}
+        << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), devicesHeading(2),
+                                   item(2, "Клавиатура", "KB-2", "Genius"), pc3}
         << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
 
     QTest::newRow("placement: comments inside the header, no components")
@@ -190,9 +199,13 @@ void PrintPcTest::dataFile_data() {
         << header("Отчёт: Перечень компьютеров и комплектующих", "Выборка комплектующих за 5 Марта 2004г.",
                   "Перечень компьютеров и комплектующих") +
                QStringList{pc1()} + pc1Parts(2) + QStringList{"#Переферия"} + pc1Devices(2) +
-               QStringList{pc2,          item(2, "Процессор", "CPU-2", "Celeron"),
-                           "#Переферия", item(2, "Клавиатура", "KB-2", "Genius"),
-                           pc3,          "#Переферия"}
+               QStringList{pc2,
+                           item(2, "Процессор", "CPU-2", "Celeron"),
+                           "#Переферия",
+                           devicesHeading(2),
+                           item(2, "Клавиатура", "KB-2", "Genius"),
+                           pc3,
+                           "#Переферия"}
         << QList<Message>{warning("У компьютера с № PC-003нет данных о комплектующих !")} << waitFull << "allpcpic.rtf";
     // Processor, monitor, UPS and printer only, in the order of the snapshot.
     QTest::newRow("short list") << int(PcReport::ShortList) << 1 << 0 << ""
