@@ -177,6 +177,7 @@ DemoSummary fillDemo(db::Database& database, const DemoOptions& options) {
     summary.pcs = counts.pcs;
     summary.components = counts.components;
     summary.archiveRows = counts.archiveRows;
+    summary.network = counts.network;
     return summary;
 }
 

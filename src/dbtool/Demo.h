@@ -2,6 +2,8 @@
 // Demo data for a new database: a small, realistic inventory by default, or
 // a large one for benchmarks, with a few users of every rights level.
 
+#include "DemoNetwork.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +36,7 @@ struct DemoSummary {
     int pcs = 0;
     int components = 0;
     qint64 archiveRows = 0;
+    NetworkCounts network;
     std::vector<DemoLogin> logins; // the passwords this run has set
 };
 

@@ -178,6 +178,8 @@ public:
         }
         laterChanges();
         writeCurrentRows();
+        m_counts.network = generateNetwork(m_in, m_size.pcs, m_random, m_sink);
+        m_counts.rows += m_counts.network.rows;
         return m_counts;
     }
 

@@ -5,6 +5,7 @@
 // count the keys every sequence must give, once to write.
 
 #include "DemoKinds.h"
+#include "DemoNetwork.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,7 @@ struct InventoryCounts {
     qint64 rows = 0;              // every insert
     std::map<int, int> installed; // per kind
     std::map<int, int> free;      // per kind
+    NetworkCounts network;
 };
 
 InventoryCounts generateInventory(const InventoryInput& input, const InventorySize& size, RowSink& sink);

@@ -119,8 +119,10 @@ int runDemo(const CommandLine& cl) {
     const DemoSummary s = fillDemo(database, options);
     database.disconnect();
 
-    out() << "Demo data: " << s.pcs << " PCs, " << s.components << " components, " << s.archiveRows
-          << " archive rows.\n";
+    const NetworkCounts& n = s.network;
+    out() << "Demo data: " << s.pcs << " PCs, " << s.components << " components, " << s.archiveRows << " archive rows, "
+          << n.housedHubs + n.standaloneHubs << " hubs and " << n.housedConverters + n.standaloneConverters
+          << " media converters, " << n.hubHousings + n.converterHousings << " housings.\n";
     if (!s.logins.empty()) {
         out() << "Logins (the passwords are shown only now; any letter case is accepted):\n";
         for (const DemoLogin& l : s.logins) {

@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,6 +101,20 @@ void drawBars(QChartView* view, const QList<Statistics::Bar>& bars, const QColor
     series->attachAxis(values);
 }
 
+// Qt Charts gives each label of a category axis on the left the height of
+// its row less twice the label padding, and draws "..." for a taller text:
+// a crowded axis names no bar at all. So a chart shows as many bars as its
+// plot area has rows of that height for, the axis' rows being one more than
+// its bars.
+int barsThatFit(const QChart* chart) {
+    const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+    const QFont font = axes.isEmpty() ? chart->font() : axes.first()->labelsFont();
+    constexpr qreal padding = 4;
+    const qreal row = QFontMetricsF(font).height() + 2 * padding + 1;
+    const int rows = int(chart->plotArea().height() / row);
+    return std::clamp(rows - 1, 1, StatisticsWindow::kChartBars);
+}
+
 QLineEdit* numberField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
@@ -135,6 +150,13 @@ StatisticsWindow::StatisticsWindow(Statistics& statistics, QWidget* parent)
     m_stateGrid = countGrid(statistics.states(), this);
     m_modelChart = chartView(u"По моделям"_s, this);
     m_stateChart = chartView(u"По состояниям"_s, this);
+    m_models = {m_modelChart, {}, QColor(70, 120, 190)};
+    m_states = {m_stateChart, {}, QColor(90, 160, 100)};
+    // The plot area is known once the chart is laid out; the bars follow it
+    // when the window is shown or resized.
+    for (Chart* chart : {&m_models, &m_states})
+        connect(
+            chart->view->chart(), &QChart::plotAreaChanged, this, [this, chart] { fit(*chart); }, Qt::QueuedConnection);
 
     auto* counts = new QGridLayout;
     counts->setContentsMargins(8, 6, 8, 0);
@@ -188,8 +210,21 @@ void StatisticsWindow::showCounts() {
     m_inUse->setText(QString::number(m_statistics.inUse()));
     m_notInUse->setText(QString::number(m_statistics.notInUse()));
     m_total->setText(QString::number(m_statistics.total()));
-    drawBars(m_modelChart, Statistics::chartBars(m_statistics.modelCounts(), kChartBars), QColor(70, 120, 190));
-    drawBars(m_stateChart, Statistics::chartBars(m_statistics.stateCounts(), kChartBars), QColor(90, 160, 100));
+    m_models.counts = m_statistics.modelCounts();
+    m_states.counts = m_statistics.stateCounts();
+    for (Chart* chart : {&m_models, &m_states}) {
+        chart->bars = 0;
+        fit(*chart);
+    }
+}
+
+void StatisticsWindow::fit(Chart& chart) {
+    // Before the first layout the plot area is empty: all bars, till it is known.
+    const QChart* c = chart.view->chart();
+    const int bars = c->plotArea().isEmpty() ? kChartBars : barsThatFit(c);
+    if (bars == chart.bars) return;
+    chart.bars = bars;
+    drawBars(chart.view, Statistics::chartBars(chart.counts, bars), chart.colour);
 }
 
 void StatisticsWindow::reject() {

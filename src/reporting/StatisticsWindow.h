@@ -5,6 +5,7 @@
 
 #include "Statistics.h"
 
+#include <QColor>
 #include <QDialog>
 
 class QAction;
@@ -35,7 +36,8 @@ public:
     QLineEdit* totalField() const { return m_total; }
     QAction* exitAction() const { return m_exit; }
 
-    // Bars a chart shows at most; the rest is summed in the last bar.
+    // Bars a chart shows at most, fewer when its height cannot name them
+    // all; the rest is summed in the last bar.
     static constexpr int kChartBars = 12;
 
 public Q_SLOTS:
@@ -45,9 +47,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // A chart with the counts it draws and the bars it has room for.
+    struct Chart {
+        QChartView* view = nullptr;
+        QList<Statistics::Bar> counts;
+        QColor colour;
+        int bars = 0;
+    };
+
     void showCounts();
+    void fit(Chart& chart);
 
     Statistics& m_statistics;
+    Chart m_models;
+    Chart m_states;
     QTableView* m_modelGrid = nullptr;
     QTableView* m_stateGrid = nullptr;
     QChartView* m_modelChart = nullptr;

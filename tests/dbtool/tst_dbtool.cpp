@@ -2,6 +2,7 @@
 // passwords, and the demo data against the rules of the archive.
 
 #include "dbtool/Demo.h"
+#include "dbtool/DemoInventory.h"
 #include "dbtool/DemoKinds.h"
 #include "dbtool/Tool.h"
 
@@ -91,6 +92,37 @@ QString printedPassword(const QString& out, const QString& login) {
     return line.match(out).captured(1);
 }
 
+// The network rows of a generator run, by housing: its places and the
+// modules in it; the standalone modules by table.
+class NetworkSink : public RowSink {
+public:
+    struct Housing {
+        int places = 0;
+        int modules = 0;
+    };
+
+    int nextKey(const QString& sequence) override { return ++m_keys[sequence]; }
+    void insert(const TableShape& table, const QVariantList& values) override {
+        const auto value = [&](const char* column) { return values.value(table.columns.indexOf(column)).toInt(); };
+        if (table.table.endsWith("BOX")) {
+            housings[{table.table, value("ID")}].places = value("NMODUL");
+        } else if (table.table == "SPSWITCH" || table.table == "SPNMCONVERTOR") {
+            if (const int box = value("IDBOX")) // the housing was written before its modules
+                ++housings[{table.table + "BOX", box}].modules;
+            else
+                ++standalone[table.table];
+            ++modules[table.table];
+        }
+    }
+
+    QMap<std::pair<QString, int>, Housing> housings;
+    QMap<QString, int> modules;
+    QMap<QString, int> standalone;
+
+private:
+    QMap<QString, int> m_keys;
+};
+
 } // namespace
 
 class DbToolTest : public QObject {
@@ -128,6 +160,9 @@ private Q_SLOTS:
     void demoPartsFitTheirBoard_data();
     void demoPartsFitTheirBoard();
     void demoRefusesFilledDatabase();
+    void demoNetworkEquipment();
+    void demoNetworkScales_data();
+    void demoNetworkScales();
     void demoThroughTheProgram();
 
 private:
@@ -624,7 +659,9 @@ void DbToolTest::demoIsDeterministicAndSized() {
     auto fingerprint = [](db::Database& d) {
         QCryptographicHash h(QCryptographicHash::Sha256);
         for (const QString sql : {"select * from ARHIVKPK order by ID", "select * from ARHIVPK1 order by ID",
-                                  "select * from SPCPU order by ID", "select * from SPPC order by ID"})
+                                  "select * from SPCPU order by ID", "select * from SPPC order by ID",
+                                  "select * from SPSWITCHBOX order by ID", "select * from SPSWITCH order by ID",
+                                  "select * from SPNMCONVERTOR order by ID"})
             for (const auto& r : select(d, sql))
                 for (const QVariant& v : r) h.addData(QByteArray(v.toString().toUtf8() + '\x1f'));
         return h.result();
@@ -763,6 +800,85 @@ void DbToolTest::demoRefusesFilledDatabase() {
     const int rows = m_demo->count("ARHIVKPK");
     QVERIFY_THROWS_EXCEPTION(Failure, fillDemo(m_demo->database, DemoOptions{}));
     QCOMPARE(m_demo->count("ARHIVKPK"), rows);
+}
+
+// Hubs and media converters, in housings and standing alone, as the
+// network lists and their housings show them.
+void DbToolTest::demoNetworkEquipment() {
+    const NetworkCounts& n = m_summary.network;
+    QCOMPARE(m_demo->count("SPSWITCHBOX"), n.hubHousings);
+    QCOMPARE(m_demo->count("SPNMCONVERTORBOX"), n.converterHousings);
+    QCOMPARE(m_demo->count("SPSWITCH", "IDBOX <> 0"), n.housedHubs);
+    QCOMPARE(m_demo->count("SPSWITCH", "IDBOX = 0"), n.standaloneHubs);
+    QCOMPARE(m_demo->count("SPNMCONVERTOR", "IDBOX <> 0"), n.housedConverters);
+    QCOMPARE(m_demo->count("SPNMCONVERTOR", "IDBOX = 0"), n.standaloneConverters);
+    for (const int count : {n.hubHousings, n.converterHousings, n.housedHubs, n.standaloneHubs, n.housedConverters,
+                            n.standaloneConverters})
+        QVERIFY(count > 0);
+
+    for (const QString t : {"SPSWITCH", "SPNMCONVERTOR"}) {
+        const QString modules = "(select count(*) from " + t + " m where m.IDBOX = b.ID)";
+        QCOMPARE(m_demo->count(t, "IDBOX is null or IDSTATUS is null or IDSPEED is null or NPORT is null"), 0);
+        QCOMPARE(
+            m_demo->count(t, "IDBOX <> 0 and not exists (select 1 from " + t + "BOX b where b.ID = " + t + ".IDBOX)"),
+            0);
+        QCOMPARE(m_demo->count(t + "BOX b", "NMODUL is null or " + modules + " = 0 or " + modules + " > NMODUL"), 0);
+    }
+    // One housing exactly full, whose next module the capacity check refuses.
+    QCOMPARE(
+        m_demo->count("SPSWITCHBOX b", "NMODUL = (select count(*) from SPSWITCH m where m.IDBOX = b.ID)") +
+            m_demo->count("SPNMCONVERTORBOX b", "NMODUL = (select count(*) from SPNMCONVERTOR m where m.IDBOX = b.ID)"),
+        1);
+}
+
+// The network grows with the PCs: a few of everything in a small demo,
+// about a hub for every five to ten PCs in a large one; one housing full.
+void DbToolTest::demoNetworkScales_data() {
+    QTest::addColumn<int>("pcs");
+    QTest::addColumn<int>("minHubs");
+    QTest::addColumn<int>("maxHubs");
+    QTest::addColumn<int>("minConverters");
+    QTest::addColumn<int>("maxConverters");
+    QTest::newRow("one PC") << 1 << 5 << 20 << 3 << 20;
+    QTest::newRow("the usual demo") << 30 << 5 << 20 << 3 << 20;
+    QTest::newRow("a thousand PCs") << 1000 << 100 << 200 << 25 << 100;
+}
+
+void DbToolTest::demoNetworkScales() {
+    QFETCH(int, pcs);
+    QFETCH(int, minHubs);
+    QFETCH(int, maxHubs);
+    QFETCH(int, minConverters);
+    QFETCH(int, maxConverters);
+    InventoryInput input;
+    {
+        db::Transaction tx(m_demo->database, db::TxMode::ReadCommittedRecVersionNoWait);
+        input.refs.load(tx);
+    }
+    for (const auto& r : select(m_demo->database, "select IDSTATE, STATE from STATUS order by IDSTATE"))
+        input.states.push_back({r[0].toInt(), r[1].toString()});
+    input.catalogueUser = "ADMIN";
+    NetworkSink sink;
+    generateInventory(input, InventorySize{.pcs = pcs}, sink);
+
+    QVERIFY2(sink.modules["SPSWITCH"] >= minHubs && sink.modules["SPSWITCH"] <= maxHubs,
+             qPrintable(QString::number(sink.modules["SPSWITCH"]) + " hubs"));
+    QVERIFY2(sink.modules["SPNMCONVERTOR"] >= minConverters && sink.modules["SPNMCONVERTOR"] <= maxConverters,
+             qPrintable(QString::number(sink.modules["SPNMCONVERTOR"]) + " converters"));
+    QVERIFY(sink.standalone["SPSWITCH"] > 0);
+    QVERIFY(sink.standalone["SPNMCONVERTOR"] > 0);
+    int full = 0;
+    QSet<QString> housed;
+    for (auto it = sink.housings.cbegin(); it != sink.housings.cend(); ++it) {
+        QVERIFY2(
+            it->modules > 0 && it->modules <= it->places,
+            qPrintable(
+                QString("%1 %2: %3 of %4").arg(it.key().first).arg(it.key().second).arg(it->modules).arg(it->places)));
+        full += it->modules == it->places;
+        housed << it.key().first;
+    }
+    QCOMPARE(full, 1);
+    QCOMPARE(housed, QSet<QString>({"SPSWITCHBOX", "SPNMCONVERTORBOX"}));
 }
 
 void DbToolTest::demoThroughTheProgram() {

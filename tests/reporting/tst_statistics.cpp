@@ -164,12 +164,46 @@ private Q_SLOTS:
         QTest::newRow("exactly the limit")
             << counts << 5 << QList<Bar>{{"B", 5}, {"D", 5}, {"(не указано)", 2}, {"A", 1}, {"E", 1}};
         QTest::newRow("nothing counted") << QList<Bar>{} << 3 << QList<Bar>{};
+        QTest::newRow("room for one bar: all in the rest") << counts << 1 << QList<Bar>{{"Остальные", 14}};
     }
     void chartBars() {
         QFETCH(QList<Bar>, counts);
         QFETCH(int, limit);
         QFETCH(QList<Bar>, bars);
         QCOMPARE(Statistics::chartBars(counts, limit), bars);
+    }
+
+    // A long list of models: the largest keep their own bars, whichever
+    // place they had in the list, and all bars add up to its count.
+    void chartBarsOfManyModels_data() {
+        QTest::addColumn<int>("models");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("30 models in 4 bars") << 30 << 4;
+        QTest::newRow("300 models in 12 bars") << 300 << 12;
+        QTest::newRow("300 models in 3 bars") << 300 << 3;
+    }
+    void chartBarsOfManyModels() {
+        QFETCH(int, models);
+        QFETCH(int, limit);
+        QList<Bar> counts;
+        int total = 0;
+        for (int i = 0; i < models; ++i) {
+            // Every seventh model is a big one, spread over the list.
+            const int count = i % 7 == 3 ? 100 + i : 1 + i % 5;
+            counts.append({QString("Model %1").arg(i), count});
+            total += count;
+        }
+        const QList<Bar> bars = Statistics::chartBars(counts, limit);
+        QCOMPARE(bars.size(), limit);
+        QCOMPARE(bars.last().label, Statistics::restLabel());
+        int shown = 0;
+        for (const Bar& bar : bars) shown += bar.count;
+        QCOMPARE(shown, total);
+        // The largest of the big ones, largest first.
+        for (int i = 0; i < limit - 1; ++i) {
+            const int model = 3 + 7 * ((models - 4) / 7 - i);
+            QCOMPARE(bars[i], Bar({QString("Model %1").arg(model), 100 + model}));
+        }
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -35,6 +37,26 @@ QStringList barsOf(QChartView* view) {
     QStringList shown;
     for (int i = set->count() - 1; i >= 0; --i) shown << labels.value(i) + ": " + QString::number(int(set->at(i)));
     return shown;
+}
+
+// The texts of a chart as drawn, titles and axis labels alike.
+QStringList textsOf(QChartView* view) {
+    QStringList texts;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+            if (text->isVisible()) texts << text->toPlainText();
+    return texts;
+}
+
+// A model name as a list of many models has them: a maker, a series and a
+// number, some of them long.
+QString modelName(int i) {
+    static const char* const makers[] = {"D-Link", "Allied Telesyn", "Hewlett-Packard", "TP-Link", "Cisco", "Zyxel"};
+    return QString("%1 %2-%3%4")
+        .arg(makers[i % 6])
+        .arg(i % 3 ? "DES" : "ProCurve Switch")
+        .arg(1000 + i * 7)
+        .arg(i % 4 ? "" : "D/E rev. B1");
 }
 
 } // namespace
@@ -80,6 +102,54 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         QCOMPARE(window.result(), int(app::mrOk));
         QVERIFY(!f.alternate.active()); // hiding rolled the shared transaction back
+    }
+
+    // However many models a list has, each bar of the chart by models is
+    // named in full, and the bars add up to the list's count.
+    void manyModelsStayReadable_data() {
+        QTest::addColumn<int>("models");
+        QTest::newRow("10 models") << 10;
+        QTest::newRow("30 models") << 30;
+        QTest::newRow("300 models") << 300;
+    }
+    void manyModelsStayReadable() {
+        QFETCH(int, models);
+        StatisticsFixture f;
+        int total = 0;
+        {
+            // Processors in stock, one to four of each model, in one go.
+            db::Transaction tx(f.db.database);
+            db::Query q(tx, "insert into SPCPU (ID, IDBG, MODEL, IDSTATUS, ID_PC) values (:id, :idbg, :model, 1, 0)");
+            for (int i = 0; i < models; ++i)
+                for (int n = 0; n < 1 + (i * 7) % 4; ++n) {
+                    q.bind("id", ++total);
+                    q.bind("idbg", QString("N-%1").arg(total));
+                    q.bind("model", modelName(i));
+                    q.exec();
+                }
+            tx.commit();
+        }
+
+        Statistics statistics(f.services, reporting::StatisticsKind::Components);
+        StatisticsWindow window(statistics);
+        QVERIFY(window.prepare("SPCPU", "Процессор"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(testing::saveScreenshot(window, QString("statistics-%1-models.png").arg(models)));
+
+        const QStringList bars = barsOf(window.modelChart());
+        QVERIFY(bars.size() <= StatisticsWindow::kChartBars);
+        // Fewer bars than models only with the rest summed up in the last one.
+        QCOMPARE(bars.last().startsWith(Statistics::restLabel() + ": "), bars.size() < models);
+        int shown = 0;
+        for (const QString& bar : bars) shown += bar.section(": ", -1).toInt();
+        QCOMPARE(shown, total);
+        QCOMPARE(window.totalField()->text(), QString::number(total));
+        const QStringList texts = textsOf(window.modelChart());
+        for (const QString& bar : bars) {
+            const QString name = bar.section(": ", 0, -2);
+            QVERIFY2(texts.contains(name), qPrintable(name + " is not shown whole in " + texts.join(" | ")));
+        }
     }
 
     void failedQueriesShowNothing() {
