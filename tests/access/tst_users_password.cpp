@@ -1,6 +1,7 @@
 // The password change on the embedded database, and the way a new user
 // gets from the administrator's editor to a password of his own.
 
+#include "support/TestMain.h"
 #include "UsersFixture.h"
 
 #include "access/PasswordChange.h"
@@ -211,5 +212,5 @@ void PasswordChangeTest::newUserChangesOwnPassword() {
     QCOMPARE(f.db.count("GR_AUT", "AUTH_REC = 'KUZNECOV'"), 2);
 }
 
-QTEST_GUILESS_MAIN(PasswordChangeTest)
+PC_TEST_MAIN_ENDING_ATTACHMENTS(PasswordChangeTest)
 #include "tst_users_password.moc"

@@ -3,6 +3,7 @@
 // an administrator ending the attachment): nothing escapes, the user is told,
 // and the window can still be left.
 
+#include "support/TestMain.h"
 #include "catalogue/Fixture.h"
 #include "refbooks/RefbookFixture.h"
 
@@ -204,5 +205,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LostConnectionTest)
+PC_TEST_MAIN_ENDING_ATTACHMENTS(LostConnectionTest)
 #include "tst_lost_connection.moc"

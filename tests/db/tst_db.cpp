@@ -1,5 +1,6 @@
 // The Firebird layer against a real embedded database.
 
+#include "support/TestMain.h"
 #include "db/Cp1251.h"
 #include "db/Database.h"
 #include "db/RowSet.h"
@@ -672,5 +673,5 @@ void DbTest::badConnectionReportsServerText() {
     QVERIFY(!d.connected());
 }
 
-QTEST_GUILESS_MAIN(DbTest)
+PC_TEST_MAIN_ENDING_ATTACHMENTS(DbTest)
 #include "tst_db.moc"

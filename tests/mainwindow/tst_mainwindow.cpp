@@ -1,6 +1,7 @@
 // The main window's presenter, its entry points, the list operations, the
 // about box lines and the PC-archive clean-up (on a real embedded database).
 
+#include "support/TestMain.h"
 #include "app/RecordingPrinting.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
@@ -668,5 +669,5 @@ void MainWindowTest::memory() {
     QCOMPARE(mainwindow::memorySizeText(*kb, QLocale(QLocale::Russian)), russian);
 }
 
-QTEST_GUILESS_MAIN(MainWindowTest)
+PC_TEST_MAIN_ENDING_ATTACHMENTS(MainWindowTest)
 #include "tst_mainwindow.moc"
