@@ -111,10 +111,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps (dpkg-dev); what
 # they load or start at run time it cannot see: the embedded database engine,
-# Qt's platform plugins, and xdg-open, through which Report opens every
-# finished report in the desktop's program for it.
+# Qt's platform plugins, Qt's Russian translation (its file dialogs and
+# buttons), and xdg-open, through which Report opens every finished report in
+# the desktop's program for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
 # gbak and gfix, which pcdb's backup, restore and checks run; the word
 # processor that opens the RTF reports, and prints them (Report hands a
 # document to LibreOffice to print).

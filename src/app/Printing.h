@@ -68,10 +68,12 @@ public:
     // Reads the PCs in tx and prints one of the PC reports.
     virtual bool printPcReport(db::Transaction& tx, const PcReportRequest& request) = 0;
 
-    // "Экспорт в CSV...": asks for a file and writes every row of the model
-    // into it, as the grid shows them; a failure is told. busy(true) and
+    // "Экспорт в CSV...": asks for a file, offering one named after the
+    // list's caption (the window's), and writes every row of the model into
+    // it, as the grid shows them; a failure is told. busy(true) and
     // busy(false) enclose the writing.
-    virtual void exportCsv(QAbstractItemModel& model, const std::function<void(bool)>& busy = {}) = 0;
+    virtual void exportCsv(QAbstractItemModel& model, const QString& caption,
+                           const std::function<void(bool)>& busy = {}) = 0;
 };
 
 } // namespace app

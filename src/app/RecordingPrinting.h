@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QList>
+#include <QStringList>
 
 namespace app::testing {
 
@@ -21,6 +22,7 @@ public:
     QList<PrintedList> lists;
     QList<PcReportRequest> pcReports;
     QList<const QAbstractItemModel*> csvExports;
+    QStringList csvCaptions; // one per export
     int settingsReads = 0;
     ReportSettings settings;
     // What the print commands answer: whether the generator was started.
@@ -39,7 +41,10 @@ public:
         pcReports.append(request);
         return started;
     }
-    void exportCsv(QAbstractItemModel& model, const std::function<void(bool)>&) override { csvExports.append(&model); }
+    void exportCsv(QAbstractItemModel& model, const QString& caption, const std::function<void(bool)>&) override {
+        csvExports.append(&model);
+        csvCaptions.append(caption);
+    }
 };
 
 inline QDebug operator<<(QDebug debug, const RecordingPrinting::PrintedList& list) {

@@ -99,8 +99,8 @@ void ListPresenter::search() {
     emit stateChanged();
 }
 
-void ListPresenter::exportCsv() {
-    if (m_services.printing) m_services.printing->exportCsv(*m_model, [this](bool on) { emit busy(on); });
+void ListPresenter::exportCsv(const QString& caption) {
+    if (m_services.printing) m_services.printing->exportCsv(*m_model, caption, [this](bool on) { emit busy(on); });
 }
 
 // ---------------------------------------------------------------- plumbing

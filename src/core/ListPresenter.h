@@ -79,8 +79,9 @@ public:
     void backspace();
     static bool isSearchCharacter(QChar c, QStringView extra = {});
 
-    // "Экспорт в CSV...": every row of the list as its grid shows them.
-    void exportCsv();
+    // "Экспорт в CSV...": every row of the list as its grid shows them; the
+    // file offered is named after the caption of the list's window.
+    void exportCsv(const QString& caption = {});
 
 signals:
     void rowsReset(); // the rows were reopened or closed

@@ -124,7 +124,7 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
     m_editMenu = edit;
     m_csvSeparator = edit->addSeparator();
     m_csvExport = edit->addAction(u"Экспорт в CSV..."_s);
-    connect(m_csvExport, &QAction::triggered, &m_list, &ListPresenter::exportCsv);
+    connect(m_csvExport, &QAction::triggered, this, [this] { m_list.exportCsv(windowTitle()); });
     for (QAction* a : menuBarCommands) app::addMenuBarCommand(m_menu, a);
 
     for (int i = 0; i < toolGroups.size(); ++i) {

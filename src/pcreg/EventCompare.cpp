@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ PartKey keyOf(const ComparedPart& p) {
 QString eventText(const db::Row& row) {
     const QDateTime when = row.value(u"DATAIN").toDateTime();
     const QString act = row.text(u"ACT").trimmed();
-    const QString time = when.isValid() ? when.toString(u"dd.MM.yyyy hh:mm:ss"_s) : QString();
+    const QString time = when.isValid() ? QLocale().toString(when, u"dd.MM.yyyy hh:mm:ss"_s) : QString();
     return time.isEmpty() ? act : act + u' ' + time;
 }
 

@@ -4,6 +4,7 @@
 #include "SplashWindow.h"
 
 #include "app/DataModule.h"
+#include "app/RussianLocale.h"
 #include "app/Services.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
@@ -98,6 +99,10 @@ int main(int argc, char* argv[]) {
     if (int status = 0; answeredCommandLine(argc, argv, status)) return status;
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"pc"_s);
+    // Before any window or text: the splash and the login already show dates
+    // and Qt's own buttons.
+    app::useRussianFormats();
+    app::loadQtTranslations();
 
     const app::Settings settings = app::Settings::fromEnvironment();
     app::DataModule data;

@@ -7,8 +7,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace reporting {
 
-QString chooseCsvFile() {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), u"Экспорт в CSV"_s, {}, u"Файлы CSV (*.csv)"_s);
+QString chooseCsvFile(const QString& suggested) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), u"Экспорт в CSV"_s, suggested,
+                                        u"Файлы CSV (*.csv)"_s);
 }
 
 } // namespace reporting

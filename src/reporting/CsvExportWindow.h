@@ -6,7 +6,8 @@
 
 namespace reporting {
 
-// Over the active window; empty when the user cancelled.
-QString chooseCsvFile();
+// Over the active window, starting at the suggested path (folder and name);
+// empty when the user cancelled.
+QString chooseCsvFile(const QString& suggested);
 
 } // namespace reporting

@@ -9,12 +9,34 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace reporting {
 
-ReportPrinting::ReportPrinting(const app::Services& services, std::function<QString()> chooseCsvFile)
+QString suggestedCsvPath(const QString& caption, QDate day, const QString& documents, const QString& home) {
+    QString name;
+    for (const QChar c : caption) {
+        // Windows refuses these as well, and lists are shared with it.
+        const bool refused = c.category() == QChar::Other_Control || u"/\\:*?\"<>|"_s.contains(c);
+        name += refused ? u'_' : c;
+    }
+    // Windows drops trailing dots and blanks; leading ones hide or confuse.
+    while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace())) name.chop(1);
+    while (!name.isEmpty() && (name.front() == u'.' || name.front().isSpace())) name.remove(0, 1);
+    const QString date = day.toString(u"yyyy-MM-dd"_s);
+    name = name.isEmpty() ? date : name + u' ' + date;
+    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : home;
+    return QDir(folder).filePath(name + u".csv"_s);
+}
+
+QString suggestedCsvPath(const QString& caption, QDate day) {
+    return suggestedCsvPath(caption, day, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                            QDir::homePath());
+}
+
+ReportPrinting::ReportPrinting(const app::Services& services, ChooseCsvFile chooseCsvFile)
     : m_services(services), m_chooseCsvFile(std::move(chooseCsvFile)) {}
 
 ReportContext ReportPrinting::context() const {
@@ -36,8 +58,11 @@ bool ReportPrinting::printPcReport(db::Transaction& tx, const app::PcReportReque
                                     {request.filterMode, request.filterValue});
 }
 
-void ReportPrinting::exportCsv(QAbstractItemModel& model, const std::function<void(bool)>& busy) {
-    QString name = m_chooseCsvFile ? m_chooseCsvFile() : QString();
+void ReportPrinting::exportCsv(QAbstractItemModel& model, const QString& caption,
+                               const std::function<void(bool)>& busy) {
+    if (!m_chooseCsvFile) return;
+    const QDate today = m_services.clock ? m_services.clock->today() : QDate::currentDate();
+    QString name = m_chooseCsvFile(suggestedCsvPath(caption, today));
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += u".csv"_s;
     QString error;

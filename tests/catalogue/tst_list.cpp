@@ -348,7 +348,8 @@ private Q_SLOTS:
     }
 
     // The print command names the kind's window to the print port; the CSV
-    // export hands it the rows the grid shows. Neither moves the list.
+    // export hands it the rows the grid shows and the caption the file is
+    // named after. Neither moves the list.
     void printAndExportGoThroughThePort() {
         ProcessorList f;
         addSearchRows(f);
@@ -357,11 +358,12 @@ private Q_SLOTS:
         const int id = f.list.currentKey();
 
         f.list.print();
-        f.list.exportCsv();
+        f.list.exportCsv(f.list.caption());
 
         QCOMPARE(f.printing.lists,
                  (QList<app::testing::RecordingPrinting::PrintedList>{{"TfmSpCPU", "Процессор", &f.list.rows()}}));
         QCOMPARE(f.printing.csvExports, QList<const QAbstractItemModel*>{f.list.model()});
+        QCOMPARE(f.printing.csvCaptions, QStringList{"Процессор"});
         QCOMPARE(f.list.currentKey(), id);
         QVERIFY(f.dialogs.messages.isEmpty());
     }

@@ -38,10 +38,11 @@ has() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
 [ "$(field Package)" = pc ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 # The libraries come from dpkg-shlibdeps, the rest from us: the engine and the
-# plugins pc loads, and the opener Report hands every report to.
+# plugins pc loads, Qt's Russian translation, and the opener Report hands
+# every report to.
 depends="$(field Depends)"
 for dep in libc6 libqt6core6 libqt6widgets6 libfbclient2 libsodium23 \
-    firebird3.0-server-core qt6-qpa-plugins xdg-utils; do
+    firebird3.0-server-core qt6-qpa-plugins qt6-translations-l10n xdg-utils; do
   has "$depends" "$dep" || fail "Depends lacks $dep: $depends"
 done
 # pcdb's backups and checks, and the word processor that opens and prints a report.

@@ -143,6 +143,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTemporaryDir dir;
         const QString name = dir.filePath("events"); // the extension is added
+        QString offered;
         whenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
@@ -150,10 +151,13 @@ private Q_SLOTS:
             dialog->setDirectory(dir.path());
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             QVERIFY(edit);
+            // Offered: the window's caption and the day.
+            offered = edit->text();
             edit->setText(name); // typed
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         });
         window.csvExportAction()->trigger();
+        QCOMPARE(offered, window.windowTitle() + QDate::currentDate().toString(" yyyy-MM-dd") + ".csv");
         QFile file(name + ".csv");
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(QDir(dir.path()).entryList().join(",")));
         const QList<QByteArray> lines = file.readAll().split('\n');

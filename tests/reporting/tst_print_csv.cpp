@@ -1,6 +1,6 @@
-// "Экспорт в CSV..." through the program's print port: the file the user
-// chose, the extension it gets, the grid kept still meanwhile, and what the
-// user is told when the file cannot be written.
+// "Экспорт в CSV..." through the program's print port: the file offered,
+// the file the user chose, the extension it gets, the grid kept still
+// meanwhile, and what the user is told when the file cannot be written.
 
 #include "PrintFixture.h"
 
@@ -16,6 +16,8 @@ class PrintCsvTest : public QObject {
 private Q_SLOTS:
     void exportFromTheList_data();
     void exportFromTheList();
+    void suggestedFile_data();
+    void suggestedFile();
 };
 
 void PrintCsvTest::exportFromTheList_data() {
@@ -44,8 +46,10 @@ void PrintCsvTest::exportFromTheList() {
     QTemporaryDir scratch;
     QVERIFY(QDir(scratch.path()).mkdir("v1.2"));
     int asked = 0;
-    reporting::ReportPrinting port(f.services, [&] {
+    QString suggested;
+    reporting::ReportPrinting port(f.services, [&](const QString& offered) {
         ++asked;
+        suggested = offered;
         return chosen.isEmpty() ? QString() : scratch.filePath(chosen);
     });
     f.services.printing = &port;
@@ -54,9 +58,11 @@ void PrintCsvTest::exportFromTheList() {
     QList<bool> busy;
     connect(&list, &core::ListPresenter::busy, [&](bool on) { busy << on; });
 
-    list.exportCsv();
+    list.exportCsv(list.caption());
 
     QCOMPARE(asked, 1);
+    // The list's caption and the day of the workstation's clock.
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("Процессор 2004-03-05.csv"));
     QCOMPARE(busy, chosen.isEmpty() ? QList<bool>() : QList<bool>({true, false}));
     if (!written.isEmpty()) {
         QCOMPARE(readFile(scratch.filePath(written)),
@@ -76,6 +82,44 @@ void PrintCsvTest::exportFromTheList() {
     QCOMPARE(told.caption, QString("Ошибка"));
     const QString prefix = "Не удалось записать файл " + QDir::toNativeSeparators(scratch.filePath(chosen + ".csv"));
     QVERIFY2(told.text.startsWith(prefix + "\n") && told.text.size() > prefix.size() + 1, qPrintable(told.text));
+}
+
+void PrintCsvTest::suggestedFile_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("documentsThere");
+    QTest::addColumn<QString>("folder"); // "documents" or "home"
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("in the documents folder") << "Процессоры" << true << "documents"
+                                             << "Процессоры 2026-12-13.csv";
+    QTest::newRow("no documents folder: home") << "Процессоры" << false << "home"
+                                               << "Процессоры 2026-12-13.csv";
+    QTest::newRow("a slash would name a folder") << "Цех/участок" << true << "documents"
+                                                 << "Цех_участок 2026-12-13.csv";
+    QTest::newRow("characters Windows refuses") << "Архив: \\a*b?\"c\"<d>|e" << true << "documents"
+                                                << "Архив_ _a_b__c__d__e 2026-12-13.csv";
+    QTest::newRow("a control character") << "Колонки\tаудио" << true << "documents"
+                                         << "Колонки_аудио 2026-12-13.csv";
+    QTest::newRow("trailing dots and blanks go") << " Список.. " << true << "documents"
+                                                 << "Список 2026-12-13.csv";
+    QTest::newRow("empty caption: the date alone") << "" << true << "documents"
+                                                   << "2026-12-13.csv";
+}
+
+void PrintCsvTest::suggestedFile() {
+    QFETCH(QString, caption);
+    QFETCH(bool, documentsThere);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QTemporaryDir scratch;
+    const QString home = scratch.filePath("home");
+    const QString documents = home + "/Документы";
+    QVERIFY(QDir().mkpath(documentsThere ? documents : home));
+
+    const QString path = reporting::suggestedCsvPath(caption, QDate(2026, 12, 13), documents, home);
+
+    QCOMPARE(QFileInfo(path).absolutePath(), folder == "home" ? home : documents);
+    QCOMPARE(QFileInfo(path).fileName(), name);
 }
 
 QTEST_GUILESS_MAIN(PrintCsvTest)
