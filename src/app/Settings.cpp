@@ -50,10 +50,24 @@ Settings Settings::built() {
 Settings Settings::fromEnvironment() {
     Settings s = built();
     override(s.dbHost, "PC_DB_HOST");
+    s.dbHostFromEnvironment = qEnvironmentVariableIsSet("PC_DB_HOST");
     override(s.dbUser, "PC_DB_USER");
     override(s.dbPassword, "PC_DB_PASSWORD");
     if (const auto timeout = seconds(qEnvironmentVariable("PC_DB_CONNECT_TIMEOUT"))) s.dbConnectTimeout = *timeout;
     return s;
+}
+
+QString Settings::serverFromIni(const QString& value) {
+    const QString text = value.trimmed();
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0) return text;
+    const QString host = text.first(slash).trimmed();
+    const QString port = text.sliced(slash + 1).trimmed();
+    return port.isEmpty() ? host : host % u'/' % port;
+}
+
+void Settings::useServer(const QString& server) {
+    if (!server.isEmpty() && !dbHostFromEnvironment) dbHost = server;
 }
 
 QString Settings::databaseName(const QString& path) const {

@@ -4,7 +4,8 @@
 // name (PC_DB_HOST, PC_DB_USER, PC_DB_PASSWORD) overrides each value at run
 // time, even when set to the empty text. The built-in administrator comes
 // from the build alone: whoever starts the program must not be able to make
-// himself one.
+// himself one. A shared installation names its server in pc.INI
+// ([Database] Server), which takes the build's place but not the variable's.
 
 #include <QString>
 
@@ -22,9 +23,19 @@ struct Settings {
     // hashPassword() of the password in capitals; the build never sees the
     // password itself. Empty: no built-in administrator.
     QString builtinAdminPasswordHash;
+    bool dbHostFromEnvironment = false; // PC_DB_HOST was set for this run
+
+    // The value of [Database] Server in pc.INI as the client wants it: "host"
+    // or "host/port", blanks around either part dropped. Empty when the value
+    // is empty or blank: the installation said nothing.
+    static QString serverFromIni(const QString& value);
 
     static Settings built();           // the values given to the build
     static Settings fromEnvironment(); // the build's values with the overrides applied
+
+    // The server pc.INI names, unless PC_DB_HOST named one for this run;
+    // empty changes nothing.
+    void useServer(const QString& server);
 
     // What the database client is given for a path from pc.INI.
     QString databaseName(const QString& path) const;

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "Services.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -24,6 +25,10 @@ QString PathErrorText() {
 }
 QString ServerErrorText() {
     return u" Не найден сервер баз данных ."_s;
+}
+
+QString FileInUseText(const QString& file) {
+    return u"Файл базы данных %1 открыт другой программой."_s.arg(file);
 }
 
 QStringList connectionLines(const db::ConnectParams& params) {
@@ -87,13 +92,19 @@ StartupResult Startup::run(StartupView& view) {
     view.repaintSplash();
 
     // Whatever goes wrong from reading pc.INI to the attachment means the
-    // same to the user: the server cannot be reached. The details say what
-    // it was, in the server's own words.
+    // same to the user, the server cannot be reached, save a file that
+    // another program holds. The details say what it was, in the server's
+    // own words.
     QString why;
+    QString text;
     try {
         return connect(view);
     } catch (const db::DbError& e) {
         why = e.message();
+        // Another pc or pcdb holds the file: the server is not missing, and
+        // the user must know which program to close.
+        if (e.isFileInUse() && m_settings.dbHost.isEmpty())
+            text = FileInUseText(QDir::toNativeSeparators(QFileInfo(m_databaseName).absoluteFilePath()));
     } catch (const std::exception& e) {
         why = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -106,12 +117,13 @@ StartupResult Startup::run(StartupView& view) {
     const int timeout = m_settings.dbConnectTimeout;
     if (!m_settings.dbHost.isEmpty() && timeout > 0 && m_connectMs >= timeout * 900)
         details << u"Сервер не ответил за %1 с"_s.arg(timeout);
-    return fail(view, StartupResult::ServerError, details);
+    return fail(view, StartupResult::ServerError, details, text);
 }
 
 StartupResult Startup::connect(StartupView& view) {
     const QString iniFile = iniFileName(u"pc"_s);
     const QString path = ReadIniSetting(u"pc"_s, 2);
+    m_settings.useServer(Settings::serverFromIni(IniFile(iniFile).readString(u"Database", u"Server")));
     m_databaseName = m_settings.databaseName(path);
     if (path.isEmpty()) {
         const QString why = QFileInfo(iniFile).isFile()
@@ -148,12 +160,12 @@ StartupResult Startup::connect(StartupView& view) {
     return StartupResult::Running;
 }
 
-StartupResult Startup::fail(StartupView& view, StartupResult result, const QStringList& details) {
+StartupResult Startup::fail(StartupView& view, StartupResult result, const QStringList& details, QString text) {
     // Written before the window comes up: a start nobody watches still leaves
     // its reason in the log.
     for (const QString& line : details) std::fprintf(stderr, "pc: %s\n", qPrintable(line));
     std::fflush(stderr);
-    const QString text = result == StartupResult::PathError ? PathErrorText() : ServerErrorText();
+    if (text.isEmpty()) text = result == StartupResult::PathError ? PathErrorText() : ServerErrorText();
     m_dialogs.ShowMessageDialog(mkError, message(Msg::Error), text, 0, 0, details);
     view.closeSplash();
     return result;

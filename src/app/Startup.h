@@ -49,6 +49,8 @@ QString ApplicationTitle();
 QString SplashInitialText(); // "Загрузка приложения ..."
 QString PathErrorText();     // pc.INI does not name a database
 QString ServerErrorText();   // the connection failed
+// The embedded engine found the file held by another program.
+QString FileInUseText(const QString& file);
 
 // What the splash window and main() do at their places in the sequence.
 class StartupView {
@@ -99,8 +101,9 @@ public:
 
 private:
     StartupResult connect(StartupView& view);
-    // Shows the message; details say why and go to standard error too.
-    StartupResult fail(StartupView& view, StartupResult result, const QStringList& details);
+    // Shows the message (text, or the result's usual one when empty);
+    // details say why and go to standard error too.
+    StartupResult fail(StartupView& view, StartupResult result, const QStringList& details, QString text = {});
 
     Settings m_settings;
     Dialogs& m_dialogs;

@@ -97,6 +97,12 @@ DbError::Kind kindOf(const QList<long>& codes) {
 
 } // namespace
 
+bool DbError::isFileInUse() const {
+    // "I/O error during "lock" operation" followed by "Database already
+    // opened with engine instance, incompatible with current".
+    return m_codes.contains(isc_already_opened);
+}
+
 DbError::DbError(QString message, long code) : DbError(std::move(message), code ? QList<long>{code} : QList<long>{}) {}
 
 DbError::DbError(QString message, QList<long> codes)

@@ -39,6 +39,9 @@ public:
     Kind kind() const { return m_kind; }
     Kind classify() const { return m_kind; }
     bool isLockConflict() const { return m_kind == Kind::LockConflict; }
+    // The embedded engine found the database file held by another process's
+    // engine (another pc, pcdb, isql): nothing is wrong with the file itself.
+    bool isFileInUse() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:

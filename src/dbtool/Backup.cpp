@@ -77,9 +77,18 @@ bool unreachable(const QString& message) {
            message.contains(u"Failed to establish a connection"_s);
 }
 
+// The embedded engine of another process (pc, isql, a second pcdb) has the
+// file open; the tool's own words speak of an I/O error.
+bool heldByAnother(const QString& message) {
+    return message.contains(u"Database already opened with engine instance"_s);
+}
+
 QString toolFailure(const QString& what, const Target& target, const QString& message) {
     if (target.onServer() && unreachable(message))
         return u"the database server "_s + target.host + u" does not answer ("_s + message + u')';
+    if (!target.onServer() && heldByAnother(message))
+        return what + u": the database file "_s + target.path +
+               u" is open in another program, such as pc; close it and run pcdb again"_s;
     return what + u": "_s + message;
 }
 

@@ -65,6 +65,9 @@ DATABASE is a file for the embedded engine, or host:path on a server.
   pcdb help
       Show this text.
 
+  pcdb --version
+      Print "pcdb" and the version of the program.
+
 The database account is PC_DB_USER (or --user) with the password in the
 environment variable PC_DB_PASSWORD, else the installation's. No password is
 taken from the command line, where every user of the machine can read it.
@@ -95,6 +98,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     QStringList allowed;
     if (command == u"help" || command == u"--help" || command == u"-h") {
         if (arguments.size() > 1) throw UsageError{u"help takes no arguments"_s};
+        return cl;
+    } else if (command == u"--version" || command == u"-V") {
+        if (arguments.size() > 1) throw UsageError{command + u" takes no arguments"_s};
+        cl.command = CommandLine::Command::Version;
         return cl;
     } else if (command == u"create") {
         cl.command = CommandLine::Command::Create;

@@ -7,7 +7,7 @@
 namespace dbtool {
 
 struct CommandLine {
-    enum class Command { Help, Create, Password, Demo, Backup, Restore, Check, Verify };
+    enum class Command { Help, Version, Create, Password, Demo, Backup, Restore, Check, Verify };
     Command command = Command::Help;
     QString target;      // the database as given
     QString file;        // backup, restore, verify: the backup file

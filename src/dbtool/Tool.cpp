@@ -21,6 +21,9 @@ constexpr long kNetworkError = 335544721;
 QString describe(const db::DbError& e, const Target& target) {
     if (e.code() == kNetworkError || e.contains(u"Unable to complete network request"))
         return u"the database server "_s + target.host + u" does not answer ("_s + e.message() + u')';
+    if (!target.onServer() && e.isFileInUse())
+        return u"the database file "_s + target.path +
+               u" is open in another program, such as pc; close it and run pcdb again"_s;
     return e.message();
 }
 

@@ -18,6 +18,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#ifndef PCDB_VERSION
+#error "The version is passed by src/dbtool/CMakeLists.txt"
+#endif
+
 using namespace dbtool;
 using namespace Qt::StringLiterals;
 
@@ -192,6 +196,7 @@ int main(int argc, char** argv) {
         const CommandLine cl = parseCommandLine(arguments);
         switch (cl.command) {
         case CommandLine::Command::Help: out() << usage() << Qt::flush; return 0;
+        case CommandLine::Command::Version: out() << "pcdb " << PCDB_VERSION << Qt::endl; return 0;
         case CommandLine::Command::Create: return runCreate(cl);
         case CommandLine::Command::Password: return runPassword(cl);
         case CommandLine::Command::Demo: return runDemo(cl);

@@ -111,6 +111,8 @@ private slots:
     void startupPathError();
     void startupServerError_data();
     void startupServerError();
+    void startupServerFromIni_data();
+    void startupServerFromIni();
     void startupSendsWholeNames_data();
     void startupSendsWholeNames();
     void startupClosesLeftOverConnection();
@@ -257,6 +259,7 @@ void AppCoreTest::settingsFromEnvironment() {
     QCOMPARE(s.dbPassword, built.dbPassword);
     QCOMPARE(built.dbConnectTimeout, PC_DB_CONNECT_TIMEOUT_BUILT);
     QCOMPARE(s.dbConnectTimeout, built.dbConnectTimeout);
+    QVERIFY(!s.dbHostFromEnvironment); // pc.INI may name the server
 
     qputenv("PC_DB_HOST", "inventory-server");
     qputenv("PC_DB_USER", "ADMIN");
@@ -266,6 +269,7 @@ void AppCoreTest::settingsFromEnvironment() {
     qputenv("PC_BUILTIN_ADMIN_PASSWORD_HASH", "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA");
     s = app::Settings::fromEnvironment();
     QCOMPARE(s.dbHost, u"inventory-server"_s);
+    QVERIFY(s.dbHostFromEnvironment); // and pc.INI may not
     QCOMPARE(s.dbUser, u"ADMIN"_s);
     QCOMPARE(s.dbPassword, u"п;a\"s s"_s);
     // The built-in administrator comes from the build alone.
@@ -411,6 +415,56 @@ void AppCoreTest::startupServerError() {
     QCOMPARE(log.last(), u"close"_s);
     QVERIFY(!log.contains(u"progress 100"_s));
     QVERIFY(!connector.connected());
+}
+
+void AppCoreTest::startupServerFromIni_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("builtHost");
+    QTest::addColumn<bool>("hostFromEnvironment"); // PC_DB_HOST named builtHost
+    QTest::addColumn<QString>("name");             // what the client is given
+
+    const QByteArray path = "[Database]\r\nPath=/srv/pc.fdb\r\n";
+    QTest::newRow("absent: the build's server") << path << u"dbserver"_s << false << u"dbserver:/srv/pc.fdb"_s;
+    QTest::newRow("absent: the build's embedded engine") << path << QString() << false << u"/srv/pc.fdb"_s;
+    QTest::newRow("host") << path + "Server=inventory\r\n" << QString() << false << u"inventory:/srv/pc.fdb"_s;
+    QTest::newRow("host instead of the build's") << path + "Server=inventory\r\n"
+                                                 << u"dbserver"_s << false << u"inventory:/srv/pc.fdb"_s;
+    QTest::newRow("host/port") << path + "Server=inventory/3051\r\n"
+                               << QString() << false << u"inventory/3051:/srv/pc.fdb"_s;
+    QTest::newRow("blanks around host and port") << path + "Server =  inventory / 3051 \r\n"
+                                                 << QString() << false << u"inventory/3051:/srv/pc.fdb"_s;
+    QTest::newRow("key before Path, any case") << QByteArray("[DATABASE]\r\nSERVER=inventory\r\npath=/srv/pc.fdb\r\n")
+                                               << QString() << false << u"inventory:/srv/pc.fdb"_s;
+    QTest::newRow("blanks only") << path + "Server=   \r\n" << u"dbserver"_s << false << u"dbserver:/srv/pc.fdb"_s;
+    QTest::newRow("empty") << path + "Server=\r\n" << QString() << false << u"/srv/pc.fdb"_s;
+    QTest::newRow("in another section") << path + "[Report]\r\nServer=inventory\r\n"
+                                        << QString() << false << u"/srv/pc.fdb"_s;
+    QTest::newRow("PC_DB_HOST wins") << path + "Server=inventory\r\n"
+                                     << u"testserver"_s << true << u"testserver:/srv/pc.fdb"_s;
+    QTest::newRow("PC_DB_HOST empty: embedded") << path + "Server=inventory\r\n"
+                                                << QString() << true << u"/srv/pc.fdb"_s;
+}
+
+void AppCoreTest::startupServerFromIni() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, builtHost);
+    QFETCH(bool, hostFromEnvironment);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"pc.INI"_s), ini);
+    InFolder in(dir.path());
+
+    QStringList log;
+    RecordingView view(log);
+    FakeConnector connector(log);
+    ScriptedDialogs dialogs;
+    app::Settings settings = serverSettings(builtHost);
+    settings.dbHostFromEnvironment = hostFromEnvironment;
+    app::Startup startup(settings, dialogs, connector);
+
+    QCOMPARE(startup.run(view), app::StartupResult::Running);
+    QCOMPARE(startup.databaseName(), name);
+    QVERIFY(log.contains(u"connect "_s + name));
 }
 
 void AppCoreTest::startupSendsWholeNames_data() {

@@ -1,9 +1,11 @@
-// Start failures met for real: files the embedded engine cannot use and a
-// server that accepts the connection but never answers. Each keeps the
-// message the user knows and says why, in the server's words, behind the
+// Start failures met for real: files the embedded engine cannot use, one
+// that another process holds, and a server that accepts the connection but
+// never answers. Each shows the message the user knows, or for the held file
+// one that names it, and says why, in the server's words, behind the
 // message's "Подробно" button and on standard error.
 
 #include "StartupFixture.h"
+#include "support/HeldDatabase.h"
 #include "app/DataModule.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Settings.h"
@@ -33,7 +35,7 @@ using apptest::writeFile;
 
 namespace {
 
-enum class Fault { MissingFile, NotADatabase, DamagedPage, NoReadPermission, SilentServer };
+enum class Fault { MissingFile, NotADatabase, DamagedPage, NoReadPermission, SilentServer, HeldByAnother };
 
 constexpr int kPageSize = 8192;
 constexpr int kTimeout = 2; // seconds given to the silent server
@@ -126,17 +128,24 @@ void AppStartupTest::silentServerTimesOut() {
 void AppStartupTest::failureSaysWhy_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("serverText");
+    QTest::addColumn<QString>("text"); // the message; %1: the database file
 
-    QTest::newRow("missing file") << Fault::MissingFile << u"No such file or directory"_s;
-    QTest::newRow("not a database") << Fault::NotADatabase << u"is not a valid database"_s;
-    QTest::newRow("damaged page") << Fault::DamagedPage << u"database file appears corrupt"_s;
-    QTest::newRow("no read permission") << Fault::NoReadPermission << u"Permission denied"_s;
-    QTest::newRow("silent server") << Fault::SilentServer << u"connection rejected by remote interface"_s;
+    const QString noServer = u" Не найден сервер баз данных ."_s;
+    QTest::newRow("missing file") << Fault::MissingFile << u"No such file or directory"_s << noServer;
+    QTest::newRow("not a database") << Fault::NotADatabase << u"is not a valid database"_s << noServer;
+    QTest::newRow("damaged page") << Fault::DamagedPage << u"database file appears corrupt"_s << noServer;
+    QTest::newRow("no read permission") << Fault::NoReadPermission << u"Permission denied"_s << noServer;
+    QTest::newRow("silent server") << Fault::SilentServer << u"connection rejected by remote interface"_s << noServer;
+    // Another pc started with the embedded engine on the same file.
+    QTest::newRow("held by another process")
+        << Fault::HeldByAnother << u"Database already opened with engine instance, incompatible with current"_s
+        << u"Файл базы данных %1 открыт другой программой."_s;
 }
 
 void AppStartupTest::failureSaysWhy() {
     QFETCH(Fault, fault);
     QFETCH(QString, serverText);
+    QFETCH(QString, text);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -144,6 +153,7 @@ void AppStartupTest::failureSaysWhy() {
     app::Settings settings = embedded();
     std::unique_ptr<QTcpServer> server;
     std::unique_ptr<WithoutFileOverride> asAnyone;
+    std::unique_ptr<testsupport::HeldDatabase> holder;
 
     switch (fault) {
     case Fault::MissingFile: break;
@@ -177,6 +187,11 @@ void AppStartupTest::failureSaysWhy() {
         settings.dbConnectTimeout = kTimeout;
         path = u"x.fdb"_s;
         break;
+    case Fault::HeldByAnother:
+        createDatabase(path);
+        holder = std::make_unique<testsupport::HeldDatabase>(path);
+        QVERIFY2(holder->held(), qPrintable(holder->why()));
+        break;
     }
     QVERIFY(!QTest::currentTestFailed());
 
@@ -196,7 +211,8 @@ void AppStartupTest::failureSaysWhy() {
     QVERIFY2(clock.elapsed() < kTimeout * 1000 + 4000, qPrintable(QString::number(clock.elapsed())));
     asAnyone.reset();
 
-    QCOMPARE(dialogs.messages, QList<Message>{Message(1, u"Ошибка"_s, u" Не найден сервер баз данных ."_s)});
+    if (text.contains(u"%1"_s)) text = text.arg(path);
+    QCOMPARE(dialogs.messages, QList<Message>{Message(1, u"Ошибка"_s, text)});
     const QStringList details = dialogs.last().details;
     QCOMPARE(details.value(0), u"База данных: "_s + settings.databaseName(path));
     QVERIFY2(details.join(u'\n').contains(serverText), qPrintable(details.join(u'\n')));

@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "db/Setup.h"
 #include "support/DbFixture.h"
+#include "support/HeldDatabase.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -230,6 +231,8 @@ private Q_SLOTS:
     void onlineBackupVerifiesWhileWorkstationsSave();
     void verifyRunsOnTheDatabasesMachine();
     void checkTellsSoundFromDamaged();
+    void heldFileIsNamed_data();
+    void heldFileIsNamed();
     void checkNamesEachWarning_data();
     void checkNamesEachWarning();
 
@@ -251,6 +254,32 @@ void BackupTest::initTestCase() {
     m_backup = m_dir.filePath("demo.fbk");
     const Run r = pcdb({"backup", m_demo->path, m_backup});
     QVERIFY2(r.code == 0, qPrintable(describe(r)));
+}
+
+void BackupTest::heldFileIsNamed_data() {
+    QTest::addColumn<QStringList>("args"); // %1: the database, %2: a scratch folder
+    QTest::addColumn<QString>("what");
+    QTest::newRow("backup") << QStringList{"backup", "%1", "%2/held.fbk"} << "the backup of %1 failed";
+    QTest::newRow("check") << QStringList{"check", "%1"} << "cannot check %1";
+}
+
+// A pc working on the file keeps gbak and gfix out with an I/O error; pcdb
+// says in one line that the file is open elsewhere, and which file.
+void BackupTest::heldFileIsNamed() {
+    REQUIRE_GBAK();
+    QFETCH(QStringList, args);
+    QFETCH(QString, what);
+    QTemporaryDir scratch;
+    const QString path = m_demo->path;
+    testsupport::HeldDatabase holder(path);
+    QVERIFY2(holder.held(), qPrintable(holder.why()));
+    for (QString& arg : args) arg = arg.replace("%1", path).replace("%2", scratch.path());
+
+    const Run r = pcdb(args);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, "pcdb: " + what.arg(path) + ": the database file " + QFileInfo(path).absoluteFilePath() +
+                        " is open in another program, such as pc; close it and run pcdb again\n");
+    QVERIFY(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void BackupTest::badArguments_data() {

@@ -136,6 +136,8 @@ private Q_SLOTS:
     void targets();
     void badArguments_data();
     void badArguments();
+    void answersWithoutDatabase_data();
+    void answersWithoutDatabase();
 
     void createLoadsSchemaForTheAccount();
     void createRefusesExistingPath();
@@ -243,6 +245,7 @@ void DbToolTest::badArguments_data() {
     QTest::newRow("password on the command line of demo")
         << QStringList{"demo", "a.fdb", "--password", "abc"} << "--password is not taken";
     QTest::newRow("empty login") << QStringList{"password", "a.fdb", "--login="} << "--login needs";
+    QTest::newRow("version of a database") << QStringList{"--version", "a.fdb"} << "--version takes no arguments";
 }
 
 void DbToolTest::badArguments() {
@@ -254,6 +257,28 @@ void DbToolTest::badArguments() {
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // nothing was created
+}
+
+void DbToolTest::answersWithoutDatabase_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("out"); // the whole standard output, or a piece of it when it ends with "..."
+    QTest::newRow("--version") << QStringList{"--version"} << "pcdb " PC_VERSION "\n";
+    QTest::newRow("-V") << QStringList{"-V"} << "pcdb " PC_VERSION "\n";
+    QTest::newRow("help names --version") << QStringList{"help"} << "\n  pcdb --version\n...";
+}
+
+void DbToolTest::answersWithoutDatabase() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, out);
+    QTemporaryDir dir;
+    const Run r = pcdb(args, {}, QProcessEnvironment::systemEnvironment(), dir.path());
+    QCOMPARE(r.code, 0);
+    if (out.endsWith("..."))
+        QVERIFY2(r.out.contains(out.chopped(3)), qPrintable(r.out));
+    else
+        QCOMPARE(r.out, out);
+    QVERIFY(r.err.isEmpty());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 // ---------------------------------------------------------------- create

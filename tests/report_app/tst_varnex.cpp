@@ -26,6 +26,8 @@ private slots:
     void engineFailureShowsLine();
     void wordProcessorFailure();
     void otherFailure();
+    void nothingTakesReport_data();
+    void nothingTakesReport();
     void exitStatus_data();
     void exitStatus();
     void reportMayNotOverwriteInputs_data();
@@ -232,6 +234,37 @@ void VarnexTest::otherFailure() {
     QVERIFY(!f.term.visible());
     QVERIFY(!f.varnex.running());
     QVERIFY(f.launcher.calls().isEmpty());
+}
+
+void VarnexTest::nothingTakesReport_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no opener")
+        << QString() << u"open"_s
+        << u"Отчет готов, но открыть его нечем: не найдена программа для просмотра документов.\n\n"
+           "Отчет сохранен в файле "_s;
+    QTest::newRow("no printer program") << u"/p"_s << u"print"_s
+                                        << u"Отчет готов, но напечатать его нечем: не найдена программа печати.\n\n"
+                                           "Отчет сохранен в файле "_s;
+}
+
+void VarnexTest::nothingTakesReport() {
+    // No xdg-open (or no lp and soffice): the report is written, but the run
+    // failed for the user, who is told where the file is.
+    QFETCH(QString, option);
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    testing::Form f;
+    f.launcher.documentResult = false;
+    const QString report = u"reports/r.rtf"_s;
+    QStringList arguments{u"d.txt"_s, u"t.rtf"_s, report};
+    if (!option.isEmpty()) arguments << u"x"_s << option;
+    f.varnex.start(arguments);
+    QVERIFY(f.varnex.unattended());
+    QCOMPARE(f.varnex.runUnattended(), 1);
+    QCOMPARE(f.launcher.calls(), (QList<Call>{{action, report, {}}}));
+    QCOMPARE(f.dialogs.errors, QStringList{text + QDir::toNativeSeparators(QDir::current().absoluteFilePath(report))});
 }
 
 void VarnexTest::exitStatus_data() {

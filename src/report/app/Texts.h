@@ -117,6 +117,15 @@ inline QString dataLineSuffix() {
 inline QString notOpened() {
     return QStringLiteral("Ошибка.\n\nНе открыт файл ");
 }
+// The report is complete, but no program took it.
+inline QString notShown() {
+    return QStringLiteral("Отчет готов, но открыть его нечем: не найдена программа для просмотра документов.\n\n"
+                          "Отчет сохранен в файле ");
+}
+inline QString notPrinted() {
+    return QStringLiteral("Отчет готов, но напечатать его нечем: не найдена программа печати.\n\n"
+                          "Отчет сохранен в файле ");
+}
 inline QString notFound() {
     return QStringLiteral("Не найден файл ");
 }

@@ -158,16 +158,24 @@ bool Varnex::newReport() {
 
 bool Varnex::handOn() {
     if (m_onlyPrint) {
-        m_services.launcher->printDocument(m_report);
-        return true;
+        if (m_services.launcher->printDocument(m_report)) return true;
+        m_services.dialogs->errorBox(texts::notPrinted() + whereReportIs());
+        return false;
     }
     return m_onlyCreate || openReport();
 }
 
+// A machine without a desktop opener (or a printer program) leaves the report
+// where the engine wrote it: the user must be told where to find it.
+QString Varnex::whereReportIs() const {
+    return QDir::toNativeSeparators(QFileInfo(m_report).absoluteFilePath());
+}
+
 bool Varnex::openReport() {
     if (m_word.isEmpty()) {
-        m_services.launcher->openDocument(m_report);
-        return true;
+        if (m_services.launcher->openDocument(m_report)) return true;
+        m_services.dialogs->errorBox(texts::notShown() + whereReportIs());
+        return false;
     }
     // The field names the program only; the report goes as one argument, so
     // blanks and quotes in its path cannot split it or start something else.

@@ -64,6 +64,7 @@ private:
     void rederive();
     void edit(const QString& path);
     bool handOn();
+    QString whereReportIs() const; // the report file's full path
     QString choose(const QString& filter, const QString& extension, const QString& initial);
 
     Services m_services;
