@@ -49,7 +49,7 @@ void PrintLocaleTest::russianWhateverTheProcessLocale() {
         QVERIFY(reporting::printList(f.context(), *reporting::printDefinition(u"TfmUsConnect"),
                                      {"Архив подключений", &rows}));
     }
-    QVERIFY2(f.folder.data().contains(db::toCp1251("|1:date_aut:13.12.2026 08:23:39\r\n")), f.folder.data());
+    QVERIFY2(f.folder.data().contains(db::toCp1251(QString("|1:date_aut:13.12.2026 08:23:39\r\n"))), f.folder.data());
 
     // A decimal in the CSV file: a decimal comma, which the spreadsheet reads
     // as a number.

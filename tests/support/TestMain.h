@@ -13,17 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define PC_TEST_MAIN_ENDING_ATTACHMENTS(TestObject)                                                                  \
-    int main(int argc, char* argv[]) {                                                                               \
-        /* Never destroyed: its destruction is part of the teardown left out. */                                     \
-        new QCoreApplication(argc, argv);                                                                            \
-        int status = 0;                                                                                              \
-        {                                                                                                            \
-            TestObject test;                                                                                         \
-            status = QTest::qExec(&test, argc, argv);                                                                \
-        }                                                                                                            \
-        db::shutdownEngine();                                                                                        \
-        std::fflush(stdout);                                                                                         \
-        std::fflush(stderr);                                                                                         \
-        std::_Exit(status);                                                                                          \
+#define PC_TEST_MAIN_ENDING_ATTACHMENTS(TestObject)                                                                    \
+    int main(int argc, char* argv[]) {                                                                                 \
+        /* Never destroyed: its destruction is part of the teardown left out. */                                       \
+        new QCoreApplication(argc, argv);                                                                              \
+        int status = 0;                                                                                                \
+        {                                                                                                              \
+            TestObject test;                                                                                           \
+            status = QTest::qExec(&test, argc, argv);                                                                  \
+        }                                                                                                              \
+        db::shutdownEngine();                                                                                          \
+        std::fflush(stdout);                                                                                           \
+        std::fflush(stderr);                                                                                           \
+        std::_Exit(status);                                                                                            \
     }
