@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
         const QString user = qEnvironmentVariableIsSet("PC_DB_USER") ? qEnvironmentVariable("PC_DB_USER") : u"ADMIN"_s;
         database.connect(args[1], {user, qEnvironmentVariable("PC_DB_PASSWORD"), u"WIN1251"_s});
         out << "attach_ms=" << double(attach.nsecsElapsed()) / 1e6 << '\n';
-        const QString sql = listQuery(sorted);
+        // BENCH_SQL times another statement the same way.
+        const QString sql =
+            qEnvironmentVariableIsSet("BENCH_SQL") ? qEnvironmentVariable("BENCH_SQL") : listQuery(sorted);
         qint64 rows = 0;
         if (mode == u"rowset") {
             const double ms = timed(

@@ -2,13 +2,14 @@
 
 namespace db {
 
-RowSet::RowSet(Transaction& tx, const QString& sql) : m_query(tx, sql) {}
+RowSet::RowSet(Transaction& tx, const QString& sql) : m_tx(tx), m_query(tx, sql) {}
 
 RowSet::~RowSet() = default;
 
 void RowSet::setSql(const QString& sql) {
     close();
     m_query.setSql(sql);
+    m_binds.clear();
 }
 
 const QString& RowSet::sql() const {
@@ -17,6 +18,21 @@ const QString& RowSet::sql() const {
 
 void RowSet::bind(const QString& name, const QVariant& value) {
     m_query.bind(name, value);
+    m_binds.append({name, value});
+}
+
+void RowSet::forEachRow(const std::function<bool(const Row&)>& fn) {
+    if (!m_open) return;
+    if (m_atEnd) {
+        for (const Row& r : m_rows)
+            if (!fn(r)) return;
+        return;
+    }
+    Query walk(m_tx, m_query.sql());
+    for (const auto& [name, value] : m_binds) walk.bind(name, value);
+    walk.exec();
+    while (walk.next())
+        if (!fn(walk.row())) return;
 }
 
 void RowSet::open() {

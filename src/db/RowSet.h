@@ -48,11 +48,20 @@ public:
     // Moves to the first row, from start on, for which pred is true.
     int locateIf(const std::function<bool(const Row&)>& pred, int start = 0);
 
+    // Walks every row of the result in order without keeping them: the rows
+    // in hand when all are read, else the statement run again with the same
+    // parameters in the same transaction (a snapshot gives the same rows).
+    // fn returns false to stop. Throws DbError.
+    void forEachRow(const std::function<bool(const Row&)>& fn);
+    Transaction& transaction() const { return m_tx; }
+
     // Called after rows were appended (first, count) so a model can announce them.
     std::function<void(int first, int count)> onRowsFetched;
 
 private:
+    Transaction& m_tx;
     Query m_query;
+    QList<std::pair<QString, QVariant>> m_binds;
     std::vector<Row> m_rows;
     std::shared_ptr<const Columns> m_columns;
     int m_current = -1;
