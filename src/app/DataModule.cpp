@@ -1,5 +1,7 @@
 #include "DataModule.h"
 
+#include "db/Migration.h"
+
 namespace app {
 
 DataModule::DataModule() = default;
@@ -18,6 +20,12 @@ bool DataModule::connected() const {
 
 void DataModule::connect(const QString& name, const db::ConnectParams& params) {
     m_database.connect(name, params);
+    try {
+        db::upgradeSchema(m_database);
+    } catch (const db::DbError&) {
+        // An account that may not change the schema works on the version
+        // there is; what the upgrade adds only makes things faster or more.
+    }
     m_alternate = std::make_unique<db::Transaction>(m_database, db::TxMode::ConcurrencyNoWait);
 }
 

@@ -36,7 +36,7 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
         return {};
     const int c = m_index[index.column()];
     if (c < 0) return {};
-    const QVariant v = m_rows.at(index.row()).value(c);
+    const QVariant v = m_rows.value(index.row(), c);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

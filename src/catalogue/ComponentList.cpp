@@ -1,5 +1,7 @@
 #include "ComponentList.h"
 
+#include "core/OrderParts.h"
+
 #include "app/Messages.h"
 #include "db/UnitOfWork.h"
 
@@ -28,9 +30,18 @@ QString ComponentList::querySql(int order) const {
     return m_kind.listSql + u'\n' + m_kind.sortOrders[order].orderBy;
 }
 
+QList<db::RowSet::Part> ComponentList::queryParts(int order) {
+    if (order >= 0 && order < m_kind.sortOrders.size()) {
+        QList<db::RowSet::Part> parts =
+            core::partsByJoinedColumn(transaction(), m_kind.listSql, m_kind.table, m_kind.sortOrders[order].orderBy);
+        if (!parts.isEmpty()) return parts;
+    }
+    return {{querySql(order)}};
+}
+
 void ComponentList::openQuery() {
     m_total = -1;
-    openRows(querySql(sortOrder()));
+    openRows(queryParts(sortOrder()));
 }
 
 int ComponentList::rowCount() {
@@ -53,7 +64,7 @@ void ComponentList::closeQuery() {
 
 void ComponentList::reopenAt(int key) {
     m_total = -1;
-    openRows(querySql(sortOrder()), key);
+    openRows(queryParts(sortOrder()), key);
 }
 
 void ComponentList::open(int key, bool selectionMode) {

@@ -54,6 +54,7 @@ public:
 
 private:
     QString querySql(int order) const;
+    QList<db::RowSet::Part> queryParts(int order); // reads the book's key range
     void openQuery();
     void closeQuery();
     void reopenAt(int key);

@@ -147,7 +147,11 @@ bool ListPresenter::mayChange() {
 }
 
 void ListPresenter::openRows(const QString& sql, int locateKey, bool fetchAll) {
-    m_rows.setSql(sql);
+    openRows(QList<db::RowSet::Part>{{sql}}, locateKey, fetchAll);
+}
+
+void ListPresenter::openRows(QList<db::RowSet::Part> parts, int locateKey, bool fetchAll) {
+    m_rows.setParts(std::move(parts));
     m_rows.open();
     if (fetchAll) m_rows.fetchAll();
     if (locateKey != 0) m_rows.locate(m_setup.keyColumn, locateKey);

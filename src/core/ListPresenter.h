@@ -109,6 +109,8 @@ protected:
     // Opens the rows on sql and moves to the row whose key is locateKey (when
     // not 0). Throws db::DbError.
     void openRows(const QString& sql, int locateKey = 0, bool fetchAll = false);
+    // The same for a result read in parts (see db::RowSet::setParts).
+    void openRows(QList<db::RowSet::Part> parts, int locateKey = 0, bool fetchAll = false);
     void closeRows();
     // Ends the transaction so that what opens next sees the present database:
     // commit, or when that fails roll back. Never throws.

@@ -4,6 +4,7 @@
 // current row and can locate a row by an exact column value.
 
 #include "Database.h"
+#include "RowStore.h"
 
 #include <functional>
 
@@ -15,8 +16,19 @@ public:
     ~RowSet();
 
     void setSql(const QString& sql);
-    const QString& sql() const;
-    void bind(const QString& name, const QVariant& value);
+    const QString& sql() const;                            // of the first part
+    void bind(const QString& name, const QVariant& value); // to every part that has the parameter
+
+    // One part of a result read as consecutive statements: the rows of the
+    // parts one after the other are the rows of the list, so an order the
+    // server would have to sort as a whole comes in index order, part by
+    // part, and the first screen appears at once.
+    struct Part {
+        QString sql;
+        QVariantMap binds{}; // this part's own parameters
+    };
+    void setParts(QList<Part> parts);
+    int partCount() const { return int(m_parts.size()); }
 
     void open(); // executes and fetches the first page
     void close();
@@ -32,12 +44,15 @@ public:
     // Makes sure row i is fetched if it exists; false when the result is shorter.
     bool ensure(int i);
 
-    const Row& at(int i) const { return m_rows[size_t(i)]; }
+    Row at(int i) const { return m_rows.row(i, m_columns); }
     QVariant value(int i, QStringView column) const;
+    QVariant value(int i, int column) const { return m_rows.value(i, column); }
+    std::size_t bytesHeld() const { return m_rows.bytes(); }
     std::shared_ptr<const Columns> columns() const { return m_columns; }
     int columnIndex(QStringView name) const;
 
-    // Current row: -1 when the result is empty or closed.
+    // Current row: -1 when the result is empty or closed. The pointer to it
+    // holds until the current row moves or the rows close.
     int current() const { return m_current; }
     void setCurrent(int i);
     const Row* currentRow() const;
@@ -62,7 +77,13 @@ private:
     Transaction& m_tx;
     Query m_query;
     QList<std::pair<QString, QVariant>> m_binds;
-    std::vector<Row> m_rows;
+    QList<Part> m_parts;
+    int m_part = 0; // the part the query reads
+
+    void execPart(Query& query, int part) const;
+    RowStore m_rows;
+    mutable Row m_currentRow;
+    mutable int m_currentRowIndex = -1; // the row m_currentRow holds
     std::shared_ptr<const Columns> m_columns;
     int m_current = -1;
     int m_pageSize = 100;

@@ -1,6 +1,7 @@
 #include "Setup.h"
 
 #include "Database.h"
+#include "Migration.h"
 #include "Script.h"
 
 #include <QFile>
@@ -32,6 +33,7 @@ void createProgramDatabase(Database& database, const QString& name, const Connec
     Transaction tx(database, TxMode::ConcurrencyNoWait);
     runScript(tx, schemaScript());
     runScript(tx, installDataScript());
+    upgradeSchema(database);
 }
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "Tool.h"
 
+#include "db/Migration.h"
+
 #include "app/PasswordHash.h"
 #include "db/Setup.h"
 
@@ -47,6 +49,8 @@ void connect(db::Database& database, const Target& target, const db::ConnectPara
         throw Failure{u"there is no database at "_s + target.path};
     try {
         database.connect(target.name(), params);
+        // A database made by an older version gets what this one adds.
+        db::upgradeSchema(database);
     } catch (const db::DbError& e) {
         throw Failure{describe(e, target)};
     }

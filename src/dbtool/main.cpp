@@ -8,6 +8,7 @@
 
 #include "app/Settings.h"
 #include "db/Database.h"
+#include "db/Migration.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -178,8 +179,20 @@ int runRestore(const CommandLine& cl) {
 }
 
 int runCheck(const CommandLine& cl) {
-    const Soundness s = checkDatabase(parseTarget(cl.target), accountFor(cl));
+    const Target target = parseTarget(cl.target);
+    const Soundness s = checkDatabase(target, accountFor(cl));
     out() << s.summary << '.' << Qt::endl;
+    if (s.sound) {
+        // The schema's version, when the database lets itself be read.
+        try {
+            db::Database database;
+            database.connect(target.name(), accountFor(cl));
+            out() << "Schema version " << db::schemaVersion(database) << " (this pcdb knows "
+                  << db::latestSchemaVersion() << ")." << Qt::endl;
+            database.disconnect();
+        } catch (const db::DbError&) {
+        }
+    }
     return s.sound ? 0 : 1;
 }
 

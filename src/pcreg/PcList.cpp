@@ -20,21 +20,54 @@ namespace {
 // The location and the five main parts come from left outer joins, so a PC
 // without a location or without a part is listed all the same; a PC with two
 // memory modules is listed twice, once per combination of joined parts.
-const QString kListSelect = u"SELECT SPPCID.ID, SPPCID.IDPC, SPPCID.IDPCTYPE, SPPCTYPE.NAMETYPE,\n  "_s +
-                            location::columns(u"SPPC"_s) + uR"(, SPPC.PRIMECH,
+const QString kListColumns = u"SELECT SPPCID.ID, SPPCID.IDPC, SPPCID.IDPCTYPE, SPPCTYPE.NAMETYPE,\n  "_s +
+                             location::columns(u"SPPC"_s) + uR"(, SPPC.PRIMECH,
   SPCPU.MODEL AS CPU_MODEL, SPCPU.FRC AS CPU_FRC, SPMB.MODEL AS MB_MODEL,
   SPMEMORY.MODEL AS MEM_MODEL, SPMEMORY.SIZEMEM AS MEM_SIZE,
   SPVIDEO.MODEL AS VIDEO_MODEL, SPVIDEO.SIZEMEM AS VIDEO_SIZE, SPMONITOR.MODEL AS MONITOR_MODEL
-FROM SPPCID
-  LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID
+)"_s;
+const QString kListJoins = uR"(
   LEFT OUTER JOIN SPPCTYPE ON SPPCTYPE.IDTYPE = SPPCID.IDPCTYPE
 )"_s + location::joins(u"SPPC"_s) +
-                            uR"(
+                           uR"(
   LEFT OUTER JOIN SPCPU ON SPCPU.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPMB ON SPMB.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPMEMORY ON SPMEMORY.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPVIDEO ON SPVIDEO.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPMONITOR ON SPMONITOR.ID_PC = SPPCID.ID)"_s;
+// Every PC, with its location where it has one.
+const QString kListSelect = kListColumns + u"FROM SPPCID\n  LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID"_s + kListJoins;
+// The PCs that have a location: the same rows for them, read from the location's side.
+const QString kLocatedSelect = kListColumns + u"FROM SPPC\n  JOIN SPPCID ON SPPCID.ID = SPPC.ID"_s + kListJoins;
+
+// The orders by a part of the location are read a value at a time: the PCs
+// without a value first, then for each value in order its PCs by number,
+// found through the location's index. The server never sorts the whole list,
+// only the PCs of one value, and the first screen comes with the first value.
+struct PartedOrder {
+    QString nullCheck;     // a count that is 0 when no PC lacks the value
+    QString nullCondition; // on kListSelect: the PCs without the value
+    QString values;        // the values in order: the value and, for books, the row's ID
+    QString column;        // of SPPC, compared with the IDs (books) or the value
+    bool byId = true;      // the value is a book's name, matched by the IDs of that name
+};
+
+const PartedOrder kPartedOrders[] = {
+    {},
+    {u"SELECT (SELECT COUNT(*) FROM SPPCID) - (SELECT COUNT(*) FROM SPPC JOIN SPCEH ON SPCEH.ID = SPPC.IDCEH "
+     "WHERE SPCEH.NAME IS NOT NULL) FROM RDB$DATABASE"_s,
+     u"SPCEH.NAME IS NULL"_s, u"SELECT NAME, ID FROM SPCEH WHERE NAME IS NOT NULL ORDER BY NAME"_s, u"IDCEH"_s},
+    {u"SELECT (SELECT COUNT(*) FROM SPPCID) - (SELECT COUNT(*) FROM SPPC JOIN SPOTDEL ON SPOTDEL.ID = SPPC.IDUCH "
+     "WHERE SPOTDEL.NAME IS NOT NULL) FROM RDB$DATABASE"_s,
+     u"SPOTDEL.NAME IS NULL"_s, u"SELECT NAME, ID FROM SPOTDEL WHERE NAME IS NOT NULL ORDER BY NAME"_s, u"IDUCH"_s},
+    {u"SELECT (SELECT COUNT(*) FROM SPPCID) - (SELECT COUNT(*) FROM SPPC JOIN SPBUILDING ON SPBUILDING.ID = "
+     "SPPC.IDBUILDING WHERE SPBUILDING.NAMEBL IS NOT NULL) FROM RDB$DATABASE"_s,
+     u"SPBUILDING.NAMEBL IS NULL"_s,
+     u"SELECT NAMEBL, ID FROM SPBUILDING WHERE NAMEBL IS NOT NULL ORDER BY NAMEBL, ID"_s, u"IDBUILDING"_s},
+    {u"SELECT (SELECT COUNT(*) FROM SPPCID) - (SELECT COUNT(*) FROM SPPC WHERE ROOM IS NOT NULL) FROM RDB$DATABASE"_s,
+     u"SPPC.ROOM IS NULL"_s, u"SELECT DISTINCT ROOM FROM SPPC WHERE ROOM IS NOT NULL ORDER BY ROOM"_s, u"ROOM"_s,
+     false},
+};
 
 // The column each filter mode compares, in the query and in the current row.
 struct FilterColumn {
@@ -116,12 +149,14 @@ QString PcList::caption() const {
 
 // ---------------------------------------------------------------- the query
 
+QString PcList::filterCondition() const {
+    if (m_filter.mode == filterAll) return {};
+    return m_filter.name.isEmpty() ? u"SPPC.ID IS NULL"_s : kFilterColumns[m_filter.mode].condition;
+}
+
 QString PcList::buildSql(bool ordered) const {
     QString sql = kListSelect;
-    if (m_filter.mode != filterAll) {
-        sql += m_filter.name.isEmpty() ? u"\nWHERE SPPC.ID IS NULL"_s
-                                       : u"\nWHERE "_s + kFilterColumns[m_filter.mode].condition;
-    }
+    if (const QString filter = filterCondition(); !filter.isEmpty()) sql += u"\nWHERE "_s + filter;
     // A filtered list keeps the order of the sort box, so that the box and
     // the incremental search still tell the truth.
     const int order = sortOrder();
@@ -129,10 +164,53 @@ QString PcList::buildSql(bool ordered) const {
     return sql;
 }
 
+QList<db::RowSet::Part> PcList::buildParts() {
+    const int order = sortOrder();
+    if (order < 1 || order >= int(std::size(kPartedOrders)) || order >= setup().orders.size()) return {{buildSql()}};
+    const PartedOrder& parted = kPartedOrders[order];
+    const QString filter = filterCondition();
+    // A filter for PCs without a location leaves nothing for the values.
+    if (m_filter.mode != filterAll && m_filter.name.isEmpty()) return {{buildSql()}};
+    const QString andFilter = filter.isEmpty() ? QString() : u" AND "_s + filter;
+    const QString byNumber = u"\nORDER BY SPPCID.IDPC"_s;
+
+    QList<db::RowSet::Part> parts;
+    if (db::Query(transaction(), parted.nullCheck).first().value(0).toLongLong() != 0)
+        parts.append({kListSelect + u"\nWHERE "_s + parted.nullCondition + andFilter + byNumber});
+    db::Query values(transaction(), parted.values);
+    values.exec();
+    if (parted.byId) {
+        // Rows of one name are one part, whichever of its IDs they point at.
+        QString name;
+        QStringList ids;
+        const auto flush = [&] {
+            if (ids.isEmpty()) return;
+            parts.append({kLocatedSelect + u"\nWHERE SPPC."_s + parted.column + u" IN ("_s + ids.join(u',') + u')' +
+                          andFilter + byNumber});
+            ids.clear();
+        };
+        while (values.next()) {
+            // Trailing blanks do not part names, as they do not in the server's comparison.
+            QString next = values.row().value(0).toString();
+            while (next.endsWith(u' ')) next.chop(1);
+            if (next != name) flush();
+            name = next;
+            ids << QString::number(values.row().value(1).toInt());
+        }
+        flush();
+    } else {
+        const QString sql =
+            kLocatedSelect + u"\nWHERE SPPC."_s + parted.column + u" = :SEGMENT"_s + andFilter + byNumber;
+        while (values.next()) parts.append({sql, {{u"SEGMENT"_s, values.row().value(0)}}});
+    }
+    if (parts.isEmpty()) parts.append({kListSelect + u"\nWHERE 1 = 0"_s});
+    return parts;
+}
+
 void PcList::openList(int locateKey) {
     m_tabsVisible = false;
     db::RowSet& r = rows();
-    r.setSql(buildSql());
+    r.setParts(buildParts());
     if (m_filter.mode != filterAll && !m_filter.name.isEmpty()) r.bind(u"NAME"_s, m_filter.name);
     r.open();
     if (locateKey != 0) r.locate(setup().keyColumn, locateKey);

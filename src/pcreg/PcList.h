@@ -112,7 +112,9 @@ private:
         QString name; // empty: PCs without a location
     };
 
+    QString filterCondition() const;
     QString buildSql(bool ordered = true) const;
+    QList<db::RowSet::Part> buildParts(); // reads the values of a parted order
     void openList(int locateKey);
     void closeList();
     void scheduleFetch();

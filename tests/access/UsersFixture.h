@@ -102,8 +102,10 @@ inline QList<QStringList> grid(core::ListPresenter& list) {
 // Every value the list holds, shown or not.
 inline QStringList allValues(core::ListPresenter& list) {
     QStringList values;
-    for (int r = 0; r < list.rowCount(); ++r)
-        for (const QVariant& v : list.rows().at(r).values()) values << v.toString();
+    for (int r = 0; r < list.rowCount(); ++r) {
+        const db::Row row = list.rows().at(r);
+        for (const QVariant& v : row.values()) values << v.toString();
+    }
     return values;
 }
 

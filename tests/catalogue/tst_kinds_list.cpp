@@ -35,6 +35,38 @@ private Q_SLOTS:
         QVERIFY(!findKind(0) && !findKind(29));
     }
 
+    // A list sorted on a column of the kind's own table reads its first
+    // screen in index order; every such order has an index to read.
+    void ownColumnOrdersHaveIndexes() {
+        Fixture f;
+        QStringList missing;
+        for (int code = 1; code <= 28; ++code) {
+            const ComponentKind& k = f.kind(code);
+            for (const SortOrder& o : k.sortOrders) {
+                QString column = o.orderBy.trimmed().mid(QStringLiteral("ORDER BY").size()).trimmed();
+                column = column.section(u',', 0, 0).trimmed().remove(u'"').toUpper();
+                const bool own =
+                    f.db.scalar(QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '") +
+                                k.table.toUpper() + QStringLiteral("' and RDB$FIELD_NAME = '") + column +
+                                QStringLiteral("'"))
+                        .isValid();
+                if (!own) continue;
+                const bool indexed =
+                    f.db.scalar(
+                            QStringLiteral("select 1 from RDB$INDICES i join RDB$INDEX_SEGMENTS s on "
+                                           "s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where i.RDB$RELATION_NAME = '") +
+                            k.table.toUpper() + QStringLiteral("' and s.RDB$FIELD_NAME = '") + column +
+                            QStringLiteral("' and s.RDB$FIELD_POSITION = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0"))
+                        .isValid();
+                if (!indexed)
+                    missing << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(k.table.toUpper(), column);
+            }
+        }
+        missing.removeDuplicates();
+        if (!missing.isEmpty()) qWarning().noquote() << missing.join(u'\n');
+        QVERIFY(missing.isEmpty());
+    }
+
     void queriesRunInEverySortOrder_data() { kindRows(28); }
 
     // Every sort order's query runs and yields what the list shows, searches

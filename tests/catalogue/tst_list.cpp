@@ -36,6 +36,62 @@ class ListTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
+    void everyOrderListsAsOneSortedStatement_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("order");
+        for (const int kind : {1, 5})
+            for (int o = 0; o < findKind(kind)->sortOrders.size(); ++o)
+                QTest::addRow("%s %s", qPrintable(findKind(kind)->caption),
+                              qPrintable(findKind(kind)->sortOrders[o].item))
+                    << kind << o;
+    }
+
+    // Orders by a joined book's column are read in parts; the rows and the
+    // sequence of the sorted values are those of the one sorted statement,
+    // with the rows that have no value (no PC, a PC number 0, a PC that is
+    // gone, no state) first.
+    void everyOrderListsAsOneSortedStatement() {
+        QFETCH(int, kind);
+        QFETCH(int, order);
+        Fixture f;
+        const QString table = f.kind(kind).table;
+        const QStringList models{"Celeron", "Целерон", "athlon", "Ab", "Celeron"};
+        for (int i = 0; i < 12; ++i) {
+            const int id = f.addComponent(kind, QStringLiteral("N%1").arg(i), models[i % models.size()]);
+            if (i % 4 == 1) f.putIntoPc(kind, id, QStringLiteral("ПК-%1").arg(20 - i));
+            if (i == 5) f.putIntoPc(kind, id, QStringLiteral("ПК-150")); // moved to another PC
+            if (i == 2) f.db.exec(QStringLiteral("update %1 set ID_PC = 0 where ID = %2").arg(table).arg(id));
+            if (i == 3) f.db.exec(QStringLiteral("update %1 set ID_PC = 9999 where ID = %2").arg(table).arg(id));
+            if (i % 3 == 0) f.db.exec(QStringLiteral("update %1 set IDSTATUS = NULL where ID = %2").arg(table).arg(id));
+            if (i == 7) f.db.exec(QStringLiteral("update %1 set IDSTATUS = 2 where ID = %2").arg(table).arg(id));
+        }
+        ComponentList list(f.services, f.kind(kind));
+        list.open(0, false);
+        list.setSortOrder(order);
+        QVERIFY(f.dialogs.messages.isEmpty());
+        const QString column = f.kind(kind).sortOrders[order].searchColumn;
+        QStringList expectedValues, expectedIds;
+        {
+            db::Transaction tx(f.db.database);
+            db::Query q(tx, f.kind(kind).listSql + u'\n' + f.kind(kind).sortOrders[order].orderBy);
+            q.exec();
+            while (q.next()) {
+                expectedValues << q.row().value(column).toString();
+                expectedIds << q.row().text(u"ID");
+            }
+        }
+        QStringList values, ids;
+        list.rows().fetchAll();
+        for (int i = 0; i < list.rows().fetchedCount(); ++i) {
+            values << list.rows().at(i).value(column).toString();
+            ids << list.rows().at(i).text(u"ID");
+        }
+        QCOMPARE(values, expectedValues);
+        ids.sort();
+        expectedIds.sort();
+        QCOMPARE(ids, expectedIds);
+    }
+
     void opensByModelAtFirstRow() {
         ProcessorList f;
         addSearchRows(f);

@@ -769,7 +769,7 @@ void BackupTest::checkTellsSoundFromDamaged() {
 
     const Run good = pcdb({"check", sound});
     QVERIFY2(good.code == 0, qPrintable(describe(good)));
-    QCOMPARE(good.out, sound + " is sound.\n");
+    QVERIFY2(good.out.startsWith(sound + " is sound.\nSchema version "), qPrintable(good.out));
     const Run bad = pcdb({"check", damaged});
     QCOMPARE(bad.code, 1);
     QVERIFY2(bad.out.startsWith(damaged + " is damaged: ") && bad.out.count('\n') == 1, qPrintable(describe(bad)));

@@ -272,6 +272,89 @@ private Q_SLOTS:
         QCOMPARE(listed(list, "CEH"), QStringList({"", "ЦЕХ-1", "ЦЕХ-1", "ЦЕХ-1", "ЦЕХ-2"}));
     }
 
+    void partedOrdersMatchOneSortedStatement_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("from"); // the current PC when the filter applies
+        const char* orders[] = {"", "department", "section", "building", "room"};
+        for (int o = 1; o <= 4; ++o) {
+            QTest::addRow("%s", orders[o]) << o << 0 << QString();
+            QTest::addRow("%s, department filter", orders[o]) << o << int(PcList::filterDepartment) << "ПК-20";
+            QTest::addRow("%s, building of two of one name", orders[o]) << o << int(PcList::filterBuilding) << "ПК-30";
+            QTest::addRow("%s, PCs without location", orders[o]) << o << int(PcList::filterDepartment) << "ПК-10";
+        }
+    }
+
+    // The orders by a part of the location are read a value at a time; the
+    // rows and their order are those of the one statement that sorts the
+    // whole list: PCs without a value first, names in the server's order
+    // (capitals before small letters), ties by number, a PC with two memory
+    // modules twice, two buildings of one name as one.
+    void partedOrdersMatchOneSortedStatement() {
+        QFETCH(int, order);
+        QFETCH(int, filter);
+        QFETCH(QString, from);
+        PcFixture f;
+        const int b1 = f.addBuilding("Корпус А"), b2 = f.addBuilding("Корпус А"), b3 = f.addBuilding("Б");
+        const int dA = f.addDepartment("Цех"), dB = f.addDepartment("цех малый"), dC = f.addDepartment("АХО");
+        const int s1 = f.addSection("Участок 1", dA), s2 = f.addSection("участок", dB), s3 = f.addSection("Я", 0);
+        const Place places[] = {{dA, s1, b1}, {dB, s2, b2}, {dC, s3, b3}, {dA, s2, b2}};
+        f.addPc("ПК-10"); // no location
+        f.addPc("ПК-05"); // no location
+        int n = 0;
+        const QString rooms[] = {"101", "", "099", "101 ", "205", "101"};
+        for (const QString number : {"ПК-20", "ПК-30", "ПК-31", "ПК-15", "ПК-40", "ПК-21", "ПК-02", "ПК-33"}) {
+            const int pc = f.addPc(number);
+            f.locate(pc, places[n % 4], rooms[n % 6]);
+            if (n == 5) f.exec(QStringLiteral("update SPPC set ROOM = NULL, IDUCH = NULL where ID = %1").arg(pc));
+            if (n == 2) {
+                f.addPart("SPMEMORY", "PR_GET_IDMEMORY", QStringLiteral("M%1a").arg(n), "DDR", pc);
+                f.addPart("SPMEMORY", "PR_GET_IDMEMORY", QStringLiteral("M%1b").arg(n), "DDR2", pc);
+            }
+            ++n;
+        }
+        PcList list(f.services);
+        list.open(2);
+        QString oracle = list.rows().sql();
+        QString name;
+        if (filter != 0) {
+            goTo(list, from);
+            name = list.rows().currentRow()->text(filter == PcList::filterDepartment ? u"CEH" : u"NAMEBL");
+            list.setFilterMode(filter);
+            oracle = list.rows().sql();
+        }
+        oracle =
+            oracle.left(oracle.lastIndexOf(QStringLiteral("\nORDER BY"))) + u'\n' + list.setup().orders[order].orderBy;
+
+        list.setSortOrder(order);
+        if (filter != 0) {
+            goTo(list, from);
+            list.applyFilter();
+        }
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QStringList expected;
+        {
+            db::Transaction tx(f.db.database);
+            db::Query q(tx, oracle);
+            if (oracle.contains(QStringLiteral(":NAME"))) q.bind(QStringLiteral("NAME"), name);
+            q.exec();
+            while (q.next()) expected << q.row().text(u"IDPC") + u'|' + q.row().text(u"MEM_MODEL");
+        }
+        QStringList got;
+        list.rows().fetchAll();
+        for (int i = 0; i < list.rows().fetchedCount(); ++i)
+            got << list.rows().at(i).text(u"IDPC") + u'|' + list.rows().at(i).text(u"MEM_MODEL");
+        QVERIFY(!got.isEmpty());
+        // Rows of one PC (its memory modules) may come in either order.
+        QStringList gotPcs, expectedPcs;
+        for (const QString& r : got) gotPcs << r.section(u'|', 0, 0);
+        for (const QString& r : expected) expectedPcs << r.section(u'|', 0, 0);
+        QCOMPARE(gotPcs, expectedPcs);
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+    }
+
     void search_data() {
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("typed");

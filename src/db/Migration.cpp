@@ -1,0 +1,130 @@
+#include "Migration.h"
+
+#include "Database.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace db {
+
+namespace {
+
+const QString kVersionTable = u"PC_SCHEMA_VERSION"_s;
+
+QList<MigrationStep> buildSteps() {
+    QList<MigrationStep> steps;
+    steps.append(MigrationStep{
+        1,
+        u"indexes for the sort orders of the lists"_s,
+        {
+            // The PC list by room.
+            u"CREATE INDEX IX_SPPC_ROOM ON SPPC (ROOM)"_s,
+            // The component lists by a column of their own.
+            u"CREATE INDEX IX_SPCPU_FRC ON SPCPU (FRC)"_s,
+            u"CREATE INDEX IX_SPVIDEO_SIZEMEM ON SPVIDEO (SIZEMEM)"_s,
+            u"CREATE INDEX IX_SPMEMORY_SIZEMEM ON SPMEMORY (SIZEMEM)"_s,
+            u"CREATE INDEX IX_SPMONITOR_DGNL ON SPMONITOR (DGNL)"_s,
+            u"CREATE INDEX IX_SPHDISK_SIZEH ON SPHDISK (SIZEH)"_s,
+            u"CREATE INDEX IX_SPCD_SPEED ON SPCD (SPEED)"_s,
+            u"CREATE INDEX IX_SPMOUSE_BUTTON ON SPMOUSE (BUTTON)"_s,
+            u"CREATE INDEX IX_SPKEYB_KEYS ON SPKEYB (KEYS)"_s,
+            u"CREATE INDEX IX_SPMODEM_SPEED ON SPMODEM (SPEED)"_s,
+            u"CREATE INDEX IX_SPSCSI_SPEED ON SPSCSI (SPEED)"_s,
+            u"CREATE INDEX IX_SPUPS_EMKOST ON SPUPS (EMKOST)"_s,
+            u"CREATE INDEX IX_SPSPEAKER_POWER ON SPSPEAKER (POWER)"_s,
+            u"CREATE INDEX IX_SPSPEAKER_TYPES ON SPSPEAKER (TYPES)"_s,
+            u"CREATE INDEX IX_SPCOMPORT_NPORT ON SPCOMPORT (NPORT)"_s,
+            u"CREATE INDEX IX_SPSWITCH_NPORT ON SPSWITCH (NPORT)"_s,
+            u"CREATE INDEX IX_SPNMCONVERTOR_NPORT ON SPNMCONVERTOR (NPORT)"_s,
+        },
+    });
+    return steps;
+}
+
+bool exists(Transaction& tx, const QString& sql, const QString& name) {
+    Query q(tx, sql);
+    q.bind(u"NAME"_s, name);
+    return !q.first().isEmpty();
+}
+
+bool relationExists(Transaction& tx, const QString& name) {
+    return exists(tx, u"select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"_s, name);
+}
+
+// The object a statement creates and whether it is there already.
+bool alreadyThere(Transaction& tx, const QString& statement) {
+    static const QRegularExpression index(u"^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression table(u"^CREATE\\s+TABLE\\s+(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = index.match(statement); m.hasMatch())
+        return exists(tx, u"select 1 from RDB$INDICES where RDB$INDEX_NAME = :NAME"_s, m.captured(1).toUpper());
+    if (const auto m = table.match(statement); m.hasMatch()) return relationExists(tx, m.captured(1).toUpper());
+    return false;
+}
+
+void setVersion(Transaction& tx, int version) {
+    Query update(tx, u"update PC_SCHEMA_VERSION set VERSION = :V where VERSION < :V"_s);
+    update.bind(u"V"_s, version);
+    update.exec();
+}
+
+} // namespace
+
+const QList<MigrationStep>& migrationSteps() {
+    static const QList<MigrationStep> steps = buildSteps();
+    return steps;
+}
+
+int latestSchemaVersion() {
+    return migrationSteps().isEmpty() ? 0 : migrationSteps().last().version;
+}
+
+int schemaVersion(Database& database) {
+    Transaction tx(database, TxMode::ReadCommittedRecVersionNoWait);
+    if (!relationExists(tx, kVersionTable)) return 0;
+    Query q(tx, u"select max(VERSION) from PC_SCHEMA_VERSION"_s);
+    return q.first().value(0).toInt();
+}
+
+int upgradeSchema(Database& database) {
+    int version = schemaVersion(database);
+    if (version >= latestSchemaVersion()) return version;
+    {
+        Transaction tx(database, TxMode::ReadCommittedRecVersionNoWait);
+        if (!relationExists(tx, kVersionTable)) {
+            try {
+                execute(tx, u"CREATE TABLE PC_SCHEMA_VERSION (VERSION INTEGER NOT NULL)"_s);
+                tx.commit();
+                Query first(tx, u"insert into PC_SCHEMA_VERSION (VERSION) values (0)"_s);
+                first.exec();
+                tx.commit();
+            } catch (const DbError&) {
+                // Another workstation made it in the same moment.
+                tx.rollbackQuietly();
+                if (!relationExists(tx, kVersionTable)) throw;
+            }
+        }
+    }
+    for (const MigrationStep& step : migrationSteps()) {
+        if (step.version <= version) continue;
+        Transaction tx(database, TxMode::ReadCommittedRecVersionNoWait);
+        for (const QString& statement : step.statements) {
+            if (alreadyThere(tx, statement)) continue;
+            try {
+                execute(tx, statement);
+                // DDL takes effect at commit; the next statement may depend on it.
+                tx.commit();
+            } catch (const DbError&) {
+                tx.rollbackQuietly();
+                if (!alreadyThere(tx, statement)) throw; // not a second workstation's doing
+            }
+        }
+        setVersion(tx, step.version);
+        tx.commit();
+        version = step.version;
+    }
+    return version;
+}
+
+} // namespace db
