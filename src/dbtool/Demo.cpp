@@ -8,8 +8,10 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <exception>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace dbtool {
 
@@ -78,7 +80,8 @@ public:
     int nextKey(const QString& sequence) override { return m_next[sequence]++; }
 
     void insert(const TableShape& table, const QVariantList& values) override {
-        std::unique_ptr<db::Query>& q = m_inserts[table.table];
+        // Every shape outlives the run that writes it, so its address names it.
+        std::unique_ptr<db::Query>& q = m_inserts[&table];
         if (!q) {
             QStringList marks;
             for (const QString& c : table.columns) marks << u':' + c;
@@ -86,7 +89,8 @@ public:
                                                       table.columns.join(u", "_s) + u") values ("_s +
                                                       marks.join(u", "_s) + u')');
         }
-        for (qsizetype i = 0; i < table.columns.size(); ++i) q->bind(table.columns[i], values[i]);
+        // The columns are distinct, so the parameters are in column order.
+        for (qsizetype i = 0; i < values.size(); ++i) q->bindAt(int(i), values[i]);
         q->exec();
         ++m_done;
         if (m_progress && m_done * 10 / m_total != (m_done - 1) * 10 / m_total) m_progress(m_done, m_total);
@@ -95,10 +99,93 @@ public:
 private:
     db::Transaction& m_tx;
     std::map<QString, int> m_next;
-    std::map<QString, std::unique_ptr<db::Query>> m_inserts;
+    std::unordered_map<const TableShape*, std::unique_ptr<db::Query>> m_inserts;
     qint64 m_done = 0;
     qint64 m_total = 1;
     std::function<void(qint64, qint64)> m_progress;
+};
+
+// For the load only, the database writes pages without waiting for the disk,
+// and the indexes that guard nothing (neither unique nor a constraint's) are
+// inactive: built once from the loaded rows instead of row by row. Both are
+// put back whatever happens. What the database refuses (a user who is not the
+// owner) is left as it is; the load is then only slower.
+class LoadMode {
+public:
+    explicit LoadMode(db::Database& database) : m_db(database) {
+        try {
+            if (m_db.forcedWrites()) {
+                m_db.setForcedWrites(false);
+                m_forcedWrites = true;
+            }
+        } catch (const db::DbError&) {
+        }
+        try {
+            deactivateIndexes();
+        } catch (const db::DbError&) {
+            m_indexes.clear();
+        } catch (...) {
+            restoreQuietly();
+            throw;
+        }
+    }
+
+    ~LoadMode() { restoreQuietly(); }
+    LoadMode(const LoadMode&) = delete;
+    LoadMode& operator=(const LoadMode&) = delete;
+
+    // After the load, once its statements are gone: throws the first failure
+    // when the database cannot be put back, having tried both.
+    void restore() {
+        std::exception_ptr failure;
+        try {
+            if (!m_indexes.empty()) {
+                db::Transaction tx(m_db, db::TxMode::ConcurrencyNoWait);
+                for (const QString& index : m_indexes) db::execute(tx, u"alter index "_s + index + u" active"_s);
+                tx.commit();
+                m_indexes.clear();
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            if (m_forcedWrites) {
+                m_db.setForcedWrites(true);
+                m_forcedWrites = false;
+            }
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
+
+private:
+    void deactivateIndexes() {
+        db::Transaction tx(m_db, db::TxMode::ConcurrencyNoWait);
+        db::Query q(tx, u"select trim(i.RDB$INDEX_NAME) from RDB$INDICES i "
+                        "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 and coalesce(i.RDB$UNIQUE_FLAG, 0) = 0 "
+                        "and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                        "and not exists (select 1 from RDB$RELATION_CONSTRAINTS c "
+                        "where c.RDB$INDEX_NAME = i.RDB$INDEX_NAME) order by 1"_s);
+        q.exec();
+        QStringList names;
+        while (q.next()) names << u'"' + q.row().value(0).toString().replace(u'"', u"\"\""_s) + u'"';
+        q.close();
+        for (const QString& index : names) db::execute(tx, u"alter index "_s + index + u" inactive"_s);
+        tx.commit();
+        m_indexes = names;
+    }
+
+    void restoreQuietly() noexcept {
+        try {
+            restore();
+        } catch (...) {
+        }
+    }
+
+    db::Database& m_db;
+    bool m_forcedWrites = false; // switched off here, to be switched on again
+    QStringList m_indexes;       // made inactive here
 };
 
 std::vector<DemoLogin> addUsers(db::Transaction& tx, const DemoOptions& options) {
@@ -148,8 +235,12 @@ private:
 
 DemoSummary fillDemo(db::Database& database, const DemoOptions& options) {
     const RussianNumbers numbers;
+    {
+        db::Transaction check(database, db::TxMode::ConcurrencyNoWait);
+        refuseExistingInventory(check);
+    }
+    LoadMode load(database);
     db::Transaction tx(database, db::TxMode::ConcurrencyNoWait);
-    refuseExistingInventory(tx);
 
     InventoryInput input;
     input.refs.load(tx);
@@ -170,9 +261,13 @@ DemoSummary fillDemo(db::Database& database, const DemoOptions& options) {
     const InventorySize size{options.pcs, options.processors, options.seed};
     CountingSink counting;
     generateInventory(input, size, counting);
-    DatabaseSink sink(tx, counting.counts, std::max<qint64>(counting.rows, 1), options.progress);
-    const InventoryCounts counts = generateInventory(input, size, sink);
+    InventoryCounts counts;
+    {
+        DatabaseSink sink(tx, counting.counts, std::max<qint64>(counting.rows, 1), options.progress);
+        counts = generateInventory(input, size, sink);
+    }
     tx.commit();
+    load.restore();
 
     summary.pcs = counts.pcs;
     summary.components = counts.components;
