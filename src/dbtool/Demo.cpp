@@ -8,9 +8,14 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace dbtool {
@@ -61,26 +66,29 @@ public:
     qint64 rows = 0;
 };
 
-// Second pass: keys from blocks reserved in one step per sequence, rows
-// through one prepared insert per table.
-class DatabaseSink : public RowSink {
-public:
-    DatabaseSink(db::Transaction& tx, const std::map<QString, int>& counts, qint64 total,
-                 const std::function<void(qint64, qint64)>& progress)
-        : m_tx(tx), m_total(total), m_progress(progress) {
-        for (const auto& [sequence, n] : counts) {
-            // The identifier procedures hand out the sequence's new value, so
-            // advancing it by n reserves the n keys below the result.
-            db::Query q(m_tx, u"select gen_id("_s + sequence + u", "_s + QString::number(n) + u") from RDB$DATABASE"_s);
-            const int last = q.first().value(0).toInt();
-            m_next[sequence] = last - n + 1;
-        }
+// Second pass: keys from blocks reserved in one step per sequence.
+std::map<QString, int> reserveKeys(db::Transaction& tx, const std::map<QString, int>& counts) {
+    std::map<QString, int> first;
+    for (const auto& [sequence, n] : counts) {
+        // The identifier procedures hand out the sequence's new value, so
+        // advancing it by n reserves the n keys below the result.
+        db::Query q(tx, u"select gen_id("_s + sequence + u", "_s + QString::number(n) + u") from RDB$DATABASE"_s);
+        const int last = q.first().value(0).toInt();
+        first[sequence] = last - n + 1;
     }
+    return first;
+}
 
-    int nextKey(const QString& sequence) override { return m_next[sequence]++; }
+// Rows through one prepared insert per table.
+class DatabaseWriter {
+public:
+    DatabaseWriter(db::Transaction& tx, const std::function<void(qint64, qint64)>& progress)
+        : m_tx(tx), m_progress(progress) {}
 
-    void insert(const TableShape& table, const QVariantList& values) override {
-        // Every shape outlives the run that writes it, so its address names it.
+    void expect(qint64 rows) { m_total = std::max<qint64>(rows, 1); }
+
+    // The shape must outlive the writer: its address names its insert.
+    void insert(const TableShape& table, const QVariantList& values) {
         std::unique_ptr<db::Query>& q = m_inserts[&table];
         if (!q) {
             QStringList marks;
@@ -98,12 +106,148 @@ public:
 
 private:
     db::Transaction& m_tx;
-    std::map<QString, int> m_next;
     std::unordered_map<const TableShape*, std::unique_ptr<db::Query>> m_inserts;
     qint64 m_done = 0;
     qint64 m_total = 1;
     std::function<void(qint64, qint64)> m_progress;
 };
+
+// The second pass makes its rows on a thread of its own and hands them over
+// in batches, so that making rows and writing them overlap. The keys come
+// from the reserved blocks, in the order the generator asks for them.
+class HandOver : public RowSink {
+public:
+    struct Row {
+        const TableShape* table; // the hand-over's own copy
+        QVariantList values;
+    };
+    using Batch = std::vector<Row>;
+
+    HandOver() { m_filling.reserve(kBatch); }
+
+    // ---- the generator's side
+
+    void start(std::map<QString, int> firstKeys) { m_next = std::move(firstKeys); }
+
+    int nextKey(const QString& sequence) override { return m_next[sequence]++; }
+
+    void insert(const TableShape& table, const QVariantList& values) override {
+        // The generator's shapes may go before the last rows are written.
+        const TableShape*& own = m_shapes[&table];
+        if (!own) own = &m_copies.emplace_back(table);
+        m_filling.push_back({own, values});
+        if (m_filling.size() == kBatch) publish();
+    }
+
+    // After the last row, or with the generator's failure.
+    void close(std::exception_ptr failure) noexcept {
+        try {
+            if (!failure && !m_filling.empty()) publish();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_failure = failure;
+        m_ready.notify_all();
+    }
+
+    // ---- the writer's side
+
+    // The next batch; an empty one at the end. Throws the generator's failure.
+    Batch take() {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [&] { return !m_queue.empty() || m_closed; });
+        if (m_queue.empty()) {
+            if (m_failure) std::rethrow_exception(m_failure);
+            return {};
+        }
+        Batch b = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_room.notify_all();
+        return b;
+    }
+
+    // The writer failed: the generator stops at its next batch.
+    void abandon() noexcept {
+        const std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+        m_room.notify_all();
+    }
+
+private:
+    struct Abandoned {};
+    static constexpr std::size_t kBatch = 2048;
+    static constexpr std::size_t kInFlight = 8;
+
+    void publish() {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [&] { return m_queue.size() < kInFlight || m_abandoned; });
+        if (m_abandoned) throw Abandoned{};
+        m_queue.push_back(std::move(m_filling));
+        m_filling = Batch();
+        m_filling.reserve(kBatch);
+        m_ready.notify_all();
+    }
+
+    // the generator's
+    std::map<QString, int> m_next;
+    std::unordered_map<const TableShape*, const TableShape*> m_shapes;
+    std::deque<TableShape> m_copies; // elements stay where they are
+    Batch m_filling;
+    // shared
+    std::mutex m_mutex;
+    std::condition_variable m_ready, m_room;
+    std::deque<Batch> m_queue;
+    bool m_closed = false;
+    bool m_abandoned = false;
+    std::exception_ptr m_failure;
+};
+
+// Both passes of the generator run on one thread of their own, the second
+// in the memory the first gave back, while this one writes the rows.
+InventoryCounts writeInventory(const InventoryInput& input, const InventorySize& size, db::Transaction& tx,
+                               const std::function<void(qint64, qint64)>& progress) {
+    std::promise<CountingSink> counted;
+    std::promise<std::map<QString, int>> reserved;
+    std::future<CountingSink> countedLater = counted.get_future();
+    std::future<std::map<QString, int>> reservedLater = reserved.get_future();
+    HandOver handOver;
+    InventoryCounts counts;
+    std::thread generator([&] {
+        std::exception_ptr failure;
+        bool countDelivered = false;
+        try {
+            CountingSink counting;
+            generateInventory(input, size, counting);
+            counted.set_value(std::move(counting));
+            countDelivered = true;
+            handOver.start(reservedLater.get());
+            counts = generateInventory(input, size, handOver);
+        } catch (...) {
+            failure = std::current_exception();
+            if (!countDelivered) counted.set_exception(failure);
+        }
+        handOver.close(failure);
+    });
+    DatabaseWriter writer(tx, progress);
+    bool keysDelivered = false;
+    try {
+        const CountingSink counting = countedLater.get();
+        writer.expect(counting.rows);
+        reserved.set_value(reserveKeys(tx, counting.counts));
+        keysDelivered = true;
+        for (HandOver::Batch b = handOver.take(); !b.empty(); b = handOver.take())
+            for (const HandOver::Row& row : b) writer.insert(*row.table, row.values);
+    } catch (...) {
+        if (!keysDelivered) reserved.set_exception(std::current_exception());
+        handOver.abandon();
+        generator.join();
+        throw;
+    }
+    generator.join();
+    return counts;
+}
 
 // For the load only, the database writes pages without waiting for the disk,
 // and the indexes that guard nothing (neither unique nor a constraint's) are
@@ -259,13 +403,7 @@ DemoSummary fillDemo(db::Database& database, const DemoOptions& options) {
     summary.logins = addUsers(tx, options);
 
     const InventorySize size{options.pcs, options.processors, options.seed};
-    CountingSink counting;
-    generateInventory(input, size, counting);
-    InventoryCounts counts;
-    {
-        DatabaseSink sink(tx, counting.counts, std::max<qint64>(counting.rows, 1), options.progress);
-        counts = generateInventory(input, size, sink);
-    }
+    const InventoryCounts counts = writeInventory(input, size, tx, options.progress);
     tx.commit();
     load.restore();
 
