@@ -116,7 +116,8 @@ bool DbError::contains(QStringView text) const {
 
 namespace {
 
-std::vector<unsigned char> buildDpb(const ConnectParams& p, int pageSize, bool create) {
+// forceWrite: -1 leaves the database's setting, 0 or 1 changes it.
+std::vector<unsigned char> buildDpb(const ConnectParams& p, int pageSize, bool create, int forceWrite = -1) {
     return fb::call([&](fb::ThrowStatusWrapper* st) {
         fb::Handle<Firebird::IXpbBuilder> dpb(fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
         if (!p.user.isEmpty()) dpb->insertString(st, isc_dpb_user_name, toCp1251(p.user).constData());
@@ -124,6 +125,7 @@ std::vector<unsigned char> buildDpb(const ConnectParams& p, int pageSize, bool c
         if (!p.charset.isEmpty()) dpb->insertString(st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
         if (p.connectTimeout > 0) dpb->insertInt(st, isc_dpb_connect_timeout, p.connectTimeout);
+        if (forceWrite >= 0) dpb->insertInt(st, isc_dpb_force_write, forceWrite);
         if (create) {
             dpb->insertInt(st, isc_dpb_page_size, pageSize);
             dpb->insertString(st, isc_dpb_set_db_charset, "WIN1251");
@@ -158,6 +160,7 @@ void attach(Database::Impl& d, const QString& name, const ConnectParams& params,
                       : prov->attachDatabase(st, file.constData(), unsigned(dpb.size()), dpb.data());
     }));
     d.name = name;
+    d.params = params;
     d.textCharset = params.charset.compare(u"WIN1251", Qt::CaseInsensitive) == 0 ? fb::kCharsetWin1251 : 0;
 }
 
@@ -193,6 +196,31 @@ bool Database::connected() const {
 
 QString Database::name() const {
     return d->name;
+}
+
+bool Database::forcedWrites() const {
+    if (!d->att) throw DbError(QStringLiteral("The database is not connected"));
+    const unsigned char items[] = {isc_info_forced_writes, isc_info_end};
+    unsigned char buffer[32] = {};
+    fb::call([&](fb::ThrowStatusWrapper* st) { d->att->getInfo(st, sizeof items, items, sizeof buffer, buffer); });
+    // The item, its length in two bytes, and the value; numbers little-endian.
+    if (buffer[0] != isc_info_forced_writes)
+        throw DbError(QStringLiteral("The server did not report the forced-writes setting"));
+    const unsigned length = unsigned(buffer[1]) | unsigned(buffer[2]) << 8;
+    unsigned value = 0;
+    for (unsigned i = 0; i < length && i < 4; ++i) value |= unsigned(buffer[3 + i]) << (8 * i);
+    return value != 0;
+}
+
+void Database::setForcedWrites(bool on) {
+    if (!d->att) throw DbError(QStringLiteral("The database is not connected"));
+    const auto dpb = buildDpb(d->params, 0, false, on ? 1 : 0);
+    const QByteArray file = d->name.toLocal8Bit();
+    fb::Handle<Firebird::IAttachment> second(fb::call([&](fb::ThrowStatusWrapper* st) {
+        fb::Handle<Firebird::IProvider> prov(fb::master()->getDispatcher());
+        return prov->attachDatabase(st, file.constData(), unsigned(dpb.size()), dpb.data());
+    }));
+    second.finish([](auto* st, Firebird::IAttachment* a) { a->detach(st); });
 }
 
 // ---------------------------------------------------------------- transaction

@@ -79,6 +79,13 @@ public:
     bool connected() const;
     QString name() const;
 
+    // Forced writes: every page goes through to the disk as it is written.
+    // The setting belongs to the database (its header), not to an attachment.
+    bool forcedWrites() const;
+    // Changes it for every attachment, through a short second attachment of
+    // the same user; only the owner or an administrator may.
+    void setForcedWrites(bool on);
+
     struct Impl;
     Impl* impl() const { return d.get(); }
 
@@ -169,6 +176,9 @@ public:
 
     // Binding an unknown name throws DbError; an unbound parameter is NULL.
     void bind(const QString& name, const QVariant& value);
+    // The same by the name's place in parameterNames(); for statements run
+    // very many times. Throws DbError when out of range.
+    void bindAt(int index, const QVariant& value);
     void bindAll(const QVariantMap& values); // keys that are not parameters are ignored
     void clearBindings();
 

@@ -123,6 +123,7 @@ struct Database::Impl {
     std::shared_ptr<fb::Connection> connection = std::make_shared<fb::Connection>();
     fb::Handle<Firebird::IAttachment>& att = connection->att;
     QString name;
+    ConnectParams params; // of the attachment, for a second one
     unsigned textCharset = fb::kCharsetWin1251;
 };
 

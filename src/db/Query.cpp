@@ -432,6 +432,12 @@ void Query::bind(const QString& name, const QVariant& value) {
     d->bound[i] = value;
 }
 
+void Query::bindAt(int index, const QVariant& value) {
+    if (index < 0 || index >= d->bound.size())
+        throw DbError(QStringLiteral("No parameter number ") + QString::number(index));
+    d->bound[index] = value;
+}
+
 void Query::bindAll(const QVariantMap& values) {
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int i = d->parsed.indexOf(it.key());

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -187,7 +188,7 @@ private:
     struct Part {
         int kind = 0;
         int key = 0;
-        QString number;
+        int serial = 0; // of the inventory number, within the kind
         Sample sample;
         QVariant state;
         int pc = -1; // index into m_pcs
@@ -274,6 +275,9 @@ private:
 
     static bool anywhere(const QString&) { return true; }
 
+    // Inventory numbers read like "ЦП-000123".
+    static QString numberOf(const Part& p) { return componentKind(p.kind).numberPrefix + padded(p.serial, 6); }
+
     static Fits fitsInto(const Computer& pc) {
         return [&pc](const QString& need) { return need.isEmpty() || pc.offers.count(need) > 0; };
     }
@@ -286,7 +290,7 @@ private:
         Part p;
         p.kind = kind;
         p.key = m_sink.nextKey(k.sequence);
-        p.number = k.numberPrefix + padded(++m_serial[std::size_t(kind)], 6);
+        p.serial = ++m_serial[std::size_t(kind)];
         p.sample = std::move(*sample);
         p.state = partState;
         m_parts.push_back(std::move(p));
@@ -388,7 +392,7 @@ private:
                       const QDateTime& t, const QString& who) {
         const int key = m_sink.nextKey(u"SEQ_ARHIVKPK"_s);
         insert(kArchiveTable,
-               {key, p.key, header, componentKind(p.kind).code, p.number, info, partState, action, t, who});
+               {key, p.key, header, componentKind(p.kind).code, numberOf(p), info, partState, action, t, who});
         ++m_counts.archiveRows;
     }
 
@@ -488,12 +492,13 @@ private:
 
     void changeStockState(const QDateTime& t) {
         if (m_free.empty()) return;
-        Part& p = m_parts[std::size_t(m_random.pick(m_free))];
+        const int part = m_random.pick(m_free);
+        Part& p = m_parts[std::size_t(part)];
         const std::vector<QString> states = {u"На складе"_s, u"В ремонте"_s, u"Неисправен"_s, u"Списан"_s};
         QVariant next = p.state;
         for (int attempt = 0; attempt < 8 && next == p.state; ++attempt) next = state(m_random.pick(states));
         p.state = next;
-        writeCatalogueRow(int(&p - m_parts.data()), Changed, t, user());
+        writeCatalogueRow(part, Changed, t, user());
     }
 
     void moveComputer(const QDateTime& t) {
@@ -556,7 +561,8 @@ private:
         }
         for (const Part& p : m_parts) {
             if (p.deleted) continue;
-            QVariantList values{p.key, p.number, p.sample.model, p.state, p.pc >= 0 ? m_pcs[std::size_t(p.pc)].key : 0};
+            QVariantList values{p.key, numberOf(p), p.sample.model, p.state,
+                                p.pc >= 0 ? m_pcs[std::size_t(p.pc)].key : 0};
             values.append(p.sample.values);
             insert(m_componentTables[std::size_t(p.kind - 1)], values);
             ++m_counts.components;
@@ -573,8 +579,9 @@ private:
     std::vector<int> m_serial; // last inventory number per kind
     std::vector<Section> m_sections;
     std::vector<QVariant> m_buildingKeys;
-    std::vector<Part> m_parts;
-    std::vector<Computer> m_pcs;
+    // Deques: they grow without moving what they hold.
+    std::deque<Part> m_parts;
+    std::deque<Computer> m_pcs;
     std::vector<int> m_free; // parts in stock
     int m_changes = 0;       // rounds of later changes
     int m_retired = 0;       // PCs disbanded, and as many written off

@@ -162,6 +162,8 @@ private Q_SLOTS:
     void demoPartsFitTheirBoard_data();
     void demoPartsFitTheirBoard();
     void demoRefusesFilledDatabase();
+    void demoPutsTheDatabaseBack_data();
+    void demoPutsTheDatabaseBack();
     void demoNetworkEquipment();
     void demoNetworkScales_data();
     void demoNetworkScales();
@@ -825,6 +827,51 @@ void DbToolTest::demoRefusesFilledDatabase() {
     const int rows = m_demo->count("ARHIVKPK");
     QVERIFY_THROWS_EXCEPTION(Failure, fillDemo(m_demo->database, DemoOptions{}));
     QCOMPARE(m_demo->count("ARHIVKPK"), rows);
+}
+
+void DbToolTest::demoPutsTheDatabaseBack_data() {
+    QTest::addColumn<bool>("forcedWrites");
+    QTest::addColumn<bool>("fails"); // half-way through the rows
+    QTest::newRow("forced writes, completed") << true << false;
+    QTest::newRow("forced writes, failed half-way") << true << true;
+    QTest::newRow("asynchronous writes, completed") << false << false;
+    QTest::newRow("asynchronous writes, failed half-way") << false << true;
+}
+
+// The load writes with the database's settings changed; whatever its end,
+// the database keeps its forced writes and every index its state, an index
+// already inactive included.
+void DbToolTest::demoPutsTheDatabaseBack() {
+    QFETCH(bool, forcedWrites);
+    QFETCH(bool, fails);
+    testing::DbFixture f;
+    f.exec("alter index IX_SPCPU_MODEL inactive");
+    f.database.setForcedWrites(forcedWrites);
+    QCOMPARE(f.database.forcedWrites(), forcedWrites);
+    const QString indexes = "select trim(RDB$INDEX_NAME), coalesce(RDB$INDEX_INACTIVE, 0) from RDB$INDICES "
+                            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1";
+    const auto before = select(f.database, indexes);
+
+    DemoOptions options;
+    bool failed = false;
+    if (fails)
+        options.progress = [](qint64 done, qint64 total) {
+            if (done * 2 >= total) throw db::DbError("the disk is full");
+        };
+    try {
+        fillDemo(f.database, options);
+    } catch (const db::DbError&) {
+        failed = true;
+    }
+    QCOMPARE(failed, fails);
+    QCOMPARE(f.count("ARHIVKPK") > 0, !fails);
+    QCOMPARE(f.database.forcedWrites(), forcedWrites);
+    QCOMPARE(select(f.database, indexes), before);
+    QVERIFY(before.contains(QVariantList{"IX_SPCPU_MODEL", 1}));
+    // The indexes made active again find the loaded rows.
+    if (!fails)
+        QCOMPARE(f.count("ARHIVKPK", "IDARHIVPK = 0"),
+                 f.scalar("select count(*) from ARHIVKPK where IDARHIVPK + 0 = 0").toInt());
 }
 
 // Hubs and media converters, in housings and standing alone, as the
