@@ -1,8 +1,8 @@
 #include "Statistics.h"
 
+#include "ServerOrder.h"
 #include "app/Messages.h"
 #include "catalogue/Kinds.h"
-#include "db/Cp1251.h"
 
 #include <algorithm>
 #include <array>
@@ -23,39 +23,11 @@ constexpr std::array<const char16_t*, 28> kTables = {
     u"SPSpeaker", u"SPMGOptic", u"SPPrinter",    u"SPScaner", u"SPComPort", u"SPSwitch",  u"SPNMConvertor",
 };
 
-// A name as the server compares it in WIN1251: byte by byte, the shorter
-// one padded with blanks, so that "A" and "A " are one group. NULL comes
-// before every name.
-struct ServerKey {
-    bool null = true;
-    QByteArray bytes; // trailing blanks cut off
-
-    static ServerKey of(const QVariant& value) {
-        if (value.isNull()) return {};
-        QByteArray bytes = db::toCp1251(value.toString());
-        qsizetype n = bytes.size();
-        while (n > 0 && bytes[n - 1] == ' ') --n;
-        bytes.truncate(n);
-        return {false, bytes};
-    }
-
-    bool operator<(const ServerKey& other) const {
-        if (null || other.null) return null && !other.null;
-        const qsizetype n = std::max(bytes.size(), other.bytes.size());
-        for (qsizetype i = 0; i < n; ++i) {
-            const auto a = uchar(i < bytes.size() ? bytes[i] : ' ');
-            const auto b = uchar(i < other.bytes.size() ? other.bytes[i] : ' ');
-            if (a != b) return a < b;
-        }
-        return false;
-    }
-};
-
 // Counts added up by name, in the order of the server's GROUP BY of that name.
 class Tally {
 public:
     void add(const QVariant& name, qlonglong count) {
-        auto [it, added] = m_counts.try_emplace(ServerKey::of(name), name.toString(), 0);
+        auto [it, added] = m_counts.try_emplace(ServerText(name), name.toString(), 0);
         it->second.second += count;
     }
     QList<Statistics::Bar> bars() const {
@@ -66,7 +38,7 @@ public:
     }
 
 private:
-    std::map<ServerKey, std::pair<QString, qlonglong>> m_counts;
+    std::map<ServerText, std::pair<QString, qlonglong>> m_counts;
 };
 
 } // namespace
