@@ -79,7 +79,12 @@ void DataFile::beginLine(int level) {
 }
 
 void DataFile::field(QStringView name, QStringView value) {
-    m_text += m_prefix + name + u':' + oneLine(value);
+    m_text += m_prefix + name + u':';
+    // Most values hold no line break: they go in as they are.
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        m_text += oneLine(value);
+    else
+        m_text += value;
 }
 
 void DataFile::endLine() {

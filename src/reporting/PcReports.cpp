@@ -81,25 +81,29 @@ Shape shape(PcReport report) {
             u" !"_s};
 }
 
-// The PCs of a report, ordered by their number. With the components the
-// rows of each PC's current snapshot come with it, one row per component (a
-// PC without any has one row of NULLs there): the composition rows under the
-// PC's newest header of action 4 or 5. The header is found by the PC's index
-// alone (IDACTION+0: the index on the action would take in every header of
-// the table for each PC), and the rows of a PC follow each other, so the
-// report is written as they come, in the order of the PC number's index,
-// without sorting the components of all PCs.
+// The PCs of a report, ordered by their number; or, with components, the
+// rows of each one's current snapshot in the same order, one row per
+// component (a PC without any has one row of NULLs): the composition rows
+// under the PC's newest header of action 4 or 5. The header is found by the
+// PC's index alone (IDACTION+0: the index on the action would take in every
+// header of the table for each PC). Both walk the index of the PC number, so
+// the components of a PC come along with the PC and are written as they
+// come, without sorting the components of all PCs; they are read apart from
+// the PCs so that the PC's own columns are not read again for each of them.
 QString pcQuery(PcReport report, const PcFilter& filter, bool* bindsValue, bool components = false) {
     const bool shortList = report == PcReport::ShortList;
-    QStringList sql{
-        u"select SPPCID.ID,IDPC,Nametype,"_s,
-        pcreg::location::columns(u"SPPC"_s) + (shortList ? u""_s : u",PRIMECH"_s) +
-            (components ? u",ARHIVKPK.ID as ITEM,ARHIVKPK.CODE,ARHIVKPK.SID,ARHIVKPK.MODELINFO"_s : u""_s),
-        u"from SPPCID"_s,
-        u"LEFT OUTER JOIN SPPC on  SPPCID.ID=SPPC.ID"_s,
-        u"LEFT OUTER JOIN SPPCType on  SPPCID.IDPCType=IDType"_s,
-        pcreg::location::joins(u"SPPC"_s),
-    };
+    const bool filtered = report == PcReport::Selection && filter.mode != PcFilter::All;
+    QStringList sql;
+    if (components)
+        sql << u"select SPPCID.ID,ARHIVKPK.ID as ITEM,ARHIVKPK.CODE,ARHIVKPK.SID,ARHIVKPK.MODELINFO"_s;
+    else
+        sql << u"select SPPCID.ID,IDPC,Nametype,"_s
+            << pcreg::location::columns(u"SPPC"_s) + (shortList ? u""_s : u",PRIMECH"_s);
+    sql << u"from SPPCID"_s;
+    if (!components || filtered) {
+        sql << u"LEFT OUTER JOIN SPPC on  SPPCID.ID=SPPC.ID"_s
+            << u"LEFT OUTER JOIN SPPCType on  SPPCID.IDPCType=IDType"_s << pcreg::location::joins(u"SPPC"_s);
+    }
     if (components) {
         sql << u"LEFT OUTER JOIN ARHIVPK1 HEAD on HEAD.ID=(select max(ID) from ARHIVPK1 where IDFIRST=SPPCID.ID "
                "and (IDACTION+0=4 or IDACTION+0=5))"_s
@@ -143,9 +147,9 @@ struct Item {
 };
 
 // A component of a snapshot with what the full list orders them by: the
-// element's name as the server sorts it, then the row.
+// element's place among the names as the server sorts them, then the row.
 struct SnapshotItem {
-    ServerText order;
+    int order = 0;
     int id = 0;
     bool device = false;
     Item item;
@@ -178,7 +182,11 @@ private:
     void header(const QString& docName, const std::optional<QString>& tema);
     void pcLine(const PcRow& pc, int count);
     Composition card(int pc);
-    QHash<int, QVariant> elements();
+    struct Element {
+        QString text;  // as printed
+        int order = 0; // the name's place in the server's order
+    };
+    QHash<int, Element> elements();
     bool list(const PcFilter& filter);
     void writePc(const PcRow& pc, QList<SnapshotItem>& snapshot);
     void items(const QList<Item>& list, int level);
@@ -238,14 +246,27 @@ Composition Run::card(int pc) {
     return c;
 }
 
-// The names of the elements, a few dozen: joined here instead of once per
-// component row.
-QHash<int, QVariant> Run::elements() {
-    QHash<int, QVariant> names;
+// The elements, a few dozen: joined here instead of once per component row,
+// and each name's place in the order the server sorts them.
+QHash<int, Run::Element> Run::elements() {
+    QList<std::pair<ServerText, int>> sorted;
+    QHash<int, Element> elements;
     db::Query query(m_tx, u"select ID, ELEMENT from SPELEMENT"_s);
     query.exec();
-    while (query.next()) names.insert(query.row().value(0).toInt(), query.row().value(1));
-    return names;
+    while (query.next()) {
+        const int id = query.row().value(0).toInt();
+        const QVariant name = query.row().value(1);
+        elements.insert(id, {printText(name, PrintFormat::Text), 0});
+        sorted.append({ServerText(name), id});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    for (qsizetype i = 0, place = 0; i < sorted.size(); ++i) {
+        // Names the server takes for equal share a place.
+        if (i > 0 && sorted[i - 1].first.compare(sorted[i].first) != 0) ++place;
+        elements[sorted[i].second].order = int(place);
+    }
+    return elements;
 }
 
 // A PC of the lists with its components; the short list keeps the
@@ -257,10 +278,7 @@ void Run::writePc(const PcRow& pc, QList<SnapshotItem>& snapshot) {
     }
     const bool shortList = m_report == PcReport::ShortList;
     std::sort(snapshot.begin(), snapshot.end(), [shortList](const SnapshotItem& a, const SnapshotItem& b) {
-        if (!shortList) {
-            const int byName = a.order.compare(b.order);
-            if (byName != 0) return byName < 0;
-        }
+        if (!shortList && a.order != b.order) return a.order < b.order;
         return a.id < b.id;
     });
     Composition c;
@@ -369,12 +387,12 @@ bool Run::list(const PcFilter& filter) {
     const bool components = m_report != PcReport::Placement;
     const int columns = m_report == PcReport::ShortList ? 6 : 7;
     bool bindsValue = false;
-    db::Query query(m_tx, pcQuery(m_report, filter, &bindsValue, components));
-    QHash<int, QVariant> names;
+    db::Query query(m_tx, pcQuery(m_report, filter, &bindsValue));
+    db::Query parts(m_tx, components ? pcQuery(m_report, filter, &bindsValue, true) : QString());
+    QHash<int, Element> names;
     bool any = false;
     try {
         if (bindsValue) query.bind(u"pCode"_s, filter.value);
-        if (components) names = elements();
         query.exec();
         any = query.next();
     } catch (const db::DbError&) {
@@ -402,35 +420,37 @@ bool Run::list(const PcFilter& filter) {
         return false;
     }
     try {
+        bool more = false; // a component row is in hand
+        if (components) {
+            names = elements();
+            if (bindsValue) parts.bind(u"pCode"_s, filter.value);
+            parts.exec();
+            more = parts.next();
+        }
         header(m_shape.docName, std::nullopt);
         m_file.emptyLine();
         PcRow pc;
         QList<SnapshotItem> snapshot;
-        bool first = true;
         do {
             const db::Row& row = query.row();
-            const int id = row.value(0).toInt();
-            if (first || id != pc.id) {
-                if (!first) writePc(pc, snapshot);
-                first = false;
-                pc.id = id;
-                for (int i = 0; i < columns; ++i) pc.values[i] = printText(row.value(i + 1), PrintFormat::Text);
+            pc.id = row.value(0).toInt();
+            for (int i = 0; i < columns; ++i) pc.values[i] = printText(row.value(i + 1), PrintFormat::Text);
+            for (; more && parts.row().value(0).toInt() == pc.id; more = parts.next()) {
+                const db::Row& part = parts.row();
+                const QVariant item = part.value(1);
+                const QVariant code = part.value(2);
+                const auto element = names.constFind(code.toInt());
+                // Rows of elements SPELEMENT does not know are left out, as a
+                // join with it would.
+                if (item.isNull() || code.isNull() || element == names.constEnd()) continue;
+                snapshot.append({element->order,
+                                 item.toInt(),
+                                 code.toInt() >= 100,
+                                 {element->text, printText(part.value(3), PrintFormat::Text),
+                                  printText(part.value(4), PrintFormat::Text)}});
             }
-            if (!components) continue;
-            const QVariant item = row.value(columns + 1);
-            const int code = row.value(columns + 2).toInt();
-            // Rows of elements SPELEMENT does not know are left out, as a
-            // join with it would.
-            if (item.isNull() || row.value(columns + 2).isNull() || !names.contains(code)) continue;
-            const QVariant element = names.value(code);
-            snapshot.append(
-                {ServerText(element),
-                 item.toInt(),
-                 code >= 100,
-                 {printText(element, PrintFormat::Text), printText(row.value(columns + 3), PrintFormat::Text),
-                  printText(row.value(columns + 4), PrintFormat::Text)}});
+            writePc(pc, snapshot);
         } while (query.next());
-        writePc(pc, snapshot);
     } catch (const db::DbError&) {
         error();
         endWait();
