@@ -211,16 +211,19 @@ const char* const kSeparatePcList =
     "join ARHIVKPK on IDARHIVPK=D.HID join SPELEMENT on CODE=SPELEMENT.ID\n"
     "order by D.IDFIRST, ELEMENT, ARHIVKPK.ID;\n";
 
-// The statement of the full PC list now, as PcReports builds it.
+// The statements of the full PC list now, as PcReports builds them: the
+// PCs, and the rows of their current snapshots in the same order.
 const char* const kOnePcList =
-    "select SPPCID.ID,IDPC,Nametype,SPCEH.NAME AS CEH, SPOTDEL.NAME AS UCH, SPBUILDING.NAMEBL, SPPC.ROOM,PRIMECH,"
-    "ARHIVKPK.ID as ITEM,ARHIVKPK.CODE,ARHIVKPK.SID,ARHIVKPK.MODELINFO\n"
+    "select SPPCID.ID,IDPC,Nametype,SPCEH.NAME AS CEH, SPOTDEL.NAME AS UCH, SPBUILDING.NAMEBL, SPPC.ROOM,PRIMECH\n"
     "from SPPCID\n"
     "LEFT OUTER JOIN SPPC on  SPPCID.ID=SPPC.ID\n"
     "LEFT OUTER JOIN SPPCType on  SPPCID.IDPCType=IDType\n"
     "LEFT OUTER JOIN SPCEH ON SPCEH.ID = SPPC.IDCEH\n"
     "LEFT OUTER JOIN SPOTDEL ON SPOTDEL.ID = SPPC.IDUCH\n"
     "LEFT OUTER JOIN SPBUILDING ON SPBUILDING.ID = SPPC.IDBUILDING\n"
+    "Order by IDPC;\n"
+    "select SPPCID.ID,ARHIVKPK.ID as ITEM,ARHIVKPK.CODE,ARHIVKPK.SID,ARHIVKPK.MODELINFO\n"
+    "from SPPCID\n"
     "LEFT OUTER JOIN ARHIVPK1 HEAD on HEAD.ID=(select max(ID) from ARHIVPK1 where IDFIRST=SPPCID.ID "
     "and (IDACTION+0=4 or IDACTION+0=5))\n"
     "LEFT OUTER JOIN ARHIVKPK on ARHIVKPK.IDARHIVPK=HEAD.ID\n"
@@ -466,7 +469,7 @@ int main(int argc, char* argv[]) {
             [&] { return bench.printing.printPcReport(tx, pcReport(app::PcReport::FullList, 0)); }, isqlPcs, 4000, 0,
             0);
         std::printf("  %-34s %9.0f ms\n", "isql-fb engine, the two of before", engine.pcSeparate);
-        std::printf("  %-34s %9.0f ms\n", "isql-fb engine, the one of now", engine.pcOne);
+        std::printf("  %-34s %9.0f ms\n", "isql-fb engine, the ones of now", engine.pcOne);
     }
     if (bench.dialogs.messages > 0) std::printf("(%d messages were answered)\n", bench.dialogs.messages);
     return 0;
