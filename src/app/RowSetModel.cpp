@@ -65,6 +65,23 @@ void RowSetModel::fetchMore(const QModelIndex& parent) {
     if (!parent.isValid()) m_rows.fetchMore();
 }
 
+void RowSetModel::forEachRowText(const std::function<bool(const QStringList&)>& fn) const {
+    QStringList texts;
+    m_rows.forEachRow([&](const db::Row& row) {
+        texts.clear();
+        for (int column = 0; column < m_index.size(); ++column) {
+            const int c = m_index[column];
+            if (c < 0) {
+                texts.append(QString());
+                continue;
+            }
+            const QVariant v = row.value(c);
+            texts.append(m_text ? m_text(column, v) : displayText(v, m_columns[column].format));
+        }
+        return fn(texts);
+    });
+}
+
 void RowSetModel::reload() {
     beginResetModel();
     m_index.clear();

@@ -44,6 +44,11 @@ public:
     // Call after the RowSet was opened or closed.
     void reload();
 
+    // The texts of every row of the result as the grid shows them, in its
+    // order, without fetching the rows into the grid (db::RowSet::forEachRow).
+    // fn returns false to stop. Throws db::DbError.
+    void forEachRowText(const std::function<bool(const QStringList& texts)>& fn) const;
+
 private:
     void rowsFetched(int first, int count);
 

@@ -1,5 +1,7 @@
 #include "CsvExport.h"
 
+#include "app/RowSetModel.h"
+
 #include <QAbstractItemModel>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -60,25 +62,44 @@ QByteArray csvText(const QStringList& titles, const QList<QStringList>& rows) {
 }
 
 QString exportCsv(QAbstractItemModel& model, const QString& fileName) {
-    while (model.canFetchMore({})) {
-        const int before = model.rowCount();
-        model.fetchMore({});
-        if (model.rowCount() == before && model.canFetchMore({})) break; // no progress: stop, do not spin
-    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    QString text;
+    // The lines go out as they are made: a list of a million rows is written
+    // in the memory of a few of them.
+    const auto spill = [&](bool always) {
+        if (!always && text.size() < (1 << 16)) return;
+        file.write(text.toUtf8());
+        text.clear();
+    };
+    file.write("\xEF\xBB\xBF");
     const int columns = model.columnCount();
     QStringList titles;
     for (int c = 0; c < columns; ++c) titles << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    QList<QStringList> rows;
-    rows.reserve(model.rowCount());
-    for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < columns; ++c) fields << model.data(model.index(r, c), Qt::DisplayRole).toString();
-        rows << fields;
-    }
+    appendRecord(text, titles);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    file.write(csvText(titles, rows));
+    if (const auto* rows = qobject_cast<const app::RowSetModel*>(&model)) {
+        // Every row of the list's result, not only those its grid has fetched.
+        rows->forEachRowText([&](const QStringList& fields) {
+            appendRecord(text, fields);
+            spill(false);
+            return true;
+        });
+    } else {
+        while (model.canFetchMore({})) {
+            const int before = model.rowCount();
+            model.fetchMore({});
+            if (model.rowCount() == before && model.canFetchMore({})) break; // no progress: stop, do not spin
+        }
+        QStringList fields;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            fields.clear();
+            for (int c = 0; c < columns; ++c) fields << model.data(model.index(r, c), Qt::DisplayRole).toString();
+            appendRecord(text, fields);
+            spill(false);
+        }
+    }
+    spill(true);
     if (!file.commit()) return file.errorString();
     return {};
 }

@@ -18,8 +18,10 @@ namespace core {
 // which the spreadsheet shows as the text itself.
 QByteArray csvText(const QStringList& titles, const QList<QStringList>& rows);
 
-// Writes every row of the model, as its grid shows them, in its order: the
-// rows not fetched yet are fetched first. Returns an empty string when the
+// Writes every row of the model, as its grid shows them, in its order. A
+// list's model (app::RowSetModel) is walked row by row as the statement gives
+// them, its grid keeps what it had fetched; another model has the rows not
+// fetched yet fetched first. Returns an empty string when the
 // file was written, otherwise why it was not; a failed write leaves an
 // existing file as it was.
 QString exportCsv(QAbstractItemModel& model, const QString& fileName);

@@ -36,13 +36,14 @@ bool hasRows(db::RowSet* rows) {
     return rows && rows->isOpen() && rows->ensure(0);
 }
 
+// The rows go to the file one by one as the statement gives them, the list
+// keeps only what its grid has fetched: a list of a million rows prints in
+// the memory of a screenful.
 void writeRows(DataFile& file, const PrintDefinition& definition, db::RowSet& rows) {
-    rows.fetchAll();
     std::vector<int> index;
     index.reserve(size_t(definition.columns.size()));
     for (const PrintColumn& c : definition.columns) index.push_back(rows.columnIndex(c.column));
-    for (int r = 0; r < rows.fetchedCount(); ++r) {
-        const db::Row& row = rows.at(r);
+    rows.forEachRow([&](const db::Row& row) {
         file.beginLine(1);
         for (qsizetype c = 0; c < definition.columns.size(); ++c) {
             const PrintColumn& column = definition.columns[c];
@@ -50,7 +51,8 @@ void writeRows(DataFile& file, const PrintDefinition& definition, db::RowSet& ro
             file.field(column.tag, i < 0 ? QString() : printText(row.value(i), column.format));
         }
         file.endLine();
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -120,14 +122,18 @@ bool printList(const ReportContext& context, const PrintDefinition& definition, 
     }
 
     DataFile file;
+    QString error;
+    if (!file.begin(folder + ReportDataFileName(), &error)) {
+        app::showError(*context.dialogs, error);
+        return false;
+    }
     writeHeader(file, context, heading);
     file.emptyLine();
     if (rows) {
         const Printing printing(list.printing);
         writeRows(file, definition, *list.rows);
     }
-    QString error;
-    if (!file.save(folder + ReportDataFileName(), &error)) {
+    if (!file.commit(&error)) {
         app::showError(*context.dialogs, error);
         return false;
     }

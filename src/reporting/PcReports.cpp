@@ -1,12 +1,12 @@
 #include "PcReports.h"
 
+#include "ServerOrder.h"
 #include "app/Messages.h"
 #include "app/Services.h"
 #include "db/Database.h"
 #include "pcreg/Location.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -81,16 +81,35 @@ Shape shape(PcReport report) {
             u" !"_s};
 }
 
-QString pcQuery(PcReport report, const PcFilter& filter, bool* bindsValue) {
+// The PCs of a report, ordered by their number; or, with components, the
+// rows of each one's current snapshot in the same order, one row per
+// component (a PC without any has one row of NULLs): the composition rows
+// under the PC's newest header of action 4 or 5. The header is found by the
+// PC's index alone (IDACTION+0: the index on the action would take in every
+// header of the table for each PC). Both walk the index of the PC number, so
+// the components of a PC come along with the PC and are written as they
+// come, without sorting the components of all PCs; they are read apart from
+// the PCs so that the PC's own columns are not read again for each of them.
+QString pcQuery(PcReport report, const PcFilter& filter, bool* bindsValue, bool components = false) {
     const bool shortList = report == PcReport::ShortList;
-    QStringList sql{
-        u"select SPPCID.ID,IDPC,Nametype,"_s,
-        pcreg::location::columns(u"SPPC"_s) + (shortList ? u""_s : u",PRIMECH"_s),
-        u"from SPPCID"_s,
-        u"LEFT OUTER JOIN SPPC on  SPPCID.ID=SPPC.ID"_s,
-        u"LEFT OUTER JOIN SPPCType on  IDPCType=IDType"_s,
-        pcreg::location::joins(u"SPPC"_s),
-    };
+    const bool filtered = report == PcReport::Selection && filter.mode != PcFilter::All;
+    QStringList sql;
+    if (components)
+        sql << u"select SPPCID.ID,ARHIVKPK.ID as ITEM,ARHIVKPK.CODE,ARHIVKPK.SID,ARHIVKPK.MODELINFO"_s;
+    else
+        sql << u"select SPPCID.ID,IDPC,Nametype,"_s
+            << pcreg::location::columns(u"SPPC"_s) + (shortList ? u""_s : u",PRIMECH"_s);
+    sql << u"from SPPCID"_s;
+    if (!components || filtered) {
+        sql << u"LEFT OUTER JOIN SPPC on  SPPCID.ID=SPPC.ID"_s
+            << u"LEFT OUTER JOIN SPPCType on  SPPCID.IDPCType=IDType"_s << pcreg::location::joins(u"SPPC"_s);
+    }
+    if (components) {
+        sql << u"LEFT OUTER JOIN ARHIVPK1 HEAD on HEAD.ID=(select max(ID) from ARHIVPK1 where IDFIRST=SPPCID.ID "
+               "and (IDACTION+0=4 or IDACTION+0=5))"_s
+            << u"LEFT OUTER JOIN ARHIVKPK on ARHIVKPK.IDARHIVPK=HEAD.ID"_s +
+                   (shortList ? u" and ARHIVKPK.CODE in (3,100,104,107)"_s : u""_s);
+    }
     *bindsValue = false;
     if (report == PcReport::Card) {
         sql << u"where SPPCID.id=:pcode"_s;
@@ -121,22 +140,19 @@ QString snapshotQuery(const QString& elements) {
            elements + u"\norder by ELEMENT, ARHIVKPK.ID"_s;
 }
 
-// The current snapshots of every PC at once: a report on thousands of PCs
-// would otherwise wait for two queries per PC.
-QString allSnapshotsQuery(bool shortList) {
-    return u"select D.IDFIRST, SPELEMENT.ID, ELEMENT, ARHIVKPK.SID, MODELINFO from\n"
-           "(select IDFIRST, max(ID) as HID from ARHIVPK1 where IDACTION=4 or IDACTION=5 "
-           "group by IDFIRST) D\n"
-           "join ARHIVKPK on IDARHIVPK=D.HID\n"
-           "join SPELEMENT on CODE=SPELEMENT.ID\n"_s +
-           (shortList ? u"where SPELEMENT.ID in (3,100,104,107)\norder by D.IDFIRST, ARHIVKPK.ID"_s
-                      : u"order by D.IDFIRST, ELEMENT, ARHIVKPK.ID"_s);
-}
-
 struct Item {
     QString element;
     QString sid;
     QString modelInfo;
+};
+
+// A component of a snapshot with what the full list orders them by: the
+// element's place among the names as the server sorts them, then the row.
+struct SnapshotItem {
+    int order = 0;
+    int id = 0;
+    bool device = false;
+    Item item;
 };
 
 // A PC's components: the parts inside its case and the attached devices.
@@ -166,7 +182,13 @@ private:
     void header(const QString& docName, const std::optional<QString>& tema);
     void pcLine(const PcRow& pc, int count);
     Composition card(int pc);
-    QHash<int, Composition> compositions(const QSet<int>& pcs);
+    struct Element {
+        QString text;  // as printed
+        int order = 0; // the name's place in the server's order
+    };
+    QHash<int, Element> elements();
+    bool list(const PcFilter& filter);
+    void writePc(const PcRow& pc, QList<SnapshotItem>& snapshot);
     void items(const QList<Item>& list, int level);
     void devicesHeading(const QList<Item>& devices, int level);
     void noComponents(const PcRow& pc);
@@ -224,21 +246,50 @@ Composition Run::card(int pc) {
     return c;
 }
 
-QHash<int, Composition> Run::compositions(const QSet<int>& pcs) {
-    const bool shortList = m_report == PcReport::ShortList;
-    QHash<int, Composition> all;
-    db::Query query(m_tx, allSnapshotsQuery(shortList));
+// The elements, a few dozen: joined here instead of once per component row,
+// and each name's place in the order the server sorts them.
+QHash<int, Run::Element> Run::elements() {
+    QList<std::pair<ServerText, int>> sorted;
+    QHash<int, Element> elements;
+    db::Query query(m_tx, u"select ID, ELEMENT from SPELEMENT"_s);
     query.exec();
     while (query.next()) {
-        const db::Row& row = query.row();
-        const int pc = row.value(0).toInt();
-        if (!pcs.contains(pc)) continue;
-        Composition& c = all[pc];
-        (shortList || row.value(1).toInt() < 100 ? c.parts : c.devices)
-            .append({printText(row.value(2), PrintFormat::Text), printText(row.value(3), PrintFormat::Text),
-                     printText(row.value(4), PrintFormat::Text)});
+        const int id = query.row().value(0).toInt();
+        const QVariant name = query.row().value(1);
+        elements.insert(id, {printText(name, PrintFormat::Text), 0});
+        sorted.append({ServerText(name), id});
     }
-    return all;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    for (qsizetype i = 0, place = 0; i < sorted.size(); ++i) {
+        // Names the server takes for equal share a place.
+        if (i > 0 && sorted[i - 1].first.compare(sorted[i].first) != 0) ++place;
+        elements[sorted[i].second].order = int(place);
+    }
+    return elements;
+}
+
+// A PC of the lists with its components; the short list keeps the
+// snapshot's order and all of its few elements in the parts.
+void Run::writePc(const PcRow& pc, QList<SnapshotItem>& snapshot) {
+    if (m_report == PcReport::Placement) {
+        pcLine(pc, 7);
+        return;
+    }
+    const bool shortList = m_report == PcReport::ShortList;
+    std::sort(snapshot.begin(), snapshot.end(), [shortList](const SnapshotItem& a, const SnapshotItem& b) {
+        if (!shortList && a.order != b.order) return a.order < b.order;
+        return a.id < b.id;
+    });
+    Composition c;
+    for (const SnapshotItem& i : std::as_const(snapshot)) (!shortList && i.device ? c.devices : c.parts).append(i.item);
+    snapshot.clear();
+    pcLine(pc, 6);
+    if (c.parts.isEmpty()) noComponents(pc);
+    items(c.parts, 2);
+    if (m_report == PcReport::FullList) m_file.comment(u"Переферия");
+    devicesHeading(c.devices, 3);
+    items(c.devices, 2);
 }
 
 void Run::items(const QList<Item>& list, int level) {
@@ -268,6 +319,64 @@ void Run::noComponents(const PcRow& pc) {
 }
 
 bool Run::operator()(int rememberedPc, const PcFilter& filter) {
+    if (m_report != PcReport::Card) return list(filter);
+    app::Dialogs& dialogs = *m_context.dialogs;
+
+    std::optional<PcRow> pc;
+    try {
+        bool bindsValue = false;
+        db::Query query(m_tx, pcQuery(m_report, filter, &bindsValue));
+        query.bind(u"pcode"_s, rememberedPc);
+        query.exec();
+        if (query.next()) {
+            const db::Row& row = query.row();
+            pc.emplace();
+            pc->id = row.value(0).toInt();
+            for (int i = 0; i < 7; ++i) pc->values[i] = printText(row.value(i + 1), PrintFormat::Text);
+        }
+    } catch (const db::DbError&) {
+        pc.reset();
+    }
+    if (!pc) {
+        error();
+        return false;
+    }
+
+    const QString checked = m_shape.checkedProgram.isEmpty() ? m_context.settings->prnProgram : m_shape.checkedProgram;
+    if (!m_context.hasProgram(checked)) {
+        const QString named =
+            m_shape.programInMessage.isEmpty() ? m_context.settings->prnProgram : m_shape.programInMessage;
+        app::showError(dialogs, programMissingText(m_context.reportFolder(), named, m_shape.missingEnding));
+        return false;
+    }
+
+    try {
+        header(m_shape.docName + pc->values[0], pc->values[0]);
+        m_file.emptyLine();
+        for (int i = 0; i < 6; ++i) m_file.header(kPcTags[i], pc->values[i]);
+        const Composition c = card(rememberedPc);
+        if (c.parts.isEmpty()) noComponents(*pc);
+        items(c.parts, 1);
+        m_file.comment(u"Переферия");
+        devicesHeading(c.devices, 2);
+        items(c.devices, 1);
+    } catch (const db::DbError&) {
+        error();
+        return false;
+    }
+
+    QString failure;
+    if (!m_file.save(m_context.reportFolder() + ReportDataFileName(), &failure)) {
+        app::showError(dialogs, failure);
+        return false;
+    }
+    return startReportGenerator(m_context, m_templateName);
+}
+
+// The reports on several PCs: one statement gives the PCs in their order
+// and, but for the placement, each one's components with it; the data file
+// is written as the rows come.
+bool Run::list(const PcFilter& filter) {
     app::Dialogs& dialogs = *m_context.dialogs;
     const bool waits = !m_shape.wait.isEmpty();
     if (waits) dialogs.BeginWait(m_shape.wait);
@@ -275,27 +384,21 @@ bool Run::operator()(int rememberedPc, const PcFilter& filter) {
         if (waits) dialogs.EndWait();
     };
 
-    QList<PcRow> pcs;
+    const bool components = m_report != PcReport::Placement;
+    const int columns = m_report == PcReport::ShortList ? 6 : 7;
+    bool bindsValue = false;
+    db::Query query(m_tx, pcQuery(m_report, filter, &bindsValue));
+    db::Query parts(m_tx, components ? pcQuery(m_report, filter, &bindsValue, true) : QString());
+    QHash<int, Element> names;
+    bool any = false;
     try {
-        bool bindsValue = false;
-        db::Query query(m_tx, pcQuery(m_report, filter, &bindsValue));
-        if (m_report == PcReport::Card)
-            query.bind(u"pcode"_s, rememberedPc);
-        else if (bindsValue)
-            query.bind(u"pCode"_s, filter.value);
+        if (bindsValue) query.bind(u"pCode"_s, filter.value);
         query.exec();
-        const int columns = m_report == PcReport::ShortList ? 6 : 7;
-        while (query.next()) {
-            const db::Row& row = query.row();
-            PcRow pc;
-            pc.id = row.value(0).toInt();
-            for (int i = 0; i < columns; ++i) pc.values[i] = printText(row.value(i + 1), PrintFormat::Text);
-            pcs.append(pc);
-        }
+        any = query.next();
     } catch (const db::DbError&) {
-        pcs.clear();
+        any = false;
     }
-    if (pcs.isEmpty()) {
+    if (!any) {
         error();
         endWait();
         return false;
@@ -310,49 +413,51 @@ bool Run::operator()(int rememberedPc, const PcFilter& filter) {
         return false;
     }
 
+    QString failure;
+    if (!m_file.begin(m_context.reportFolder() + ReportDataFileName(), &failure)) {
+        endWait();
+        app::showError(dialogs, failure);
+        return false;
+    }
     try {
-        if (m_report == PcReport::Card) {
-            const PcRow& pc = pcs.first();
-            header(m_shape.docName + pc.values[0], pc.values[0]);
-            m_file.emptyLine();
-            for (int i = 0; i < 6; ++i) m_file.header(kPcTags[i], pc.values[i]);
-            const Composition c = card(rememberedPc);
-            if (c.parts.isEmpty()) noComponents(pc);
-            items(c.parts, 1);
-            m_file.comment(u"Переферия");
-            devicesHeading(c.devices, 2);
-            items(c.devices, 1);
-        } else {
-            QHash<int, Composition> all;
-            if (m_report != PcReport::Placement) {
-                QSet<int> ids;
-                for (const PcRow& pc : std::as_const(pcs)) ids.insert(pc.id);
-                all = compositions(ids);
-            }
-            header(m_shape.docName, std::nullopt);
-            m_file.emptyLine();
-            for (const PcRow& pc : std::as_const(pcs)) {
-                if (m_report == PcReport::Placement) {
-                    pcLine(pc, 7);
-                    continue;
-                }
-                pcLine(pc, 6);
-                const Composition c = all.value(pc.id);
-                if (c.parts.isEmpty()) noComponents(pc);
-                items(c.parts, 2);
-                if (m_report == PcReport::FullList) m_file.comment(u"Переферия");
-                devicesHeading(c.devices, 3);
-                items(c.devices, 2);
-            }
+        bool more = false; // a component row is in hand
+        if (components) {
+            names = elements();
+            if (bindsValue) parts.bind(u"pCode"_s, filter.value);
+            parts.exec();
+            more = parts.next();
         }
+        header(m_shape.docName, std::nullopt);
+        m_file.emptyLine();
+        PcRow pc;
+        QList<SnapshotItem> snapshot;
+        do {
+            const db::Row& row = query.row();
+            pc.id = row.value(0).toInt();
+            for (int i = 0; i < columns; ++i) pc.values[i] = printText(row.value(i + 1), PrintFormat::Text);
+            for (; more && parts.row().value(0).toInt() == pc.id; more = parts.next()) {
+                const db::Row& part = parts.row();
+                const QVariant item = part.value(1);
+                const QVariant code = part.value(2);
+                const auto element = names.constFind(code.toInt());
+                // Rows of elements SPELEMENT does not know are left out, as a
+                // join with it would.
+                if (item.isNull() || code.isNull() || element == names.constEnd()) continue;
+                snapshot.append({element->order,
+                                 item.toInt(),
+                                 code.toInt() >= 100,
+                                 {element->text, printText(part.value(3), PrintFormat::Text),
+                                  printText(part.value(4), PrintFormat::Text)}});
+            }
+            writePc(pc, snapshot);
+        } while (query.next());
     } catch (const db::DbError&) {
         error();
         endWait();
         return false;
     }
 
-    QString failure;
-    const bool saved = m_file.save(m_context.reportFolder() + ReportDataFileName(), &failure);
+    const bool saved = m_file.commit(&failure);
     endWait();
     if (!saved) {
         app::showError(dialogs, failure);

@@ -1,10 +1,12 @@
 #include "Statistics.h"
 
+#include "ServerOrder.h"
 #include "app/Messages.h"
 #include "catalogue/Kinds.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,11 +23,60 @@ constexpr std::array<const char16_t*, 28> kTables = {
     u"SPSpeaker", u"SPMGOptic", u"SPPrinter",    u"SPScaner", u"SPComPort", u"SPSwitch",  u"SPNMConvertor",
 };
 
-int countOf(db::Transaction& tx, const QString& sql) {
-    return db::Query(tx, sql).first().value(0).toInt();
-}
+// Counts added up by name, in the order of the server's GROUP BY of that name.
+class Tally {
+public:
+    void add(const QVariant& name, qlonglong count) {
+        auto [it, added] = m_counts.try_emplace(ServerText(name), name.toString(), 0);
+        it->second.second += count;
+    }
+    QList<Statistics::Bar> bars() const {
+        QList<Statistics::Bar> bars;
+        bars.reserve(qsizetype(m_counts.size()));
+        for (const auto& [key, value] : m_counts) bars.append({value.first, int(value.second)});
+        return bars;
+    }
+
+private:
+    std::map<ServerText, std::pair<QString, qlonglong>> m_counts;
+};
 
 } // namespace
+
+// A two-column table of names and counts for a grid.
+class Statistics::CountTable final : public QAbstractTableModel {
+public:
+    explicit CountTable(QString nameTitle) : m_titles{std::move(nameTitle), u"Кол."_s} {}
+
+    void setBars(QList<Bar> bars) {
+        beginResetModel();
+        m_bars = std::move(bars);
+        endResetModel();
+    }
+    const QList<Bar>& bars() const { return m_bars; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_bars.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (!index.isValid() || index.row() >= m_bars.size()) return {};
+        const Bar& bar = m_bars[index.row()];
+        switch (role) {
+        case Qt::DisplayRole: return index.column() == 0 ? QVariant(bar.label) : QVariant(bar.count);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignVCenter | (index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight));
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 1)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return m_titles[section];
+    }
+
+private:
+    QString m_titles[2];
+    QList<Bar> m_bars;
+};
 
 bool statisticsSource(int componentKind, StatisticsSource& source) {
     const catalogue::ComponentKind* kind = catalogue::findKind(componentKind);
@@ -45,11 +96,8 @@ Statistics::Statistics(const app::Services& services, StatisticsKind kind, QObje
       m_ownTx(services.alternate
                   ? nullptr
                   : std::make_unique<db::Transaction>(*services.database, db::TxMode::ConcurrencyNoWait)),
-      m_modelRows(tx()), m_stateRows(tx()),
-      m_modelModel(std::make_unique<app::RowSetModel>(
-          m_modelRows, QList<app::GridColumn>{{u"MODEL"_s, u"Модель"_s}, {u"COUNT"_s, u"Кол."_s, 6}})),
-      m_stateModel(std::make_unique<app::RowSetModel>(
-          m_stateRows, QList<app::GridColumn>{{u"STATE"_s, u"Состояние"_s}, {u"COUNT"_s, u"Кол."_s, 6}})) {}
+      m_modelModel(std::make_unique<CountTable>(u"Модель"_s)),
+      m_stateModel(std::make_unique<CountTable>(u"Состояние"_s)) {}
 
 Statistics::~Statistics() {
     close();
@@ -59,73 +107,82 @@ db::Transaction& Statistics::tx() {
     return m_services.alternate ? *m_services.alternate : *m_ownTx;
 }
 
+QString Statistics::countsSql(const QString& table, StatisticsKind kind) {
+    // Counted by rows, not by IDSTATUS: the items without a state, or with a
+    // state STATUS does not know, make the NULL state's row with their
+    // number, not with 0. The states are joined to the groups, not to the
+    // items. A NULL place is counted neither in use nor not.
+    const QString place = kind == StatisticsKind::Network ? u"IDBOX"_s : u"ID_PC"_s;
+    return u"select G.MODEL, STATUS.STATE, G.ITEMS, G.MODELS, G.USED, G.PLACED from\n"
+           "(select MODEL, IDSTATUS, count(*) as ITEMS, count(MODEL) as MODELS, count(nullif(%2, 0)) as USED,\n"
+           "count(%2) as PLACED from %1 group by MODEL, IDSTATUS) G\n"
+           "left join STATUS on G.IDSTATUS=STATUS.IDSTATE"_s.arg(table, place);
+}
+
 bool Statistics::fill(const QString& table, const QString& listCaption) {
     db::Transaction& t = tx();
     m_used = true;
     m_caption = u"Статистика: "_s + listCaption;
     m_inUse = m_notInUse = m_total = 0;
+    Tally models, states;
+    qlonglong items = 0, used = 0, placed = 0;
     try {
         // A fresh snapshot: whatever the shared transaction saw before is over.
         if (t.active())
             t.commit();
         else
             t.start();
-        m_modelRows.setSql(u"SELECT Model, Count(Model) FROM "_s + table + u" GROUP BY Model"_s);
-        m_modelRows.open();
-        m_modelRows.fetchAll();
-        // Counted by rows, not by IDSTATUS: the items without a state make
-        // their row of the table with their number, not with 0.
-        m_stateRows.setSql(u"Select STATUS.STATE, Count(*) from "_s + table +
-                           u" Left Join STATUS on IDSTATUS=STATUS.idState GROUP BY STATUS.STATE"_s);
-        m_stateRows.open();
-        m_stateRows.fetchAll();
-        if (m_kind == StatisticsKind::Components) {
-            // Rows whose id_pc is NULL count in the total only.
-            m_inUse = countOf(t, u"Select Count(id_pc) from "_s + table + u" where id_pc<>0"_s);
-            m_notInUse = countOf(t, u"Select Count(id_pc) from "_s + table + u" where id_pc=0"_s);
-            m_total = countOf(t, u"Select Count(*) from "_s + table);
-        } else {
-            m_inUse = countOf(t, u"Select Count(idbox) from "_s + table + u" where idbox<>0"_s);
-            m_notInUse = countOf(t, u"Select Count(idbox) from "_s + table + u" where idbox=0"_s);
-            m_total = m_inUse + m_notInUse;
+        db::Query query(t, countsSql(table, m_kind));
+        query.exec();
+        while (query.next()) {
+            const db::Row& row = query.row();
+            const qlonglong groupItems = row.value(2).toLongLong();
+            models.add(row.value(0), row.value(3).toLongLong());
+            states.add(row.value(1), groupItems);
+            items += groupItems;
+            used += row.value(4).toLongLong();
+            placed += row.value(5).toLongLong();
         }
     } catch (const db::DbError& e) {
         close();
-        m_inUse = m_notInUse = m_total = 0;
         const bool lost = e.kind() == db::DbError::Kind::LostConnection;
         app::show(*m_services.dialogs,
                   {app::mkError, app::message(app::Msg::Error), u"Ошибка при доступе к таблице "_s + table},
                   lost ? QStringList{e.message()} : QStringList{});
         return false;
     }
-    m_modelModel->reload();
-    m_stateModel->reload();
+    m_inUse = int(used);
+    m_notInUse = int(placed - used);
+    // The network lists show the sum of the two as the total.
+    m_total = m_kind == StatisticsKind::Components ? int(items) : m_inUse + m_notInUse;
+    show(models.bars(), states.bars());
     return true;
 }
 
+void Statistics::show(const QList<Bar>& models, const QList<Bar>& states) {
+    m_modelModel->setBars(models);
+    m_stateModel->setBars(states);
+}
+
 void Statistics::close() {
-    m_modelRows.close();
-    m_stateRows.close();
-    m_modelModel->reload();
-    m_stateModel->reload();
+    show({}, {});
     // The shared transaction is left alone unless this window read in it.
     if (m_used) tx().rollbackQuietly();
     m_used = false;
 }
 
-QList<Statistics::Bar> Statistics::counts(const db::RowSet& rows) const {
-    QList<Bar> bars;
-    if (!rows.isOpen()) return bars;
-    for (int i = 0; i < rows.fetchedCount(); ++i)
-        bars.append({rows.at(i).value(0).toString(), rows.at(i).value(1).toInt()});
-    return bars;
+QAbstractTableModel* Statistics::models() const {
+    return m_modelModel.get();
+}
+QAbstractTableModel* Statistics::states() const {
+    return m_stateModel.get();
 }
 
 QList<Statistics::Bar> Statistics::modelCounts() const {
-    return counts(m_modelRows);
+    return m_modelModel->bars();
 }
 QList<Statistics::Bar> Statistics::stateCounts() const {
-    return counts(m_stateRows);
+    return m_stateModel->bars();
 }
 
 QString Statistics::restLabel() {

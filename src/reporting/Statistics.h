@@ -3,13 +3,13 @@
 // list's table, TfmNetStc a network module list's. Both count the items of
 // each model, of each state, and the items in use, not in use and in all;
 // the component window counts "in use" by PC, the network one by housing.
-// The counts are a snapshot read in the shared transaction trAlternate.
+// The counts are a snapshot read in the shared transaction trAlternate, all
+// of them in one pass over the table.
 
-#include "app/RowSetModel.h"
 #include "app/Services.h"
 #include "db/Database.h"
-#include "db/RowSet.h"
 
+#include <QAbstractTableModel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -59,8 +59,8 @@ public:
     QString caption() const { return m_caption; }
 
     // The two count tables, for the grids.
-    app::RowSetModel* models() const { return m_modelModel.get(); }
-    app::RowSetModel* states() const { return m_stateModel.get(); }
+    QAbstractTableModel* models() const;
+    QAbstractTableModel* states() const;
     // The rows of the tables as (name, count), in the tables' order.
     QList<Bar> modelCounts() const;
     QList<Bar> stateCounts() const;
@@ -72,20 +72,25 @@ public:
     // A chart's bars: the largest counts first, at most limit bars, the
     // smaller rest summed up in one last bar.
     static QList<Bar> chartBars(QList<Bar> counts, int limit);
+    // The one statement fill() reads: a row per model and state id with the
+    // items, the items with a model, the items in use and the items with a
+    // place (in use or not) of the group, the state's name joined to it.
+    static QString countsSql(const QString& table, StatisticsKind kind);
+
     static QString restLabel();    // the label of that last bar
     static QString noStateLabel(); // the label of items without a state
 
 private:
+    class CountTable;
+
     db::Transaction& tx();
-    QList<Bar> counts(const db::RowSet& rows) const;
+    void show(const QList<Bar>& models, const QList<Bar>& states);
 
     const app::Services& m_services;
     StatisticsKind m_kind;
     std::unique_ptr<db::Transaction> m_ownTx; // without a shared transaction (tools, tests)
-    db::RowSet m_modelRows;
-    db::RowSet m_stateRows;
-    std::unique_ptr<app::RowSetModel> m_modelModel;
-    std::unique_ptr<app::RowSetModel> m_stateModel;
+    std::unique_ptr<CountTable> m_modelModel;
+    std::unique_ptr<CountTable> m_stateModel;
     QString m_caption;
     int m_inUse = 0;
     int m_notInUse = 0;

@@ -29,7 +29,7 @@ namespace reporting {
 
 namespace {
 
-QTableView* countGrid(app::RowSetModel* model, QWidget* parent) {
+QTableView* countGrid(QAbstractItemModel* model, QWidget* parent) {
     auto* grid = new QTableView(parent);
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -175,6 +175,7 @@ private Q_SLOTS:
         QCOMPARE(records.size(), 301);
         QCOMPARE(records[1][0], QString("N000"));
         QCOMPARE(records[300][0], QString("N299"));
+        QVERIFY(list.model()->rowCount() < 300); // the grid was not filled for it
     }
 
     // A file that cannot be written says why and leaves what was there.

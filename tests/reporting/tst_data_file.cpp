@@ -77,6 +77,57 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!file.save(dir.filePath("missing/temp.txt"), &error));
         QVERIFY2(error.contains("temp.txt"), qPrintable(error));
+        QVERIFY(!file.begin(dir.filePath("missing/temp.txt"), &error));
+        QVERIFY2(error.contains("temp.txt"), qPrintable(error));
+    }
+
+    // A file written as it goes holds the bytes the same lines make in
+    // memory, however many they are; until it is committed the last file
+    // stays, and one never committed leaves nothing behind.
+    void writtenAsItGoes_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("many times what is kept in memory") << 20000;
+    }
+    void writtenAsItGoes() {
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("temp.txt");
+        QFile last(path);
+        QVERIFY(last.open(QIODevice::WriteOnly));
+        last.write("last");
+        last.close();
+        const auto write = [rows](DataFile& file) {
+            file.header(u"tema", u"Процессоры");
+            file.emptyLine();
+            for (int i = 0; i < rows; ++i) {
+                file.beginLine(1);
+                file.field(u"MODEL", QString("Модель №%1\n").arg(i));
+                file.field(u"FRC", QString::number(i));
+                file.endLine();
+            }
+            file.comment(u"Конец");
+        };
+        DataFile kept;
+        write(kept);
+
+        DataFile streamed;
+        QString error;
+        QVERIFY2(streamed.begin(path, &error), qPrintable(error));
+        write(streamed);
+        QCOMPARE(readAll(path), QByteArray("last"));
+        QVERIFY2(streamed.commit(&error), qPrintable(error));
+        QCOMPARE(readAll(path), kept.bytes());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"temp.txt"});
+
+        {
+            DataFile abandoned;
+            QVERIFY(abandoned.begin(path, &error));
+            write(abandoned);
+        }
+        QCOMPARE(readAll(path), kept.bytes());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"temp.txt"});
     }
 };
 

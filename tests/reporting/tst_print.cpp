@@ -312,7 +312,8 @@ void PrintTest::failures() {
 }
 
 // The grid shows the same row afterwards, also when the rows beyond the
-// first page had not been fetched before printing.
+// first page had not been fetched before printing; those are printed
+// without being fetched into the grid.
 void PrintTest::currentRowStays() {
     PrintFixture f;
     for (int i = 1; i <= 5; ++i)
@@ -337,6 +338,8 @@ void PrintTest::currentRowStays() {
     QCOMPARE(list.currentKey(), 2);
     QCOMPARE(list.rows().current(), 1);
     QCOMPARE(f.folder.data().count("|1:idbg:"), 5);
+    // All of them printed, and the grid keeps no more rows than it had.
+    QCOMPARE(list.rows().fetchedCount(), 2);
     QCOMPARE(busy, (QList<bool>{true, false}));
     QCOMPARE(focused, 1);
 }

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void programMissing();
     void noPcIsAnError_data();
     void noPcIsAnError();
+    void componentsInTheServersOrder_data();
+    void componentsInTheServersOrder();
 };
 
 void PrintPcTest::dataFile_data() {
@@ -312,6 +314,67 @@ void PrintPcTest::noPcIsAnError() {
     QCOMPARE(f.dialogs.messages, QList<Message>{Message(app::mkError, "Ошибка", "Ошибка !!!")});
     QVERIFY(!QFile::exists(f.folder.dataFile()));
     QVERIFY(!f.dialogs.wait.visible());
+}
+
+// The components of a PC in the order the server sorts their element names
+// (Windows-1251 bytes, where "ё" and the capitals come before "а", a NULL
+// name first), a row each, rows of one element by their number; a row of an
+// element SPELEMENT does not know is left out. The short list keeps its few
+// elements in the snapshot's order.
+void PrintPcTest::componentsInTheServersOrder_data() {
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QStringList>("lines");
+    const QString pc = "|1:idpc:PC-004|1:nametype:|1:ceh:|1:uch:|1:namebl:|1:room:";
+    QTest::newRow("full list") << int(PcReport::FullList)
+                               << header("Отчёт: Перечень компьютеров и комплектующих",
+                                         "Выборка комплектующих за 5 Марта 2004г.",
+                                         "Перечень компьютеров и комплектующих") +
+                                      QStringList{pc,
+                                                  item(2, "", "N-1", "без имени"),
+                                                  item(2, "ёмкость", "Ё-1", ""),
+                                                  item(2, "Процессор", "CPU-4", "Core"),
+                                                  item(2, "аккумулятор", "A-1", "первый"),
+                                                  item(2, "аккумулятор", "A-2", "второй"),
+                                                  "#Переферия",
+                                                  devicesHeading(2),
+                                                  item(2, "Монитор", "MON-4", ""),
+                                                  item(2, "Принтер", "PR-4", "")};
+    QTest::newRow("short list") << int(PcReport::ShortList)
+                                << header("Отчёт: Перечень компьютеров и комплектующих",
+                                          "Выборка комплектующих за 5 Марта 2004г.",
+                                          "Перечень компьютеров c кратким описанием комплектующих") +
+                                       QStringList{pc, item(2, "Принтер", "PR-4", ""),
+                                                   item(2, "Процессор", "CPU-4", "Core"),
+                                                   item(2, "Монитор", "MON-4", "")};
+}
+
+void PrintPcTest::componentsInTheServersOrder() {
+    QFETCH(int, report);
+    QFETCH(QStringList, lines);
+    PrintFixture f;
+    f.exec(QStringList{
+        "insert into SPELEMENT (ID, ELEMENT) values (50, 'ёмкость')",
+        "insert into SPELEMENT (ID, ELEMENT) values (51, 'аккумулятор')",
+        "insert into SPELEMENT (ID, ELEMENT) values (52, null)",
+        "insert into SPPCID (ID, IDPC) values (4, 'PC-004')",
+        "insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION) values (20, 4, 'PC-004', 5)",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (30, 20, 51, 'A-2', 'второй')",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (21, 20, 51, 'A-1', 'первый')",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (22, 20, 50, 'Ё-1', null)",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (23, 20, 52, 'N-1', 'без имени')",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (24, 20, 99, 'X-1', 'неизвестный')",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (19, 20, 107, 'PR-4', null)",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (25, 20, 3, 'CPU-4', 'Core')",
+        "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (26, 20, 100, 'MON-4', null)",
+    });
+    f.folder.addProgram();
+    f.folder.addTemplate("allpcpic.rtf");
+    db::Transaction tx(f.db.database);
+
+    QVERIFY(f.printing.printPcReport(tx, {PcReport(report), "allpcpic.rtf", 0, 0, {}}));
+
+    QCOMPARE(f.folder.data(), dataBytes(lines));
+    QCOMPARE(f.dialogs.messages, QList<Message>{});
 }
 
 QTEST_GUILESS_MAIN(PrintPcTest)

@@ -24,6 +24,48 @@ QList<Bar> sorted(QList<Bar> bars) {
     return bars;
 }
 
+// The statements the windows ran one by one before the counts were read in
+// one pass; what they give is what the windows must show.
+struct SeparateCounts {
+    QList<Bar> models, states;
+    QList<int> usage; // in use, not in use, in all
+};
+
+QList<Bar> bars(db::Transaction& tx, const QString& sql) {
+    QList<Bar> bars;
+    db::Query q(tx, sql);
+    q.exec();
+    while (q.next()) bars.append({q.row().value(0).toString(), q.row().value(1).toInt()});
+    return bars;
+}
+
+SeparateCounts separateCounts(db::Database& database, const QString& table, StatisticsKind kind) {
+    db::Transaction tx(database);
+    const auto count = [&](const QString& sql) { return db::Query(tx, sql).first().value(0).toInt(); };
+    SeparateCounts c;
+    c.models = bars(tx, "SELECT Model, Count(Model) FROM " + table + " GROUP BY Model");
+    c.states = bars(tx, "Select STATUS.STATE, Count(*) from " + table +
+                            " Left Join STATUS on IDSTATUS=STATUS.idState GROUP BY STATUS.STATE");
+    if (kind == StatisticsKind::Components) {
+        c.usage = {count("Select Count(id_pc) from " + table + " where id_pc<>0"),
+                   count("Select Count(id_pc) from " + table + " where id_pc=0"),
+                   count("Select Count(*) from " + table)};
+    } else {
+        const int inUse = count("Select Count(idbox) from " + table + " where idbox<>0");
+        const int notInUse = count("Select Count(idbox) from " + table + " where idbox=0");
+        c.usage = {inUse, notInUse, inUse + notInUse};
+    }
+    return c;
+}
+
+// Names that differ only in trailing blanks are one group; the server shows
+// whichever spelling it met, so only the name without them is compared.
+QList<Bar> blanksCut(QList<Bar> bars) {
+    for (Bar& bar : bars)
+        while (bar.label.endsWith(u' ')) bar.label.chop(1);
+    return bars;
+}
+
 StatisticsSource source(int kind) {
     StatisticsSource s;
     reporting::statisticsSource(kind, s);
@@ -90,7 +132,7 @@ private Q_SLOTS:
         // number in it.
         QCOMPARE(sorted(statistics.stateCounts()), QList<Bar>({{"", 2}, {"Исправен", 3}, {"Неисправен", 1}}));
 
-        const app::RowSetModel* models = statistics.models();
+        const QAbstractItemModel* models = statistics.models();
         QCOMPARE(models->rowCount(), 3);
         QCOMPARE(models->headerData(0, Qt::Horizontal).toString(), QString("Модель"));
         QCOMPARE(models->headerData(1, Qt::Horizontal).toString(), QString("Кол."));
@@ -100,6 +142,60 @@ private Q_SLOTS:
 
     // Every list hands its own table; the component lists count by PC, the
     // two network lists by housing, and every table can be counted.
+    // Rows the schema no longer lets in (NULL models, NULL places) and states
+    // STATUS does not know: an old database may hold them all. The one pass
+    // must give the very rows, in the very order, of the separate statements.
+    void sameCountsAsTheSeparateStatements_data() {
+        QTest::addColumn<QList<QVariantList>>("items"); // model, IDSTATUS, place
+        const QVariant null;
+        QTest::newRow("empty table") << QList<QVariantList>{};
+        QTest::newRow("NULL models, NULL and unknown states, NULL places") << QList<QVariantList>{
+            {"Celeron", 1, 5}, {null, 1, 0}, {null, null, null}, {"Celeron", 99, 0}, {"Athlon", null, 7},
+            {"Athlon", 98, 0}, {null, 2, 3}, {"Duron", 2, null}, {"Celeron", 1, 0},  {"Celeron", null, 0}};
+        // In Windows-1251 "ё" (B8) comes before "я" (FF) and every Cyrillic
+        // letter after the Latin ones; Unicode puts "ё" after "я".
+        QTest::newRow("Cyrillic models and states in the server's order")
+            << QList<QVariantList>{{"яхта", 7, 1},   {"ёж", 6, 1}, {"Ёлка", 8, 0},    {"Ящик", 7, 0}, {"athlon", 6, 1},
+                                   {"Athlon", 8, 0}, {"ёж", 7, 0}, {"яхта", null, 1}, {"Ёлка", 3, 1}, {"Я", 6, 0}};
+        QTest::newRow("ties in every count") << QList<QVariantList>{
+            {"B", 1, 1}, {"A", 2, 0}, {"C", 1, 1}, {"B", 2, 0}, {"A", 1, 1}, {"C", 2, 0}, {null, 3, 1}, {null, 4, 0}};
+        QTest::newRow("one model, trailing blanks")
+            << QList<QVariantList>{{"Pentium", 1, 1}, {"Pentium ", 2, 1}, {"Pentium", 2, 0}};
+    }
+    void sameCountsAsTheSeparateStatements() {
+        QFETCH(QList<QVariantList>, items);
+        StatisticsFixture f;
+        f.db.exec("insert into STATUS (IDSTATE, STATE) values (6, 'ёлка')");
+        f.db.exec("insert into STATUS (IDSTATE, STATE) values (7, 'яма')");
+        f.db.exec("insert into STATUS (IDSTATE, STATE) values (8, 'Zeta')");
+        // A table of the old shape: nothing NOT NULL, no reference to STATUS.
+        f.db.exec("create table OLD_ITEMS (ID integer, MODEL varchar(100), IDSTATUS integer, ID_PC integer, "
+                  "IDBOX integer)");
+        {
+            db::Transaction tx(f.db.database);
+            db::Query q(tx, "insert into OLD_ITEMS values (:id, :model, :state, :place, :place)");
+            for (int i = 0; i < items.size(); ++i) {
+                q.bind("id", i + 1);
+                q.bind("model", items[i][0]);
+                q.bind("state", items[i][1]);
+                q.bind("place", items[i][2]);
+                q.exec();
+            }
+            tx.commit();
+        }
+        for (const StatisticsKind kind : {StatisticsKind::Components, StatisticsKind::Network}) {
+            const SeparateCounts expected = separateCounts(f.db.database, "OLD_ITEMS", kind);
+            Statistics statistics(f.services, kind);
+            QVERIFY(statistics.fill("OLD_ITEMS", "Старое"));
+            QCOMPARE(blanksCut(statistics.modelCounts()), blanksCut(expected.models));
+            QCOMPARE(blanksCut(statistics.stateCounts()), blanksCut(expected.states));
+            QCOMPARE(QList<int>({statistics.inUse(), statistics.notInUse(), statistics.total()}), expected.usage);
+            QCOMPARE(statistics.models()->rowCount(), expected.models.size());
+            QCOMPARE(statistics.states()->rowCount(), expected.states.size());
+        }
+        QCOMPARE(f.dialogs.messages, QList<Message>());
+    }
+
     void everyListHasItsWindow() {
         StatisticsFixture f;
         StatisticsSource s;
