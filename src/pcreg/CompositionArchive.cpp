@@ -30,6 +30,15 @@ void bindKeys(db::Query& q, const QList<int>& keys) {
     for (int i = 0; i < keys.size(); ++i) q.bind(u"K"_s + QString::number(i), keys[i]);
 }
 
+// The statement of sql: the kept one when the save keeps them, else one of
+// its own in local.
+db::Query& prepared(SaveStatements* statements, std::unique_ptr<db::Query>& local, db::Transaction& tx,
+                    const QString& sql) {
+    if (statements) return statements->get(tx, sql);
+    local = std::make_unique<db::Query>(tx, sql);
+    return *local;
+}
+
 // The ARHIVKPK rows of one writer run. Rows are kept until flush(), which
 // writes them with one EXECUTE BLOCK per up to blockRows rows instead of a
 // statement per row and another per key: over the network each is a round
@@ -38,7 +47,8 @@ void bindKeys(db::Query& q, const QList<int>& keys) {
 // written ": N" with a blank, which the client's :name parameters leave alone.
 class RowWriter {
 public:
-    RowWriter(const app::Services& services, db::Transaction& tx) : m_services(services), m_tx(tx) {}
+    RowWriter(const app::Services& services, db::Transaction& tx, SaveStatements* statements = nullptr)
+        : m_services(services), m_tx(tx), m_statements(statements) {}
 
     void write(const SnapshotRow& r) {
         // Each row carries the moment it was written.
@@ -58,7 +68,9 @@ public:
                     u"  INSERT INTO ARHIVKPK (ID,IDOLD,IDARHIVPK,CODE,SID,MODELINFO,IDSTATUS,IDACTION,DATAIN,USERNAME) "
                     u"VALUES (: N + 1, : O%1, : H%1, : C%1, : S%1, : M%1, : T%1, : A%1, : D%1, : USERNAME);\n"_s.arg(n);
         }
-        db::Query q(m_tx, u"EXECUTE BLOCK ("_s + params + u")\nAS\nDECLARE N INTEGER;\nBEGIN\n"_s + body + u"END"_s);
+        std::unique_ptr<db::Query> local;
+        db::Query& q = prepared(m_statements, local, m_tx,
+                                u"EXECUTE BLOCK ("_s + params + u")\nAS\nDECLARE N INTEGER;\nBEGIN\n"_s + body + u"END"_s);
         q.bind(u"USERNAME"_s, m_services.session->CurrentUserName);
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const QString n = QString::number(i);
@@ -87,6 +99,7 @@ private:
 
     const app::Services& m_services;
     db::Transaction& m_tx;
+    SaveStatements* m_statements;
     QList<Pending> m_rows;
 };
 
@@ -143,7 +156,8 @@ void writeSnapshot(RowWriter& writer, db::Transaction& tx, const CompositionSave
         if (keys.isEmpty()) continue;
         const CompositionKind& kind = *compositionField(field);
         inChunks(keys, [&](const QList<int>& chunk) {
-            db::Query q(tx, componentsSql(kind, int(chunk.size())));
+            std::unique_ptr<db::Query> local;
+            db::Query& q = prepared(save.statements, local, tx, componentsSql(kind, int(chunk.size())));
             bindKeys(q, chunk);
             q.exec();
             QList<SnapshotRow> rows;
@@ -166,6 +180,19 @@ void writeSnapshot(RowWriter& writer, db::Transaction& tx, const CompositionSave
 }
 
 } // namespace
+
+SaveStatements::SaveStatements() = default;
+SaveStatements::~SaveStatements() = default;
+
+db::Query& SaveStatements::get(db::Transaction& tx, const QString& sql) {
+    std::unique_ptr<db::Query>& q = m_queries[sql];
+    if (!q) q = std::make_unique<db::Query>(tx, sql);
+    return *q;
+}
+
+void SaveStatements::keepAtMost(size_t count) {
+    if (m_queries.size() > count) m_queries.clear();
+}
 
 int drawHeaderKey(const app::Services& services, db::Transaction& tx) {
     db::Transaction* alternate = services.alternate;
@@ -246,7 +273,7 @@ int writePcEnd(const app::Services& services, db::Transaction& tx, const PcHeade
 
 int writeCompositionArchive(const app::Services& services, db::Transaction& tx, const CompositionSave& save) {
     services.dialogs->SetWaitText(u"   Формируется архив изменений ..."_s);
-    RowWriter writer(services, tx);
+    RowWriter writer(services, tx, save.statements);
     if (!save.isNew) writeRemovals(writer, tx, save);
 
     const int action = save.isNew ? pcFormed : pcRecomposed;

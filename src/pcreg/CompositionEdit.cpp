@@ -308,19 +308,6 @@ CompositionEdit::SaveResult CompositionEdit::saveRow() {
     return SaveResult::Saved;
 }
 
-db::Query& CompositionEdit::statement(const QString& sql) {
-    std::unique_ptr<db::Query>& q = m_statements[sql];
-    if (!q) {
-        // Another composition gives other texts; a few are kept, not every one.
-        if (m_statements.size() > 8) {
-            m_statements.clear();
-            return statement(sql);
-        }
-        q = std::make_unique<db::Query>(m_tx, sql);
-    }
-    return *q;
-}
-
 // The clear-up and the links as one EXECUTE BLOCK: one round trip for the
 // whole composition instead of one per component, and a single statement, so
 // a component that stays in the PC is released and linked again under one
@@ -358,7 +345,7 @@ void CompositionEdit::linkComponents() {
                     u"  IF (ROW_COUNT <> 1) THEN BEGIN FAILED = "_s +
                     n + u"; SUSPEND; EXIT; END\n"_s;
         }
-        db::Query& block = statement(u"EXECUTE BLOCK ("_s + params + u")\nRETURNS (FAILED INTEGER)\nAS\nBEGIN\n"_s +
+        db::Query& block = m_statements.get(m_tx, u"EXECUTE BLOCK ("_s + params + u")\nRETURNS (FAILED INTEGER)\nAS\nBEGIN\n"_s +
                                      body + u"  SUSPEND;\nEND"_s);
         block.bind(u"PC"_s, m_pcId);
         for (qsizetype i = 0; i < count; ++i) block.bind(u"K"_s + QString::number(i), links[from + i].component.ID);
@@ -380,6 +367,7 @@ void CompositionEdit::linkComponents() {
 bool CompositionEdit::writeAll(bool& waitShown) {
     try {
         db::UnitOfWork work(m_tx);
+        m_statements.keepAtMost(64);
         linkComponents();
         const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number}, {u"IDPCTYPE"_s, m_type}};
         const bool inserting = state() == State::Insert;
@@ -387,7 +375,8 @@ bool CompositionEdit::writeAll(bool& waitShown) {
         // A PC deleted meanwhile must not get links and history of a PC that is gone.
         if (written != 1) throw db::DbError(u"SPPCID row %1 not found"_s.arg(m_pcId));
 
-        CompositionSave save{.pcId = m_pcId, .number = m_number, .pcType = m_type, .isNew = inserting};
+        CompositionSave save{
+            .pcId = m_pcId, .number = m_number, .pcType = m_type, .isNew = inserting, .statements = &m_statements};
         for (size_t i = 0; i < m_fields.size(); ++i) {
             for (const app::TSelect& s : m_fields[i].current) save.current[i].append(s.ID);
             save.removed[i] = m_fields[i].removed;

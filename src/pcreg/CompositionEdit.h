@@ -16,11 +16,8 @@
 
 #include <array>
 #include <functional>
-#include <map>
-#include <memory>
 
 namespace db {
-class Query;
 class Transaction;
 } // namespace db
 
@@ -108,13 +105,11 @@ private:
     bool fieldIndexOk(int field) const { return field >= 1 && field <= compositionKindCount; }
     bool writeAll(bool& waitShown);
     void linkComponents();
-    db::Query& statement(const QString& sql);
     bool attempt(const std::function<void()>& command);
     int openResult() const { return isFinished() ? result() : resultOk; }
 
     db::Transaction& m_tx;
-    // Statements of the save kept prepared from one save to the next, by text.
-    std::map<QString, std::unique_ptr<db::Query>> m_statements;
+    SaveStatements m_statements;
 
     int m_pcId = 0;
 
