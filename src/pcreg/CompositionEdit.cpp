@@ -326,8 +326,9 @@ void CompositionEdit::linkComponents() {
     for (const CompositionKind& kind : compositionKinds())
         for (const app::TSelect& s : m_fields[size_t(kind.field - 1)].current) links.append({&kind, s});
 
-    // A block's text stays well within the 64 KB a statement may have.
-    constexpr qsizetype perBlock = 100;
+    // An update of the block takes up to three of the 256 contexts a statement
+    // may have, and its text stays well within the 64 KB.
+    constexpr qsizetype perBlock = 50;
     for (qsizetype from = 0; from == 0 || from < links.size(); from += perBlock) {
         const qsizetype count = std::min(perBlock, links.size() - from);
         QString params = u"V_PC INTEGER = :PC"_s;
@@ -345,8 +346,9 @@ void CompositionEdit::linkComponents() {
                     u"  IF (ROW_COUNT <> 1) THEN BEGIN FAILED = "_s +
                     n + u"; SUSPEND; EXIT; END\n"_s;
         }
-        db::Query& block = m_statements.get(m_tx, u"EXECUTE BLOCK ("_s + params + u")\nRETURNS (FAILED INTEGER)\nAS\nBEGIN\n"_s +
-                                     body + u"  SUSPEND;\nEND"_s);
+        db::Query& block =
+            m_statements.get(m_tx, u"EXECUTE BLOCK ("_s + params + u")\nRETURNS (FAILED INTEGER)\nAS\nBEGIN\n"_s +
+                                       body + u"  SUSPEND;\nEND"_s);
         block.bind(u"PC"_s, m_pcId);
         for (qsizetype i = 0; i < count; ++i) block.bind(u"K"_s + QString::number(i), links[from + i].component.ID);
         const int failed = block.first().integer(u"FAILED");
