@@ -19,7 +19,9 @@ namespace {
 // Firebird takes at most 1500 values in one IN list.
 constexpr int inListChunk = 500;
 
-const QString snapshotHeaderSql = u"SELECT MAX(ID) FROM ARHIVPK1 WHERE IDFIRST=:PC AND IDACTION IN (4,5)"_s;
+// "+0": the PC's few headers through IX_ARHIVPK1_IDFIRST alone; ANDed with the
+// action's index the engine would walk every formation and recomposition.
+const QString snapshotHeaderSql = u"SELECT MAX(ID) FROM ARHIVPK1 WHERE IDFIRST=:PC AND IDACTION+0 IN (4,5)"_s;
 
 // Runs fn on the keys in pieces that one IN list takes.
 template <typename Fn> void inChunks(const QList<int>& keys, Fn fn) {
@@ -69,8 +71,9 @@ public:
                     u"VALUES (: N + 1, : O%1, : H%1, : C%1, : S%1, : M%1, : T%1, : A%1, : D%1, : USERNAME);\n"_s.arg(n);
         }
         std::unique_ptr<db::Query> local;
-        db::Query& q = prepared(m_statements, local, m_tx,
-                                u"EXECUTE BLOCK ("_s + params + u")\nAS\nDECLARE N INTEGER;\nBEGIN\n"_s + body + u"END"_s);
+        db::Query& q =
+            prepared(m_statements, local, m_tx,
+                     u"EXECUTE BLOCK ("_s + params + u")\nAS\nDECLARE N INTEGER;\nBEGIN\n"_s + body + u"END"_s);
         q.bind(u"USERNAME"_s, m_services.session->CurrentUserName);
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const QString n = QString::number(i);
@@ -233,11 +236,12 @@ int currentSnapshotHeader(db::Transaction& tx, int pcId) {
 }
 
 QString currentSnapshotSql(SnapshotPart part) {
-    QString sql = u"SELECT A.ID,A.IDOLD,A.IDARHIVPK,A.CODE,A.SID,A.MODELINFO,A.IDSTATUS,A.IDACTION,A.DATAIN,A.USERNAME,"
-                  "E.ELEMENT,E.NUM_PROC,S.STATE FROM ARHIVKPK A\n"
-                  "LEFT OUTER JOIN SPELEMENT E ON A.CODE=E.ID\n"
-                  "LEFT OUTER JOIN STATUS S ON A.IDSTATUS=S.IDSTATE\n"
-                  "WHERE A.IDARHIVPK=(SELECT MAX(H.ID) FROM ARHIVPK1 H WHERE H.IDFIRST=:PC AND H.IDACTION IN (4,5))"_s;
+    QString sql =
+        u"SELECT A.ID,A.IDOLD,A.IDARHIVPK,A.CODE,A.SID,A.MODELINFO,A.IDSTATUS,A.IDACTION,A.DATAIN,A.USERNAME,"
+        "E.ELEMENT,E.NUM_PROC,S.STATE FROM ARHIVKPK A\n"
+        "LEFT OUTER JOIN SPELEMENT E ON A.CODE=E.ID\n"
+        "LEFT OUTER JOIN STATUS S ON A.IDSTATUS=S.IDSTATE\n"
+        "WHERE A.IDARHIVPK=(SELECT MAX(H.ID) FROM ARHIVPK1 H WHERE H.IDFIRST=:PC AND H.IDACTION+0 IN (4,5))"_s;
     if (part == SnapshotPart::Inner) sql += u" AND A.CODE<100"_s;
     if (part == SnapshotPart::Attached) sql += u" AND A.CODE>=100"_s;
     return sql + u"\nORDER BY E.ELEMENT,A.ID"_s;
