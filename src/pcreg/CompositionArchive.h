@@ -19,7 +19,7 @@ struct Services;
 namespace db {
 class Query;
 class Transaction;
-}
+} // namespace db
 
 namespace pcreg {
 
@@ -128,7 +128,9 @@ struct CompositionSave {
     bool isNew = false;  // action 4, else 5 (and removal rows)
     KeysPerKind current; // components now in the PC, per field
     KeysPerKind removed; // components taken out since opening or the last cancel
-    SaveStatements* statements = nullptr; // where the writer keeps its statements; none: prepared per save
+    // Where the writer keeps its statements from one save to the next; none:
+    // they are prepared for this save alone.
+    SaveStatements* statements = nullptr;
 };
 
 // The header could not be drawn or written. The writer has already ended the
