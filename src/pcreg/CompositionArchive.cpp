@@ -8,6 +8,8 @@
 #include "core/Failure.h"
 #include "db/Database.h"
 
+#include <QDateTime>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pcreg {
@@ -17,7 +19,9 @@ namespace {
 // Firebird takes at most 1500 values in one IN list.
 constexpr int inListChunk = 500;
 
-const QString snapshotHeaderSql = u"SELECT MAX(ID) FROM ARHIVPK1 WHERE IDFIRST=:PC AND IDACTION IN (4,5)"_s;
+// "+0": the PC's few headers through IX_ARHIVPK1_IDFIRST alone; ANDed with the
+// action's index the engine would walk every formation and recomposition.
+const QString snapshotHeaderSql = u"SELECT MAX(ID) FROM ARHIVPK1 WHERE IDFIRST=:PC AND IDACTION+0 IN (4,5)"_s;
 
 // Runs fn on the keys in pieces that one IN list takes.
 template <typename Fn> void inChunks(const QList<int>& keys, Fn fn) {
@@ -28,44 +32,78 @@ void bindKeys(db::Query& q, const QList<int>& keys) {
     for (int i = 0; i < keys.size(); ++i) q.bind(u"K"_s + QString::number(i), keys[i]);
 }
 
-// The ARHIVKPK insert of one writer run, prepared once.
+// The statement of sql: the kept one when the save keeps them, else one of
+// its own in local.
+db::Query& prepared(SaveStatements* statements, std::unique_ptr<db::Query>& local, db::Transaction& tx,
+                    const QString& sql) {
+    if (statements) return statements->get(tx, sql);
+    local = std::make_unique<db::Query>(tx, sql);
+    return *local;
+}
+
+// The ARHIVKPK rows of one writer run. Rows are kept until flush(), which
+// writes them with one EXECUTE BLOCK per up to blockRows rows instead of a
+// statement per row and another per key: over the network each is a round
+// trip. Each row still draws its key from PR_GET_IDARHIVKPK by GetNewId's rule
+// (NUM + 1), in the order the rows were written. The block's own variables are
+// written ": N" with a blank, which the client's :name parameters leave alone.
 class RowWriter {
 public:
-    RowWriter(const app::Services& services, db::Transaction& tx)
-        : m_services(services), m_key(tx, u"EXECUTE PROCEDURE PR_GET_IDARHIVKPK"_s),
-          m_insert(tx, u"INSERT INTO ARHIVKPK (ID,IDOLD,IDARHIVPK,CODE,SID,MODELINFO,IDSTATUS,IDACTION,DATAIN,"
-                       "USERNAME) VALUES (:ID,:IDOLD,:IDARHIVPK,:CODE,:SID,:MODELINFO,:IDSTATUS,:IDACTION,"
-                       ":DATAIN,:USERNAME)"_s) {}
+    RowWriter(const app::Services& services, db::Transaction& tx, SaveStatements* statements = nullptr)
+        : m_services(services), m_tx(tx), m_statements(statements) {}
 
     void write(const SnapshotRow& r) {
-        m_insert.bind(u"ID"_s, nextKey());
-        m_insert.bind(u"IDOLD"_s, r.idOld);
-        m_insert.bind(u"IDARHIVPK"_s, r.idArhivPk);
-        m_insert.bind(u"CODE"_s, r.code);
-        m_insert.bind(u"SID"_s, r.sid);
-        m_insert.bind(u"MODELINFO"_s, r.modelInfo);
-        m_insert.bind(u"IDSTATUS"_s, r.idStatus);
-        m_insert.bind(u"IDACTION"_s, r.idAction);
         // Each row carries the moment it was written.
-        m_insert.bind(u"DATAIN"_s, m_services.clock->now());
-        m_insert.bind(u"USERNAME"_s, m_services.session->CurrentUserName);
-        m_insert.exec();
+        m_rows.append({r, m_services.clock->now()});
+        if (m_rows.size() == blockRows) flush();
+    }
+
+    void flush() {
+        if (m_rows.isEmpty()) return;
+        QString params = u"USERNAME VARCHAR(255) = :USERNAME"_s;
+        QString body;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const QString n = QString::number(i);
+            params += u", O%1 INTEGER = :O%1, H%1 INTEGER = :H%1, C%1 INTEGER = :C%1, S%1 VARCHAR(40) = :S%1, "
+                      u"M%1 VARCHAR(400) = :M%1, T%1 INTEGER = :T%1, A%1 INTEGER = :A%1, D%1 TIMESTAMP = :D%1"_s.arg(n);
+            body += u"  EXECUTE PROCEDURE PR_GET_IDARHIVKPK RETURNING_VALUES : N;\n"
+                    u"  INSERT INTO ARHIVKPK (ID,IDOLD,IDARHIVPK,CODE,SID,MODELINFO,IDSTATUS,IDACTION,DATAIN,USERNAME) "
+                    u"VALUES (: N + 1, : O%1, : H%1, : C%1, : S%1, : M%1, : T%1, : A%1, : D%1, : USERNAME);\n"_s.arg(n);
+        }
+        std::unique_ptr<db::Query> local;
+        db::Query& q =
+            prepared(m_statements, local, m_tx,
+                     u"EXECUTE BLOCK ("_s + params + u")\nAS\nDECLARE N INTEGER;\nBEGIN\n"_s + body + u"END"_s);
+        q.bind(u"USERNAME"_s, m_services.session->CurrentUserName);
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const QString n = QString::number(i);
+            const SnapshotRow& r = m_rows[i].row;
+            q.bind(u"O"_s + n, r.idOld);
+            q.bind(u"H"_s + n, r.idArhivPk);
+            q.bind(u"C"_s + n, r.code);
+            q.bind(u"S"_s + n, r.sid);
+            q.bind(u"M"_s + n, r.modelInfo);
+            q.bind(u"T"_s + n, r.idStatus);
+            q.bind(u"A"_s + n, r.idAction);
+            q.bind(u"D"_s + n, m_rows[i].at);
+        }
+        m_rows.clear();
+        q.exec();
     }
 
 private:
-    // GetNewId's rule (NUM + 1) on a statement prepared once: a snapshot
-    // draws a key per row, and over the network every prepare is a round trip.
-    int nextKey() {
-        m_key.exec();
-        const QVariant num = m_key.next() ? m_key.value(u"NUM") : QVariant();
-        m_key.close();
-        if (num.isNull()) throw db::DbError(u"PR_GET_IDARHIVKPK returned no NUM"_s);
-        return num.toInt() + 1;
-    }
+    // 9 parameters a row: 50 rows stay well within what one statement takes.
+    static constexpr qsizetype blockRows = 50;
+
+    struct Pending {
+        SnapshotRow row;
+        QDateTime at;
+    };
 
     const app::Services& m_services;
-    db::Query m_key;
-    db::Query m_insert;
+    db::Transaction& m_tx;
+    SaveStatements* m_statements;
+    QList<Pending> m_rows;
 };
 
 SnapshotRow snapshotRow(const db::Row& row) {
@@ -112,6 +150,7 @@ void writeRemovals(RowWriter& writer, db::Transaction& tx, const CompositionSave
             }
         });
     }
+    writer.flush();
 }
 
 void writeSnapshot(RowWriter& writer, db::Transaction& tx, const CompositionSave& save, int header, int action) {
@@ -120,7 +159,8 @@ void writeSnapshot(RowWriter& writer, db::Transaction& tx, const CompositionSave
         if (keys.isEmpty()) continue;
         const CompositionKind& kind = *compositionField(field);
         inChunks(keys, [&](const QList<int>& chunk) {
-            db::Query q(tx, componentsSql(kind, int(chunk.size())));
+            std::unique_ptr<db::Query> local;
+            db::Query& q = prepared(save.statements, local, tx, componentsSql(kind, int(chunk.size())));
             bindKeys(q, chunk);
             q.exec();
             QList<SnapshotRow> rows;
@@ -139,9 +179,23 @@ void writeSnapshot(RowWriter& writer, db::Transaction& tx, const CompositionSave
             for (const SnapshotRow& r : rows) writer.write(r);
         });
     }
+    writer.flush();
 }
 
 } // namespace
+
+SaveStatements::SaveStatements() = default;
+SaveStatements::~SaveStatements() = default;
+
+db::Query& SaveStatements::get(db::Transaction& tx, const QString& sql) {
+    std::unique_ptr<db::Query>& q = m_queries[sql];
+    if (!q) q = std::make_unique<db::Query>(tx, sql);
+    return *q;
+}
+
+void SaveStatements::keepAtMost(size_t count) {
+    if (m_queries.size() > count) m_queries.clear();
+}
 
 int drawHeaderKey(const app::Services& services, db::Transaction& tx) {
     db::Transaction* alternate = services.alternate;
@@ -182,11 +236,12 @@ int currentSnapshotHeader(db::Transaction& tx, int pcId) {
 }
 
 QString currentSnapshotSql(SnapshotPart part) {
-    QString sql = u"SELECT A.ID,A.IDOLD,A.IDARHIVPK,A.CODE,A.SID,A.MODELINFO,A.IDSTATUS,A.IDACTION,A.DATAIN,A.USERNAME,"
-                  "E.ELEMENT,E.NUM_PROC,S.STATE FROM ARHIVKPK A\n"
-                  "LEFT OUTER JOIN SPELEMENT E ON A.CODE=E.ID\n"
-                  "LEFT OUTER JOIN STATUS S ON A.IDSTATUS=S.IDSTATE\n"
-                  "WHERE A.IDARHIVPK=(SELECT MAX(H.ID) FROM ARHIVPK1 H WHERE H.IDFIRST=:PC AND H.IDACTION IN (4,5))"_s;
+    QString sql =
+        u"SELECT A.ID,A.IDOLD,A.IDARHIVPK,A.CODE,A.SID,A.MODELINFO,A.IDSTATUS,A.IDACTION,A.DATAIN,A.USERNAME,"
+        "E.ELEMENT,E.NUM_PROC,S.STATE FROM ARHIVKPK A\n"
+        "LEFT OUTER JOIN SPELEMENT E ON A.CODE=E.ID\n"
+        "LEFT OUTER JOIN STATUS S ON A.IDSTATUS=S.IDSTATE\n"
+        "WHERE A.IDARHIVPK=(SELECT MAX(H.ID) FROM ARHIVPK1 H WHERE H.IDFIRST=:PC AND H.IDACTION+0 IN (4,5))"_s;
     if (part == SnapshotPart::Inner) sql += u" AND A.CODE<100"_s;
     if (part == SnapshotPart::Attached) sql += u" AND A.CODE>=100"_s;
     return sql + u"\nORDER BY E.ELEMENT,A.ID"_s;
@@ -210,6 +265,7 @@ int copyInnerSnapshot(const app::Services& services, db::Transaction& tx, int pc
         r.idAction = action;
         writer.write(r);
     }
+    writer.flush();
     return int(rows.size());
 }
 
@@ -221,7 +277,7 @@ int writePcEnd(const app::Services& services, db::Transaction& tx, const PcHeade
 
 int writeCompositionArchive(const app::Services& services, db::Transaction& tx, const CompositionSave& save) {
     services.dialogs->SetWaitText(u"   Формируется архив изменений ..."_s);
-    RowWriter writer(services, tx);
+    RowWriter writer(services, tx, save.statements);
     if (!save.isNew) writeRemovals(writer, tx, save);
 
     const int action = save.isNew ? pcFormed : pcRecomposed;

@@ -10,13 +10,16 @@
 
 #include <array>
 #include <exception>
+#include <map>
+#include <memory>
 
 namespace app {
 struct Services;
 }
 namespace db {
+class Query;
 class Transaction;
-}
+} // namespace db
 
 namespace pcreg {
 
@@ -98,6 +101,25 @@ int copyInnerSnapshot(const app::Services& services, db::Transaction& tx, int pc
 inline constexpr int compositionKindCount = 26;
 using KeysPerKind = std::array<QList<int>, compositionKindCount>;
 
+// Statements of a composition save kept prepared from one save to the next,
+// by their text: preparing one again is a round trip and a compile on the
+// server. All of them run in the one transaction given to the first get().
+class SaveStatements {
+public:
+    SaveStatements();
+    ~SaveStatements();
+    SaveStatements(const SaveStatements&) = delete;
+    SaveStatements& operator=(const SaveStatements&) = delete;
+
+    db::Query& get(db::Transaction& tx, const QString& sql);
+    // Lets every statement go when more than count are kept: a composition of
+    // other kinds and counts has texts of its own. Not while one is in use.
+    void keepAtMost(size_t count);
+
+private:
+    std::map<QString, std::unique_ptr<db::Query>> m_queries;
+};
+
 // One composition save as the writer needs it.
 struct CompositionSave {
     int pcId = 0;
@@ -106,6 +128,9 @@ struct CompositionSave {
     bool isNew = false;  // action 4, else 5 (and removal rows)
     KeysPerKind current; // components now in the PC, per field
     KeysPerKind removed; // components taken out since opening or the last cancel
+    // Where the writer keeps its statements from one save to the next; none:
+    // they are prepared for this save alone.
+    SaveStatements* statements = nullptr;
 };
 
 // The header could not be drawn or written. The writer has already ended the

@@ -308,42 +308,77 @@ CompositionEdit::SaveResult CompositionEdit::saveRow() {
     return SaveResult::Saved;
 }
 
+// The clear-up and the links as one EXECUTE BLOCK: one round trip for the
+// whole composition instead of one per component, and a single statement, so
+// a component that stays in the PC is released and linked again under one
+// savepoint, in place, instead of getting a back version at each of the two
+// updates. The links run in field and pick order and stop at the first
+// component that is not linked; FAILED is its place in that order, -1 when
+// every one is. A large composition takes several blocks, the clear-up in the
+// first. The block's own variables are written ": V_PC" with a blank, which
+// the client's :name parameters leave alone.
+void CompositionEdit::linkComponents() {
+    struct Link {
+        const CompositionKind* kind;
+        app::TSelect component;
+    };
+    QList<Link> links;
+    for (const CompositionKind& kind : compositionKinds())
+        for (const app::TSelect& s : m_fields[size_t(kind.field - 1)].current) links.append({&kind, s});
+
+    // An update of the block takes up to three of the 256 contexts a statement
+    // may have, and its text stays well within the 64 KB.
+    constexpr qsizetype perBlock = 50;
+    for (qsizetype from = 0; from == 0 || from < links.size(); from += perBlock) {
+        const qsizetype count = std::min(perBlock, links.size() - from);
+        QString params = u"V_PC INTEGER = :PC"_s;
+        QString body = u"  FAILED = -1;\n"_s;
+        if (from == 0) body += u"  EXECUTE PROCEDURE PR_CLEARUP_PC(: V_PC);\n"_s;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString n = QString::number(i);
+            params += u", V_K"_s + n + u" INTEGER = :K"_s + n;
+            // A component is linked only while no other PC holds it: another
+            // workstation may have put it into its PC after it was picked here
+            // from a list that still showed it free.
+            body += u"  UPDATE "_s + links[from + i].kind->table() + u" T SET ID_PC = : V_PC WHERE ID = : V_K"_s + n +
+                    u" AND (T.ID_PC IS NULL OR T.ID_PC = 0 OR T.ID_PC = : V_PC OR NOT EXISTS (SELECT 1 FROM SPPCID P "
+                    u"WHERE P.ID = T.ID_PC AND P.IDPC <> ''));\n"
+                    u"  IF (ROW_COUNT <> 1) THEN BEGIN FAILED = "_s +
+                    n + u"; SUSPEND; EXIT; END\n"_s;
+        }
+        db::Query& block =
+            m_statements.get(m_tx, u"EXECUTE BLOCK ("_s + params + u")\nRETURNS (FAILED INTEGER)\nAS\nBEGIN\n"_s +
+                                       body + u"  SUSPEND;\nEND"_s);
+        block.bind(u"PC"_s, m_pcId);
+        for (qsizetype i = 0; i < count; ++i) block.bind(u"K"_s + QString::number(i), links[from + i].component.ID);
+        const int failed = block.first().integer(u"FAILED");
+        if (failed < 0) continue;
+        const Link& link = links[from + failed];
+        db::Query holder(m_tx, u"SELECT P.IDPC FROM "_s + link.kind->table() +
+                                   u" T JOIN SPPCID P ON P.ID = T.ID_PC WHERE T.ID = :ID"_s);
+        holder.bind(u"ID"_s, link.component.ID);
+        QString name = link.kind->label;
+        while (name.endsWith(u'.') || name.endsWith(u' ')) name.chop(1);
+        throw TakenElsewhere{
+            u"%1 %2: уже в составе ПК %3."_s.arg(name, link.component.IDBG, holder.first().text(u"IDPC"))};
+    }
+}
+
 // Everything of one save in one unit of work: the links, the PC row and the
 // archive are written together or not at all.
 bool CompositionEdit::writeAll(bool& waitShown) {
     try {
         db::UnitOfWork work(m_tx);
-        db::callProcedure(m_tx, u"PR_CLEARUP_PC"_s, {m_pcId});
-        for (const CompositionKind& kind : compositionKinds()) {
-            const Field& f = m_fields[size_t(kind.field - 1)];
-            if (f.current.isEmpty()) continue;
-            // A component is linked only while no other PC holds it: another
-            // workstation may have put it into its PC after it was picked here
-            // from a list that still showed it free.
-            db::Query link(m_tx, u"UPDATE "_s + kind.table() +
-                                     u" T SET ID_PC=:PC WHERE ID=:ID AND (T.ID_PC IS NULL OR T.ID_PC=0 OR "
-                                     u"T.ID_PC=:PC OR NOT EXISTS (SELECT 1 FROM SPPCID P WHERE P.ID=T.ID_PC "
-                                     u"AND P.IDPC<>''))"_s);
-            for (const app::TSelect& s : f.current) {
-                link.bind(u"PC"_s, m_pcId);
-                link.bind(u"ID"_s, s.ID);
-                link.exec();
-                if (link.rowsAffected() == 1) continue;
-                db::Query holder(m_tx, u"SELECT P.IDPC FROM "_s + kind.table() +
-                                           u" T JOIN SPPCID P ON P.ID = T.ID_PC WHERE T.ID = :ID"_s);
-                holder.bind(u"ID"_s, s.ID);
-                QString name = kind.label;
-                while (name.endsWith(u'.') || name.endsWith(u' ')) name.chop(1);
-                throw TakenElsewhere{u"%1 %2: уже в составе ПК %3."_s.arg(name, s.IDBG, holder.first().text(u"IDPC"))};
-            }
-        }
+        m_statements.keepAtMost(64);
+        linkComponents();
         const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number}, {u"IDPCTYPE"_s, m_type}};
         const bool inserting = state() == State::Insert;
         const int written = core::writeRow(m_tx, u"SPPCID"_s, row, u"ID"_s, inserting ? QVariant() : QVariant(m_pcId));
         // A PC deleted meanwhile must not get links and history of a PC that is gone.
         if (written != 1) throw db::DbError(u"SPPCID row %1 not found"_s.arg(m_pcId));
 
-        CompositionSave save{.pcId = m_pcId, .number = m_number, .pcType = m_type, .isNew = inserting};
+        CompositionSave save{
+            .pcId = m_pcId, .number = m_number, .pcType = m_type, .isNew = inserting, .statements = &m_statements};
         for (size_t i = 0; i < m_fields.size(); ++i) {
             for (const app::TSelect& s : m_fields[i].current) save.current[i].append(s.ID);
             save.removed[i] = m_fields[i].removed;

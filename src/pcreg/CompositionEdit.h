@@ -19,7 +19,7 @@
 
 namespace db {
 class Transaction;
-}
+} // namespace db
 
 namespace pcreg {
 
@@ -104,10 +104,12 @@ private:
     void clearFields();
     bool fieldIndexOk(int field) const { return field >= 1 && field <= compositionKindCount; }
     bool writeAll(bool& waitShown);
+    void linkComponents();
     bool attempt(const std::function<void()>& command);
     int openResult() const { return isFinished() ? result() : resultOk; }
 
     db::Transaction& m_tx;
+    SaveStatements m_statements;
 
     int m_pcId = 0;
 

@@ -57,6 +57,8 @@ private slots:
     void missingPcIsNotShown();
     void pcKeysAboveSixteenBits();
     void componentTakenElsewhereMeanwhile();
+    void largeCompositions_data();
+    void largeCompositions();
     void exitAsksToSave();
 };
 
@@ -574,6 +576,58 @@ void CompositionEditTest::componentTakenElsewhereMeanwhile() {
     QCOMPARE(f.idPc(Cpu, cpu), other);
     QCOMPARE(f.headers(), headers);
     QCOMPARE(f.db.count(QStringLiteral("SPPCID"), QStringLiteral("IDPC = 'PC-1'")), 0);
+}
+
+void CompositionEditTest::largeCompositions_data() {
+    QTest::addColumn<int>("modules");
+    QTest::addColumn<int>("taken"); // the module another PC holds; -1: none
+
+    QTest::newRow("a PC of 30") << 29 << -1;
+    QTest::newRow("links and rows over several statements") << 130 << -1;
+    QTest::newRow("taken at the end of a statement") << 130 << 98;
+    QTest::newRow("taken in the last statement") << 130 << 120;
+}
+
+// However many components a PC has, the save links each of them, archives
+// them with keys in the order of the fields and the picks, and a component
+// another PC holds is named whichever statement reaches it, with nothing
+// written.
+void CompositionEditTest::largeCompositions() {
+    QFETCH(int, modules);
+    QFETCH(int, taken);
+    CompositionFixture f;
+    CompositionEdit edit(f.services, f.tx);
+    edit.openNew({});
+    edit.setNumber("PC-1");
+    edit.setPcType(officeType);
+    QList<int> ids;
+    QStringList rows{"3 CPU|M  Мгц []|4"};
+    for (int i = 0; i < modules; ++i) {
+        const QString idbg = QStringLiteral("M%1").arg(i);
+        ids << f.addThrough(edit, Memory, idbg);
+        rows << QStringLiteral("4 %1|M  []|4").arg(idbg);
+    }
+    const int cpu = f.addThrough(edit, Cpu, "CPU");
+    const int headers = f.headers();
+    if (taken >= 0) {
+        const int other = f.addPc("PC-9");
+        f.db.exec(QStringLiteral("update SPMEMORY set ID_PC = %1 where ID = %2").arg(other).arg(ids[taken]));
+    }
+    edit.save();
+
+    if (taken >= 0) {
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.last().details,
+                 QStringList{QStringLiteral("Память M%1: уже в составе ПК PC-9.").arg(taken)});
+        QCOMPARE(f.headers(), headers);
+        QCOMPARE(f.db.count("SPPCID", "IDPC = 'PC-1'"), 0);
+        QCOMPARE(f.idPc(Cpu, cpu), 0);
+        return;
+    }
+    QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.last().details.join(u'\n')));
+    QCOMPARE(f.db.count("SPMEMORY", QStringLiteral("ID_PC = %1").arg(edit.pcId())), modules);
+    QCOMPARE(f.idPc(Cpu, cpu), edit.pcId());
+    QCOMPARE(f.rowsUnder(f.newestHeader(edit.pcId())), rows);
 }
 
 QTEST_GUILESS_MAIN(CompositionEditTest)
