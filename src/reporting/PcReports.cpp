@@ -451,6 +451,9 @@ bool Run::list(const PcFilter& filter) {
             }
             writePc(pc, snapshot);
         } while (query.next());
+        // Component rows left over mean the two statements did not give the
+        // PCs in one order: a report without them would look whole.
+        if (more) throw db::DbError(u"the components of the PCs came in another order than the PCs"_s);
     } catch (const db::DbError&) {
         error();
         endWait();
