@@ -60,10 +60,12 @@ class Isql {
 public:
     explicit Isql(QString database) : m_database(std::move(database)) {
         m_program = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-        if (!m_program.isEmpty()) m_start = median(QStringLiteral("quit;\n"));
     }
     bool available() const { return !m_program.isEmpty(); }
+    // Call once the program has let the database go: the embedded engine
+    // keeps the file to one process.
     double firstRows(const QString& sql) {
+        if (m_start < 0) m_start = median(QStringLiteral("quit;\n"));
         return median(QStringLiteral("set heading off;\nselect first 100 ") + sql.mid(7) +
                       QStringLiteral(";\nquit;\n")) -
                m_start;
@@ -91,7 +93,7 @@ private:
         return bench::median(v);
     }
     QString m_database, m_program;
-    double m_start = 0;
+    double m_start = -1;
 };
 
 } // namespace
@@ -135,7 +137,17 @@ int main(int argc, char** argv) {
         const QStringList items = list.sortItems();
         pcItems = items;
         for (int order = 1; order < items.size(); ++order) {
-            report(QStringLiteral("  sort \"%1\", first screen").arg(items[order]),
+            report(QStringLiteral("  \"%1\": first screen of the order's statements").arg(items[order]),
+                   measure(
+                       runs,
+                       [&] {
+                           db::RowSet rows(list.transaction());
+                           rows.setParts(list.orderParts(order));
+                           rows.open();
+                       },
+                       [&] { list.hide(); }),
+                   300);
+            report(QStringLiteral("  sort \"%1\", keeping the current PC current").arg(items[order]),
                    measure(
                        runs, [&] { list.setSortOrder(order); },
                        [&] {
@@ -173,7 +185,17 @@ int main(int argc, char** argv) {
                    runs, [&] { list.open(0, false); }, [&] { list.hide(); }),
                300);
         for (int order = 0; order < kind.sortOrders.size(); ++order) {
-            report(QStringLiteral("  sort \"%1\", first screen").arg(kind.sortOrders[order].item),
+            report(QStringLiteral("  \"%1\": first screen of the order's statements").arg(kind.sortOrders[order].item),
+                   measure(
+                       runs,
+                       [&] {
+                           db::RowSet rows(list.transaction());
+                           rows.setParts(list.orderParts(order));
+                           rows.open();
+                       },
+                       [&] { list.hide(); }),
+                   300);
+            report(QStringLiteral("  sort \"%1\", keeping the current row current").arg(kind.sortOrders[order].item),
                    measure(
                        runs, [&] { list.setSortOrder(order); },
                        [&] {

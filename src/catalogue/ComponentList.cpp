@@ -30,7 +30,7 @@ QString ComponentList::querySql(int order) const {
     return m_kind.listSql + u'\n' + m_kind.sortOrders[order].orderBy;
 }
 
-QList<db::RowSet::Part> ComponentList::queryParts(int order) {
+QList<db::RowSet::Part> ComponentList::orderParts(int order) {
     if (order >= 0 && order < m_kind.sortOrders.size()) {
         QList<db::RowSet::Part> parts =
             core::partsByJoinedColumn(transaction(), m_kind.listSql, m_kind.table, m_kind.sortOrders[order].orderBy);
@@ -41,7 +41,7 @@ QList<db::RowSet::Part> ComponentList::queryParts(int order) {
 
 void ComponentList::openQuery() {
     m_total = -1;
-    openRows(queryParts(sortOrder()));
+    openRows(orderParts(sortOrder()));
 }
 
 int ComponentList::rowCount() {
@@ -64,7 +64,7 @@ void ComponentList::closeQuery() {
 
 void ComponentList::reopenAt(int key) {
     m_total = -1;
-    openRows(queryParts(sortOrder()), key);
+    openRows(orderParts(sortOrder()), key);
 }
 
 void ComponentList::open(int key, bool selectionMode) {

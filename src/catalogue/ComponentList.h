@@ -51,10 +51,12 @@ public:
     void print();
     void exit();
     void setSortOrder(int order) override;
+    // The statements an order reads: parts for an order by a joined book's
+    // column, else the one sorted statement. Throws db::DbError.
+    QList<db::RowSet::Part> orderParts(int order);
 
 private:
     QString querySql(int order) const;
-    QList<db::RowSet::Part> queryParts(int order); // reads the book's key range
     void openQuery();
     void closeQuery();
     void reopenAt(int key);

@@ -154,23 +154,26 @@ QString PcList::filterCondition() const {
     return m_filter.name.isEmpty() ? u"SPPC.ID IS NULL"_s : kFilterColumns[m_filter.mode].condition;
 }
 
-QString PcList::buildSql(bool ordered) const {
+QString PcList::buildSql(int order) const {
     QString sql = kListSelect;
     if (const QString filter = filterCondition(); !filter.isEmpty()) sql += u"\nWHERE "_s + filter;
     // A filtered list keeps the order of the sort box, so that the box and
     // the incremental search still tell the truth.
-    const int order = sortOrder();
-    if (ordered && order >= 0 && order < setup().orders.size()) sql += u'\n' + setup().orders[order].orderBy;
+    if (order >= 0 && order < setup().orders.size()) sql += u'\n' + setup().orders[order].orderBy;
     return sql;
 }
 
 QList<db::RowSet::Part> PcList::buildParts() {
-    const int order = sortOrder();
-    if (order < 1 || order >= int(std::size(kPartedOrders)) || order >= setup().orders.size()) return {{buildSql()}};
+    return orderParts(sortOrder());
+}
+
+QList<db::RowSet::Part> PcList::orderParts(int order) {
+    if (order < 1 || order >= int(std::size(kPartedOrders)) || order >= setup().orders.size())
+        return {{buildSql(order)}};
     const PartedOrder& parted = kPartedOrders[order];
     const QString filter = filterCondition();
     // A filter for PCs without a location leaves nothing for the values.
-    if (m_filter.mode != filterAll && m_filter.name.isEmpty()) return {{buildSql()}};
+    if (m_filter.mode != filterAll && m_filter.name.isEmpty()) return {{buildSql(order)}};
     const QString andFilter = filter.isEmpty() ? QString() : u" AND "_s + filter;
     const QString byNumber = u"\nORDER BY SPPCID.IDPC"_s;
 

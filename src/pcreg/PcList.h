@@ -101,6 +101,8 @@ public:
     void printReport(int item);
     void exit();
     void setSortOrder(int index) override;
+    // The statements an order reads, with the present filter. Throws db::DbError.
+    QList<db::RowSet::Part> orderParts(int order);
 
 signals:
     void tabChanged(int tab);
@@ -113,7 +115,7 @@ private:
     };
 
     QString filterCondition() const;
-    QString buildSql(bool ordered = true) const;
+    QString buildSql(int order) const;    // -1: unordered
     QList<db::RowSet::Part> buildParts(); // reads the values of a parted order
     void openList(int locateKey);
     void closeList();

@@ -70,6 +70,12 @@ private Q_SLOTS:
         list.setSortOrder(order);
         QVERIFY(f.dialogs.messages.isEmpty());
         const QString column = f.kind(kind).sortOrders[order].searchColumn;
+        // A joined book's column is read in parts; the list's own columns in one statement.
+        const bool own = f.db.scalar(QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '%1' "
+                                                    "and RDB$FIELD_NAME = '%2'")
+                                         .arg(table.toUpper(), column.toUpper()))
+                             .isValid();
+        QCOMPARE(list.rows().partCount() > 1, !own);
         QStringList expectedValues, expectedIds;
         {
             db::Transaction tx(f.db.database);
