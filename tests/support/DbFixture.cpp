@@ -9,6 +9,22 @@
 
 namespace testing {
 
+namespace {
+// Every test program keeps the engine's lock and shared-memory files in a
+// folder of its own (the programs it starts, pcdb and a loopback server,
+// inherit it). A Firebird process killed while it holds the mutex of those
+// files (a test that kills the server does so on purpose) then stalls only
+// its own program, not every engine on the machine.
+const bool ownLockFolder = [] {
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return false;
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/pc-test-locks/") + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    return true;
+}();
+} // namespace
+
 db::ConnectParams testParams() {
     // The engine stops with the application object, before the process
     // unloads it: a test that had the server end an attachment leaves an
