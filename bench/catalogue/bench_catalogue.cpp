@@ -12,6 +12,7 @@
 #include "catalogue/ComponentList.h"
 #include "db/Database.h"
 #include "db/Setup.h"
+#include "support/QuietDialogs.h"
 #include "support/Timing.h"
 
 #include <QCoreApplication>
@@ -31,16 +32,6 @@ using bench::Figures;
 using bench::measure;
 
 namespace {
-
-struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-        return app::mrYes;
-    }
-    void BeginWait(const QString&) override {}
-    void SetWaitText(const QString&) override {}
-    void EndWait() override {}
-};
 
 void report(const char* what, const Figures& f, double limit) {
     bench::print(58, what, f, bench::verdict(f.median, limit));
@@ -94,7 +85,7 @@ int main(int argc, char** argv) {
         std::printf("%d processors inserted in %.0f ms\n\n", rows, double(t.elapsed()));
     }
 
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs{app::mrYes};
     app::Session session{QStringLiteral("bench"), 1, {}};
     app::SystemClock clock;
     app::Services services;

@@ -13,6 +13,7 @@
 #include "db/Database.h"
 #include "db/Migration.h"
 #include "pcreg/PcList.h"
+#include "support/QuietDialogs.h"
 #include "support/Timing.h"
 
 #include <QCoreApplication>
@@ -28,16 +29,6 @@ namespace {
 
 using bench::Figures;
 using bench::measure;
-
-struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-        return app::mrNo;
-    }
-    void BeginWait(const QString&) override {}
-    void SetWaitText(const QString&) override {}
-    void EndWait() override {}
-};
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
 
@@ -112,7 +103,7 @@ int main(int argc, char** argv) {
     db::Database database;
     database.connect(path, params);
     db::upgradeSchema(database); // as pc does on connecting
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs{app::mrNo};
     app::Session session{QStringLiteral("bench"), 1, {}};
     app::SystemClock clock;
     app::Services services;

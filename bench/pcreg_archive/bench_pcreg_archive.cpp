@@ -15,6 +15,7 @@
 #include "db/Setup.h"
 #include "dbtool/Demo.h"
 #include "pcreg/ArchiveList.h"
+#include "support/QuietDialogs.h"
 #include "support/Timing.h"
 
 #include <QCoreApplication>
@@ -34,16 +35,6 @@ using bench::Figures;
 using bench::figures;
 
 namespace {
-
-struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-        return app::mrYes;
-    }
-    void BeginWait(const QString&) override {}
-    void SetWaitText(const QString&) override {}
-    void EndWait() override {}
-};
 
 // Every run must keep within the limit, the worst as well.
 void report(const char* what, const Figures& f, double limit = 0) {
@@ -176,7 +167,7 @@ int main(int argc, char** argv) {
         tx.commit();
     }
 
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs{app::mrYes};
     app::Session session{QStringLiteral("bench"), 1, {}};
     app::Services services;
     services.database = &database;

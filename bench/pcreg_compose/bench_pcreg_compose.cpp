@@ -26,6 +26,7 @@
 #include "db/Setup.h"
 #include "pcreg/Composition.h"
 #include "pcreg/CompositionEdit.h"
+#include "support/QuietDialogs.h"
 #include "support/Timing.h"
 
 #include <QCoreApplication>
@@ -45,16 +46,6 @@ using bench::Figures;
 using bench::measure;
 
 namespace {
-
-struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-        return app::mrNo;
-    }
-    void BeginWait(const QString&) override {}
-    void SetWaitText(const QString&) override {}
-    void EndWait() override {}
-};
 
 // Component lists that hand out the queued components in turn.
 struct QueueWindows final : app::Windows {
@@ -205,7 +196,7 @@ void setWrites(const Target& target, const char* mode) {
 
 // What one workstation needs to run the composition editor.
 struct Workstation {
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs{app::mrNo};
     QueueWindows windows;
     app::Session session{QStringLiteral("bench"), 1, {}};
     app::SystemClock clock;

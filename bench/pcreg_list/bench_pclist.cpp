@@ -13,6 +13,7 @@
 #include "db/Setup.h"
 #include "dbtool/Demo.h"
 #include "pcreg/PcList.h"
+#include "support/QuietDialogs.h"
 #include "support/Timing.h"
 
 #include <QCoreApplication>
@@ -32,16 +33,6 @@ namespace {
 using bench::Figures;
 using bench::figures;
 using bench::measure;
-
-struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-        return app::mrNo;
-    }
-    void BeginWait(const QString&) override {}
-    void SetWaitText(const QString&) override {}
-    void EndWait() override {}
-};
 
 void report(const char* what, const Figures& f, double limit) {
     bench::print(62, what, f, bench::verdict(f.median, limit));
@@ -113,7 +104,7 @@ int main(int argc, char** argv) {
     const QString middle = scalar(database, QStringLiteral("select first 1 skip 5000 ID from SPPCID order by IDPC"));
     const QString lastDepartment = scalar(database, QStringLiteral("select max(NAME) from SPCEH"));
 
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs{app::mrNo};
     app::Session session{QStringLiteral("bench"), 1, {}};
     app::SystemClock clock;
     app::Services services;

@@ -26,6 +26,7 @@
 #include "platform/RecordingLauncher.h"
 #include "reporting/ReportPrinting.h"
 #include "reporting/Statistics.h"
+#include "support/QuietDialogs.h"
 #include "support/Timing.h"
 
 #include <QCoreApplication>
@@ -47,18 +48,6 @@
 #include <vector>
 
 namespace {
-
-struct QuietDialogs final : app::Dialogs {
-    int ShowMessageDialog(int, const QString& caption, const QString& text, int, int, const QStringList&) override {
-        ++messages;
-        if (messages <= 3) std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-        return app::mrOk;
-    }
-    void BeginWait(const QString&) override {}
-    void SetWaitText(const QString&) override {}
-    void EndWait() override {}
-    int messages = 0;
-};
 
 const db::ConnectParams params{QStringLiteral("SYSDBA"), QStringLiteral("1"), QStringLiteral("WIN1251")};
 
@@ -232,7 +221,7 @@ const char* const kOnePcList =
 
 struct Bench {
     db::Database database;
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs{app::mrOk, 3};
     app::Session session{QStringLiteral("ADMIN"), 1, app::SessionDateText(QDate::currentDate())};
     platform::RecordingLauncher launcher;
     app::Services services;
