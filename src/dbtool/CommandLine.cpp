@@ -62,6 +62,12 @@ DATABASE is a file for the embedded engine, or host:path on a server.
       ("1 index page warning"); Firebird's log names the pages. An embedded
       file is checked while no one has it open.
 
+  pcdb hardware FILE
+      List the parts of a PC that a hardware description names, one a line:
+      the kind number, the model, the size (processors MHz, memory MB, disks
+      GB) and the serial number, separated by tabs. FILE is the JSON of
+      lshw -json, the text of dmidecode, or a file written by pc-probe.
+
   pcdb help
       Show this text.
 
@@ -102,6 +108,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     } else if (command == u"--version" || command == u"-V") {
         if (arguments.size() > 1) throw UsageError{command + u" takes no arguments"_s};
         cl.command = CommandLine::Command::Version;
+        return cl;
+    } else if (command == u"hardware") {
+        if (arguments.size() != 2 || arguments[1].startsWith(u'-') || arguments[1].isEmpty())
+            throw UsageError{u"hardware takes one file: pcdb hardware FILE"_s};
+        cl.command = CommandLine::Command::Hardware;
+        cl.file = arguments[1];
         return cl;
     } else if (command == u"create") {
         cl.command = CommandLine::Command::Create;

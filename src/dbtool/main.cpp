@@ -1,9 +1,10 @@
 // pcdb: creates the program's database, sets user passwords, fills demo data,
-// takes, restores and checks backups.
+// takes, restores and checks backups, lists the parts of hardware descriptions.
 
 #include "Backup.h"
 #include "CommandLine.h"
 #include "Demo.h"
+#include "Hardware.h"
 #include "Tool.h"
 
 #include "app/Settings.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Restore: return runRestore(cl);
         case CommandLine::Command::Verify: return runVerify(cl);
         case CommandLine::Command::Check: return runCheck(cl);
+        case CommandLine::Command::Hardware: return printHardware(cl.file, out(), err());
         }
     } catch (const UsageError& e) {
         err() << "pcdb: " << e.message << "\nRun \"pcdb help\" for the usage." << Qt::endl;
