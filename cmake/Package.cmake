@@ -6,14 +6,16 @@
 #                                folders); not on the PATH, where Free Pascal
 #                                manages /usr/bin/pc as an alternative
 #   /usr/bin/pc-start            starts pc in the user's working folder
+#   /usr/bin/pc-probe            writes a PC's hardware description for pcdb hardware
 #   /usr/bin/pc-report           Report (a link)
 #   /usr/bin/pc-db               pcdb (a link)
 #   /usr/share/pc/Report/        Report (a link) and the templates: what pc
 #                                expects in "Report" beside its current
 #                                folder; pc-start links it in
-#   /usr/share/man/man1/         manual pages of the three commands
-#   /usr/share/doc/pc/           copyright, changelog, the backup guide and
-#                                the manual (pc also carries it built in)
+#   /usr/share/man/man1/         manual pages of the four commands
+#   /usr/share/doc/pc/           copyright, changelog, the backup guide, the
+#                                hardware files' description and the manual
+#                                (pc also carries it built in)
 #   /usr/lib/systemd/system/     the nightly backup service and its timer,
 #                                enabled by the administrator, never by the
 #                                package
@@ -57,7 +59,7 @@ function(pc_install_gzipped file destination)
   ")
 endfunction()
 
-install(PROGRAMS ${PC_PACKAGING_DIR}/pc-start DESTINATION bin)
+install(PROGRAMS ${PC_PACKAGING_DIR}/pc-start ${PC_PACKAGING_DIR}/pc-probe DESTINATION bin)
 pc_install_link(../${PC_PROGRAM_DIR}/Report bin/pc-report)
 pc_install_link(../${PC_PROGRAM_DIR}/pcdb bin/pc-db)
 
@@ -65,11 +67,12 @@ file(GLOB pc_templates CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/templates/*.rtf)
 install(FILES ${pc_templates} DESTINATION share/pc/Report)
 pc_install_link(../../../${PC_PROGRAM_DIR}/Report share/pc/Report/Report)
 
-foreach(page pc-start pc-report pc-db)
+foreach(page pc-start pc-report pc-db pc-probe)
   pc_install_gzipped(${PC_PACKAGING_DIR}/man/${page}.1 share/man/man1)
 endforeach()
 
-install(FILES ${PC_PACKAGING_DIR}/copyright ${PC_SOURCE_DIR}/docs/backup.md DESTINATION share/doc/pc)
+install(FILES ${PC_PACKAGING_DIR}/copyright ${PC_SOURCE_DIR}/docs/backup.md ${PC_SOURCE_DIR}/docs/hardware-files.md
+        DESTINATION share/doc/pc)
 pc_install_gzipped(${PC_PACKAGING_DIR}/changelog share/doc/pc)
 file(GLOB pc_manual CONFIGURE_DEPENDS ${PC_SOURCE_DIR}/docs/manual/*)
 # The manual's pages show the screenshots by their bare names.
@@ -120,7 +123,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins, qt6-
 # processor that opens the RTF reports, and prints them (Report hands a
 # document to LibreOffice to print).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-utils, libreoffice-writer")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server")
+# pc-probe reads the hardware with lshw and dmidecode where they are installed.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server, lshw, dmidecode")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -57,7 +57,10 @@ QString megabytes(const QString& size) {
     static const QRegularExpression re(u"^(\\d+)\\s*(bytes|kB|KB|MB|GB|TB)$"_s);
     const auto m = re.match(size.trimmed());
     if (!m.hasMatch()) return {};
-    const qint64 n = m.captured(1).toLongLong();
+    bool ok = false;
+    const qint64 n = m.captured(1).toLongLong(&ok);
+    // No module holds a petabyte; a larger figure is damage, and would overflow.
+    if (!ok || n > (qint64(1) << 40)) return {};
     const QString unit = m.captured(2);
     qint64 mb = 0;
     if (unit == u"TB")

@@ -21,7 +21,7 @@ bool isPlaceholder(const QString& raw) {
     QString key;
     for (QChar c : s)
         if (c != u' ' && c != u'.') key += c.toLower();
-    static const std::array<QStringView, 38> known = {
+    static const std::array<QStringView, 40> known = {
         u"tobefilledbyoem",
         u"tobefilled",
         u"fillbyoem",
@@ -56,6 +56,8 @@ bool isPlaceholder(const QString& raw) {
         u"systemproductname",
         u"systemversion",
         u"chassismanufacturer",
+        u"chassismanufacture", // sic, as AMI BIOSes write it
+        u"chassisversion",
         u"baseboardmanufacturer",
         u"baseboardproductname",
         u"48spaces", // Acer's BIOS writes this instead of forty-eight blanks
@@ -68,10 +70,12 @@ bool isPlaceholder(const QString& raw) {
     for (QChar c : key)
         if (c != u'-' && c != u'_' && c != u':' && c != u'/') bare += c;
     if (bare.isEmpty()) return true;
-    if (bare.count(bare.front()) == bare.size() &&
-        (bare.front() == u'0' || bare.front() == u'f' || bare.front() == u'x' || bare.front() == u'*' ||
-         bare.front() == u'?' || bare.front() == u'#'))
-        return true;
+    if (bare.count(bare.front()) == bare.size()) {
+        if (bare.front() == u'0') return true;
+        if (bare.size() >= 4 && (bare.front() == u'f' || bare.front() == u'x' || bare.front() == u'*' ||
+                                 bare.front() == u'?' || bare.front() == u'#'))
+            return true;
+    }
     return false;
 }
 

@@ -62,10 +62,10 @@ echo "--- files"
 cat "$work/files"
 
 programs=usr/libexec/pc
-commands=(pc-start pc-report pc-db)
+commands=(pc-start pc-report pc-db pc-probe)
 expected=("$programs/pc" "$programs/Report" "$programs/pcdb"
   usr/share/pc/Report/Report
-  usr/share/doc/pc/copyright usr/share/doc/pc/changelog.gz usr/share/doc/pc/backup.md
+  usr/share/doc/pc/copyright usr/share/doc/pc/changelog.gz usr/share/doc/pc/backup.md usr/share/doc/pc/hardware-files.md
   usr/lib/systemd/system/pc-backup.service usr/lib/systemd/system/pc-backup.timer
   usr/share/applications/pc.desktop usr/share/applications/pc-report.desktop
   usr/share/icons/hicolor/scalable/apps/pc.svg
@@ -146,6 +146,7 @@ done
 [ "$(readlink -f "$root/usr/share/pc/Report/Report")" = "$root/$programs/Report" ] \
   || fail "share/pc/Report/Report does not lead to the installed Report: $(readlink "$root/usr/share/pc/Report/Report")"
 [ -x "$root/usr/bin/pc-start" ] || fail "pc-start is not executable"
+[ -x "$root/usr/bin/pc-probe" ] || fail "pc-probe is not executable"
 
 # --- Documentation -----------------------------------------------------------
 for c in "${commands[@]}"; do
