@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 QString data(const QString& name) {
@@ -122,6 +124,8 @@ private slots:
     void monitors();
     void probeMerge_data();
     void probeMerge();
+    void probeScript_data();
+    void probeScript();
     void pcdbPrintsTheParts();
     void pcdbRefusesWhatIsNoDescription_data();
     void pcdbRefusesWhatIsNoDescription();
@@ -724,6 +728,95 @@ void HardwareTest::probeMerge() {
     compareLines(lines(*d), expected);
 }
 
+// ------------------------------------------------------------- the pc-probe script
+
+void HardwareTest::probeScript_data() {
+    QTest::addColumn<QByteArray>("lshw");      // the stand-in's script
+    QTest::addColumn<QByteArray>("dmidecode"); // ditto
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("withTable"); // dmidecode's text is in the file (when run as root)
+    using namespace hardware;
+    const QByteArray lshw = "cat '" + data("06-list-form.lshw.json").toUtf8() + "'\n";
+    const QByteArray dmidecode = "cat '" + data("14-placeholders.dmidecode.txt").toUtf8() + "'\n";
+    QTest::newRow("both tools")
+        << lshw << dmidecode
+        << QStringList{L(Processor, "Intel(R) Xeon(R) CPU E5-2620 0 @ 2.00GHz", "2500"),
+                       L(Processor, "Intel(R) Xeon(R) CPU E5-2620 0 @ 2.00GHz", "2000"),
+                       L(Motherboard, "Dell Inc. 0YXT71", "", "/7DQ4XY1/CN1296131O0123/"),
+                       L(VideoCard, "NVIDIA Corporation GK107 [GeForce GT 640]"),
+                       L(Memory, "Samsung M393B1K70DH0-CH9", "8192", "8532D1A4"),
+                       L(Memory, "Kingston KVR13N9S8/4", "4096"),
+                       L(HardDisk, "Samsung SSD 970 EVO Plus 500GB", "500", "S4EVNX0N123456K"),
+                       L(HardDisk, "Seagate ST1000DM003-1CH1", "1000", "Z1D5ABCD"),
+                       L(NetworkCard, "Intel Corporation 82579LM Gigabit Network Connection (Lewisville)", "",
+                         "90:b1:1c:2a:3b:4c"),
+                       L(NetworkCard, "ASIX Electronics Corp. AX88179 Gigabit Ethernet", "", "00:11:22:33:44:55"),
+                       L(SoundCard, "Intel Corporation 7 Series/C216 Chipset Family High Definition Audio Controller"),
+                       L(OpticalDrive, "HL-DT-ST DVD+-RW GH50N", "", "[K1234567890]"),
+                       L(Case, "Dell Inc. Tower")}
+        << true;
+    // lshw that prints no JSON, dmidecode that fails: a file all the same.
+    QTest::newRow("both tools fail") << QByteArray("echo 'lshw: cannot open /proc'\n")
+                                     << QByteArray("echo '/dev/mem: Permission denied' >&2; exit 1\n")
+                                     << QStringList{} << false;
+}
+
+void HardwareTest::probeScript() {
+    QFETCH(QByteArray, lshw);
+    QFETCH(QByteArray, dmidecode);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, withTable);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    QDir(dir.path()).mkdir("out");
+    const auto tool = [&](const char* name, const QByteArray& body) {
+        QFile f(dir.filePath(QString("bin/") + name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    };
+    tool("lshw", lshw);
+    tool("dmidecode", dmidecode);
+    // A host name with the characters JSON must escape.
+    tool("hostname", "printf '%s\\n' 'we\"ird\\host'\n");
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", dir.filePath("bin") + ":" + env.value("PATH"));
+    p.setProcessEnvironment(env);
+    p.start("/bin/sh", {QStringLiteral(PC_PROBE), dir.filePath("out")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList written = QDir(dir.filePath("out")).entryList(QDir::Files);
+    QCOMPARE(written.size(), 1); // no ".part" left beside
+    QVERIFY2(QRegularExpression("^we_ird_host-\\d{4}-\\d{2}-\\d{2}\\.json$").match(written.front()).hasMatch(),
+             qPrintable(written.front()));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), dir.filePath("out/" + written.front()));
+
+    QFile file(dir.filePath("out/" + written.front()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QString error;
+    const auto d = hardware::read(bytes, &error);
+    QVERIFY2(d, qPrintable(error));
+    QCOMPARE(d->format, "pc-probe");
+    QCOMPARE(d->host, "we\"ird\\host");
+    QVERIFY2(QDateTime::fromString(d->taken, Qt::ISODate).isValid(), qPrintable(d->taken));
+    compareLines(lines(*d), expected);
+
+    // dmidecode's text goes in whole, as root only.
+    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    if (withTable && ::geteuid() == 0)
+        QCOMPARE(QByteArray::fromBase64(json.value("dmidecode").toString().toLatin1()),
+                 [] {
+                     QFile f(data("14-placeholders.dmidecode.txt"));
+                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                 }());
+    else
+        QVERIFY(json.value("dmidecode").isNull());
+}
+
 // ------------------------------------------------------------- pcdb hardware
 
 struct Run {
@@ -763,6 +856,9 @@ void HardwareTest::pcdbPrintsTheParts() {
     const Run cyrillic = pcdb({"hardware", file.fileName()});
     QCOMPARE(cyrillic.code, 0);
     QCOMPARE(QString::fromUtf8(cyrillic.out), "7\tДиск №1\t250\t\n");
+
+    const Run help = pcdb({"help"});
+    QVERIFY(help.out.contains("\n  pcdb hardware FILE\n"));
 }
 
 void HardwareTest::pcdbRefusesWhatIsNoDescription_data() {
