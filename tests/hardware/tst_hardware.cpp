@@ -757,8 +757,8 @@ void HardwareTest::probeScript_data() {
         << true;
     // lshw that prints no JSON, dmidecode that fails: a file all the same.
     QTest::newRow("both tools fail") << QByteArray("echo 'lshw: cannot open /proc'\n")
-                                     << QByteArray("echo '/dev/mem: Permission denied' >&2; exit 1\n")
-                                     << QStringList{} << false;
+                                     << QByteArray("echo '/dev/mem: Permission denied' >&2; exit 1\n") << QStringList{}
+                                     << false;
 }
 
 void HardwareTest::probeScript() {
@@ -807,12 +807,10 @@ void HardwareTest::probeScript() {
 
     // dmidecode's text goes in whole, as root only.
     const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    QFile table(data("14-placeholders.dmidecode.txt"));
+    QVERIFY(table.open(QIODevice::ReadOnly));
     if (withTable && ::geteuid() == 0)
-        QCOMPARE(QByteArray::fromBase64(json.value("dmidecode").toString().toLatin1()),
-                 [] {
-                     QFile f(data("14-placeholders.dmidecode.txt"));
-                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                 }());
+        QCOMPARE(QByteArray::fromBase64(json.value("dmidecode").toString().toLatin1()), table.readAll());
     else
         QVERIFY(json.value("dmidecode").isNull());
 }
