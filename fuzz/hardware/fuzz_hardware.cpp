@@ -4,6 +4,7 @@
 // description whose lines would not print as four fields is a finding.
 #include "hardware/Hardware.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
