@@ -66,13 +66,12 @@ std::optional<Description> read(const QByteArray& bytes, QString* error) {
 
 std::optional<Description> readFile(const QString& path, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failed(error, u"cannot read "_s + path + u": "_s + file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) return failed(error, u"cannot read the file: "_s + file.errorString());
     // Descriptions are tens of kilobytes; anything far larger is no description.
     constexpr qint64 kLimit = 64 * 1024 * 1024;
-    if (file.size() > kLimit) return failed(error, path + u" is too large for a hardware description"_s);
+    if (file.size() > kLimit) return failed(error, u"the file is too large for a hardware description"_s);
     const QByteArray bytes = file.read(kLimit);
-    if (file.error() != QFileDevice::NoError)
-        return failed(error, u"cannot read "_s + path + u": "_s + file.errorString());
+    if (file.error() != QFileDevice::NoError) return failed(error, u"cannot read the file: "_s + file.errorString());
     return read(bytes, error);
 }
 

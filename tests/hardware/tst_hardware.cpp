@@ -429,9 +429,9 @@ void HardwareTest::unreadableFile() {
     QTemporaryDir dir;
     QString error;
     QVERIFY(!hardware::readFile(dir.filePath("missing.json"), &error));
-    QVERIFY2(error.startsWith("cannot read " + dir.filePath("missing.json")), qPrintable(error));
+    QVERIFY2(error.startsWith("cannot read the file: "), qPrintable(error));
     QVERIFY(!hardware::readFile(dir.path(), &error)); // a folder
-    QVERIFY2(error.startsWith("cannot read") || error == "empty file", qPrintable(error));
+    QVERIFY2(error.startsWith("cannot read the file: "), qPrintable(error));
 }
 
 // ------------------------------------------------------------- the formats' quirks
@@ -871,7 +871,7 @@ void HardwareTest::pcdbRefusesWhatIsNoDescription_data() {
                             << "pcdb: " + data("11-garbage.bin") +
                                    ": not a hardware description (lshw -json, dmidecode or pc-probe)\n";
     QTest::newRow("missing") << QStringList{"hardware", data("missing.json")} << 1
-                             << "pcdb: " + data("missing.json") + ": cannot read ";
+                             << "pcdb: " + data("missing.json") + ": cannot read the file: ";
     QTest::newRow("no file") << QStringList{"hardware"} << 2 << "pcdb: hardware takes one file";
     QTest::newRow("two files") << QStringList{"hardware", "a.json", "b.json"} << 2 << "pcdb: hardware takes one file";
     QTest::newRow("an option") << QStringList{"hardware", "--compare", "pc.fdb", "probes"} << 2
