@@ -183,6 +183,10 @@ public:
             if (slot.isEmpty() || !displaySlots.contains(slot)) kept << result.items[i];
         }
         result.items = kept;
+        if (!banksFound) {
+            result.memoryWithoutModules = true;
+            result.items << totals;
+        }
         // A board node with a product beats one without (Acer: the "core"
         // is empty, a separate "board" has the model).
         for (const QJsonObject& b : boards)
@@ -204,6 +208,10 @@ private:
     QList<QJsonObject> boards;
     QSet<QString> displaySlots;
     QHash<qsizetype, QString> audioSlots; // item index -> PCI slot
+    // Memory totals of "System Memory" nodes without banks: the memory when
+    // no node anywhere has banks.
+    QList<Item> totals;
+    bool banksFound = false;
     bool caseFound = false;
 
     void add(int kind, const QString& model, const QString& size, const QString& serial) {
@@ -322,10 +330,11 @@ private:
             if (m.isEmpty()) m = bankDescription(description);
             add(Memory, m, size, text::real(str(bank, u"serial")));
         }
-        if (!anyBank) {
-            result.memoryWithoutModules = true;
+        if (anyBank) {
+            banksFound = true;
+        } else {
             const QString size = scaled(number(node.value(u"size")), 1024.0 * 1024.0);
-            if (!size.isEmpty()) add(Memory, text::real(node.value(u"description").toString()), size, {});
+            if (!size.isEmpty()) totals << Item{Memory, text::real(node.value(u"description").toString()), size, {}};
         }
     }
 

@@ -465,6 +465,13 @@ void HardwareTest::quirks_data() {
                          {"id":"processor","class":"processor","product":"MCP79 Co-processor","businfo":"pci@0000:00:03.5"},
                          {"id":"cpu:1","class":"processor","businfo":"cpu@1","size":1000000000}]})")
                                            << QStringList{};
+    // A total beside an array with modules is not memory of its own.
+    QTest::newRow("memory total beside modules") << QByteArray(R"({"id":"pc","class":"system","children":[
+                         {"id":"memory:0","class":"memory","description":"System Memory","size":8589934592},
+                         {"id":"memory:1","class":"memory","description":"System Memory","children":[
+                           {"id":"bank:0","class":"memory","description":"DIMM DDR4","vendor":"Samsung",
+                            "product":"M378A1K43CB2","size":8589934592}]}]})")
+                                                 << QStringList{L(Memory, "Samsung M378A1K43CB2", "8192")};
     // Disks as sold: decimal gigabytes, rounded.
     QTest::newRow("disk sizes") << QByteArray(R"({"id":"pc","class":"system","children":[
                          {"id":"disk:0","class":"disk","product":"A","units":"bytes","size":2000398934016},
