@@ -70,6 +70,7 @@ void ComponentEdit::startNewRow() {
     // key drawn at save time run in it.
     m_tx.start();
     m_values.clear();
+    m_serial.clear();
     m_rowId = 0;
     m_rowIdPc = 0;
     setState(State::Insert);
@@ -86,7 +87,19 @@ bool ComponentEdit::readRow(int key) {
     for (int i = 0; i < row.count(); ++i) m_stored.insert(row.name(i).toUpper(), row.value(i));
     m_rowId = row.integer(u"ID");
     m_rowIdPc = row.value(u"ID_PC");
+    m_serial = readSerial(m_tx, m_kind.code, m_rowId);
     return true;
+}
+
+// The serial number a comparison with the machine's hardware read, kept in a
+// table of its own; a database without that table has none.
+QString readSerial(db::Transaction& tx, int kind, int id) {
+    db::Query table(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_COMPONENT_SERIAL'"_s);
+    if (table.first().isEmpty()) return {};
+    db::Query q(tx, u"SELECT SERIAL FROM PC_COMPONENT_SERIAL WHERE KIND = :KIND AND ID = :ID"_s);
+    q.bind(u"KIND"_s, kind);
+    q.bind(u"ID"_s, id);
+    return q.first().text(u"SERIAL");
 }
 
 void ComponentEdit::loadLookups() {

@@ -16,6 +16,9 @@
 
 namespace catalogue {
 
+// The serial number kept for a component (kind code, row), or empty.
+QString readSerial(db::Transaction& tx, int kind, int id);
+
 class ComponentEdit : public core::EditPresenter {
     Q_OBJECT
 public:
@@ -59,6 +62,9 @@ public:
 
     void chooseFromBook(const QString& column);
 
+    // The serial number read from the machine's hardware; empty when none was.
+    QString serial() const { return m_serial; }
+
 signals:
     void focusRequested(const QString& column);
 
@@ -87,6 +93,7 @@ private:
     ArchiveWriter& m_archive;
 
     int m_savedKey = 0;
+    QString m_serial;                  // from the machine's hardware, where it was read
     int m_rowId = 0;                   // ID of the stored row being changed
     QVariant m_rowIdPc;                // its ID_PC, written back unchanged
     QHash<QString, QVariant> m_stored; // the row as read, by column

@@ -1,6 +1,7 @@
 #include "ComponentEditWindow.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,6 +20,14 @@ ComponentEditWindow::ComponentEditWindow(ComponentEdit& edit, QWidget* parent)
         m_fields.emplace_back(f.column, std::move(widget));
         ++row;
     }
+    // The serial number read from the machine: shown, never typed.
+    m_serialLabel = new DottedLabel(u"Серийный номер"_s, this);
+    m_serial = new QLineEdit(this);
+    m_serial->setObjectName(u"serial"_s);
+    m_serial->setReadOnly(true);
+    m_serial->setToolTip(u"Прочитан из описания оборудования при сверке"_s);
+    form->addWidget(m_serialLabel, row, 0);
+    form->addWidget(m_serial, row, 1);
     body()->addLayout(form);
     setMinimumWidth(460);
 
@@ -46,6 +55,11 @@ QWidget* ComponentEditWindow::bookButton(const QString& column) const {
 void ComponentEditWindow::refresh() {
     core::EditWindow::refresh();
     for (auto& [column, widget] : m_fields) widget->refresh();
+    if (m_serial) {
+        m_serial->setText(m_edit.serial());
+        m_serial->setVisible(!m_edit.serial().isEmpty());
+        m_serialLabel->setVisible(!m_edit.serial().isEmpty());
+    }
 }
 
 } // namespace catalogue

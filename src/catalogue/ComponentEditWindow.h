@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class QLineEdit;
+
 namespace catalogue {
 
 class ComponentEditWindow : public core::EditWindow {
@@ -27,6 +29,8 @@ protected:
 private:
     ComponentEdit& m_edit;
     std::vector<std::pair<QString, std::unique_ptr<FieldWidget>>> m_fields;
+    QLineEdit* m_serial = nullptr;
+    QWidget* m_serialLabel = nullptr;
 };
 
 } // namespace catalogue

@@ -42,6 +42,7 @@ struct EditRules {
 class EditPresenter : public QObject {
     Q_OBJECT
 public:
+    const app::Services& services() const { return m_services; }
     using State = core::EditState;
     using SaveResult = core::SaveResult;
 

@@ -39,6 +39,20 @@ QList<MigrationStep> buildSteps() {
             u"CREATE INDEX IX_SPNMCONVERTOR_NPORT ON SPNMCONVERTOR (NPORT)"_s,
         },
     });
+    steps.append(MigrationStep{
+        2,
+        u"serial numbers of components and the last hardware file of each PC"_s,
+        {
+            // KIND is the component's kind (1 processor, 2 motherboard, ...), ID its row.
+            u"CREATE TABLE PC_COMPONENT_SERIAL (KIND SMALLINT NOT NULL, ID INTEGER NOT NULL, "
+            "SERIAL VARCHAR(100) NOT NULL, CONSTRAINT PK_PC_COMPONENT_SERIAL PRIMARY KEY (KIND, ID))"_s,
+            u"CREATE INDEX IX_PC_COMPONENT_SERIAL ON PC_COMPONENT_SERIAL (SERIAL)"_s,
+            // What the file found, one component a line (kind, model, size, serial
+            // tab-separated, UTF-8), so that the comparison can be repeated.
+            u"CREATE TABLE PC_HARDWARE_CHECK (PC_ID INTEGER NOT NULL, CHECKED TIMESTAMP NOT NULL, "
+            "FILE_NAME VARCHAR(255), ITEMS BLOB SUB_TYPE 0, CONSTRAINT PK_PC_HARDWARE_CHECK PRIMARY KEY (PC_ID))"_s,
+        },
+    });
     return steps;
 }
 

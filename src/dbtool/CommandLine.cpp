@@ -68,6 +68,14 @@ DATABASE is a file for the embedded engine, or host:path on a server.
       GB) and the serial number, separated by tabs. FILE is the JSON of
       lshw -json, the text of dmidecode, or a file written by pc-probe.
 
+  pcdb hardware --compare DATABASE FOLDER [--user NAME]
+      Read every hardware description in FOLDER, find its PC (by the PC
+      number written in the file's name, else by the motherboard's serial
+      number kept at an earlier comparison) and print every difference
+      between the PC's composition and the file. Nothing is changed. Exit
+      status 0 when every file matches its PC, 1 when any differs, names no
+      PC or cannot be read.
+
   pcdb help
       Show this text.
 
@@ -108,6 +116,24 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     } else if (command == u"--version" || command == u"-V") {
         if (arguments.size() > 1) throw UsageError{command + u" takes no arguments"_s};
         cl.command = CommandLine::Command::Version;
+        return cl;
+    } else if (command == u"hardware" && arguments.value(1) == u"--compare") {
+        // pcdb hardware --compare DATABASE FOLDER [--user NAME]
+        cl.command = CommandLine::Command::HardwareCompare;
+        QStringList rest = arguments.mid(2);
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            if (rest[i] != u"--user") continue;
+            if (i + 1 >= rest.size() || rest[i + 1].isEmpty()) throw UsageError{u"--user takes a name"_s};
+            cl.user = rest[i + 1];
+            rest.remove(i, 2);
+            break;
+        }
+        if (rest.size() != 2 || rest[0].startsWith(u'-') || rest[1].startsWith(u'-') || rest[0].isEmpty() ||
+            rest[1].isEmpty())
+            throw UsageError{u"hardware --compare takes a database and a folder: "
+                             u"pcdb hardware --compare DATABASE FOLDER [--user NAME]"_s};
+        cl.target = rest[0];
+        cl.file = rest[1];
         return cl;
     } else if (command == u"hardware") {
         if (arguments.size() != 2 || arguments[1].startsWith(u'-') || arguments[1].isEmpty())

@@ -7,10 +7,22 @@
 namespace dbtool {
 
 struct CommandLine {
-    enum class Command { Help, Version, Create, Password, Demo, Backup, Restore, Check, Verify, Hardware };
+    enum class Command {
+        Help,
+        Version,
+        Create,
+        Password,
+        Demo,
+        Backup,
+        Restore,
+        Check,
+        Verify,
+        Hardware,
+        HardwareCompare
+    };
     Command command = Command::Help;
     QString target;      // the database as given
-    QString file;        // backup, restore, verify: the backup file; hardware: the description
+    QString file;        // backup, restore, verify: the backup file; hardware: the description; --compare: the folder
     bool verify = false; // backup --verify
     QString user;        // --user: the database account; empty: the installation's
     QString login;       // password --login; empty: the administrator (ID 1)

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "Demo.h"
 #include "Hardware.h"
+#include "HardwareCompare.h"
 #include "Tool.h"
 
 #include "app/Settings.h"
@@ -12,6 +13,7 @@
 #include "db/Migration.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <iostream>
@@ -197,6 +199,24 @@ int runCheck(const CommandLine& cl) {
     return s.sound ? 0 : 1;
 }
 
+int runHardwareCompare(const CommandLine& cl) {
+    if (!QFileInfo(cl.file).isDir()) {
+        err() << "pcdb: " << cl.file << ": not a folder" << Qt::endl;
+        return 1;
+    }
+    const Target target = parseTarget(cl.target);
+    db::Database database;
+    database.connect(target.name(), accountFor(cl));
+    // The serial numbers live in tables of the schema's later versions.
+    try {
+        db::upgradeSchema(database);
+    } catch (const db::DbError&) {
+    }
+    const HardwareComparison result = compareHardware(database, cl.file, out());
+    database.disconnect();
+    return result.allMatch() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -219,6 +239,7 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Verify: return runVerify(cl);
         case CommandLine::Command::Check: return runCheck(cl);
         case CommandLine::Command::Hardware: return printHardware(cl.file, out(), err());
+        case CommandLine::Command::HardwareCompare: return runHardwareCompare(cl);
         }
     } catch (const UsageError& e) {
         err() << "pcdb: " << e.message << "\nRun \"pcdb help\" for the usage." << Qt::endl;

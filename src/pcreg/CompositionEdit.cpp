@@ -1,6 +1,10 @@
 #include "CompositionEdit.h"
 
+#include "HardwareCheck.h"
+
 #include "app/Messages.h"
+#include "app/Services.h"
+#include "catalogue/Archive.h"
 #include "core/Failure.h"
 #include "core/RowEditing.h"
 #include "db/Database.h"
@@ -135,6 +139,9 @@ void CompositionEdit::loadComponents() {
 
 void CompositionEdit::clearFields() {
     for (Field& f : m_fields) f = Field{};
+    m_new.clear();
+    m_serials.clear();
+    m_hardware.reset();
 }
 
 void CompositionEdit::beginInsert() {
@@ -154,6 +161,9 @@ void CompositionEdit::enterEdit() {
         m_backup.number = m_number;
         m_backup.type = m_type;
         m_backup.fields = m_fields;
+        m_backup.newComponents = m_new;
+        m_backup.serials = m_serials;
+        m_backup.hardware = m_hardware;
         m_backupTaken = true;
     }
     startEditing();
@@ -164,6 +174,9 @@ void CompositionEdit::restoreBackup() {
     m_number = m_backup.number;
     m_type = m_backup.type;
     m_fields = m_backup.fields;
+    m_new = m_backup.newComponents;
+    m_serials = m_backup.serials;
+    m_hardware = m_backup.hardware;
 }
 
 void CompositionEdit::setNumber(const QString& number) {
@@ -206,21 +219,72 @@ void CompositionEdit::add(int field) {
     if (!kind || !m_services.windows || isFinished()) return;
     const app::TSelect chosen = m_services.windows->ViewSprS(0, true, kind->componentKind);
     if (chosen.ID == 0) return;
+    putIn(field, chosen);
+}
+
+bool CompositionEdit::putIn(int field, const app::TSelect& chosen) {
+    const CompositionKind* kind = compositionField(field);
+    if (!kind || isFinished()) return false;
     Field& f = m_fields[size_t(field - 1)];
     if (kind->oneOnly && !f.current.isEmpty()) {
         m_services.dialogs->ShowMessageDialog(app::mkInformation, attention(),
                                               app::message(app::Msg::DeviceDetermined));
-        return;
+        return false;
     }
     enterEdit();
     if (app::ListHasItem(f.text, chosen.IDBG)) {
         m_services.dialogs->ShowMessageDialog(app::mkWarning, app::message(app::Msg::NumbersMatch),
                                               u"Не следует указывать два раза один номер ! "_s);
         emit changed();
-        return;
+        return false;
     }
     f.current.append(chosen);
     f.text += chosen.IDBG + u';';
+    emit changed();
+    return true;
+}
+
+void CompositionEdit::takeOut(int field, int id) {
+    if (!fieldIndexOk(field) || isFinished()) return;
+    Field& f = m_fields[size_t(field - 1)];
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < f.current.size(); ++i)
+        if (f.current[i].ID == id) at = i;
+    if (at < 0) return;
+    enterEdit();
+    f.current.removeAt(at);
+    if (id > 0) {
+        if (!f.removed.contains(id)) f.removed.append(id);
+    } else {
+        // Made here and never saved: it simply is not made.
+        m_new.removeIf([id](const NewComponent& c) { return c.tempId == id; });
+    }
+    f.text.clear();
+    for (const app::TSelect& s : f.current) f.text += s.IDBG + u';';
+    emit changed();
+}
+
+int CompositionEdit::addNew(int field, const QString& idbg, const QString& model, const QString& size) {
+    int tempId = -1;
+    for (const NewComponent& c : m_new) tempId = std::min(tempId, c.tempId - 1);
+    if (!putIn(field, {tempId, idbg})) return 0;
+    m_new.append({field, tempId, idbg, model, size});
+    return tempId;
+}
+
+void CompositionEdit::keepSerial(int kind, int id, const QString& serial) {
+    if (serial.isEmpty() || m_serials.value({kind, id}) == serial) return;
+    enterEdit();
+    m_serials.insert({kind, id}, serial);
+}
+
+QString CompositionEdit::keptSerial(int kind, int id) const {
+    return m_serials.value({kind, id});
+}
+
+void CompositionEdit::keepHardwareFile(const QString& fileName, const QByteArray& lines) {
+    enterEdit();
+    m_hardware = HardwareFile{fileName, lines};
     emit changed();
 }
 
@@ -305,6 +369,9 @@ CompositionEdit::SaveResult CompositionEdit::saveRow() {
     m_storedType = m_type;
     // What was taken out is in the archive now.
     for (Field& f : m_fields) f.removed.clear();
+    m_new.clear();
+    m_serials.clear();
+    m_hardware.reset();
     return SaveResult::Saved;
 }
 
@@ -317,14 +384,17 @@ CompositionEdit::SaveResult CompositionEdit::saveRow() {
 // every one is. A large composition takes several blocks, the clear-up in the
 // first. The block's own variables are written ": V_PC" with a blank, which
 // the client's :name parameters leave alone.
-void CompositionEdit::linkComponents() {
+void CompositionEdit::linkComponents(const QMap<int, int>& realIds) {
     struct Link {
         const CompositionKind* kind;
         app::TSelect component;
     };
     QList<Link> links;
     for (const CompositionKind& kind : compositionKinds())
-        for (const app::TSelect& s : m_fields[size_t(kind.field - 1)].current) links.append({&kind, s});
+        for (app::TSelect s : m_fields[size_t(kind.field - 1)].current) {
+            s.ID = realIds.value(s.ID, s.ID);
+            links.append({&kind, s});
+        }
 
     // An update of the block takes up to three of the 256 contexts a statement
     // may have, and its text stays well within the 64 KB.
@@ -364,13 +434,68 @@ void CompositionEdit::linkComponents() {
     }
 }
 
+// The components a comparison with the hardware made: each its row, with
+// the next key of its kind, and its catalogue archive row, before the links.
+void CompositionEdit::writeNewComponents(QMap<int, int>& realIds) {
+    if (m_new.isEmpty()) return;
+    std::optional<catalogue::ArchiveWriter> archive;
+    if (m_services.session && m_services.clock) archive.emplace(m_tx, *m_services.session, *m_services.clock);
+    for (const NewComponent& c : m_new) {
+        const catalogue::ComponentKind& kind = compositionField(c.field)->kind();
+        const int id = db::GetNewId(m_tx, kind.keyProcedure);
+        QList<core::ColumnValue> row{{u"ID"_s, id}, {u"IDBG"_s, c.idbg}, {u"MODEL"_s, c.model}, {u"ID_PC"_s, 0}};
+        const QString sizeColumn = hardwareSizeColumn(kind.code);
+        const QVariant size = c.size.isEmpty() ? QVariant() : QVariant(c.size.toDouble());
+        if (!sizeColumn.isEmpty()) row.append({sizeColumn, size});
+        core::writeRow(m_tx, kind.table, row);
+        realIds.insert(c.tempId, id);
+        if (archive && kind.archiveCode != 0) {
+            const auto value = [&](const QString& column) -> QVariant {
+                if (column.compare(u"MODEL"_s, Qt::CaseInsensitive) == 0) return c.model;
+                if (column.compare(sizeColumn, Qt::CaseInsensitive) == 0) return size;
+                return {};
+            };
+            archive->WriteComponentArchive(kind, {.action = catalogue::actionNew,
+                                                  .id = id,
+                                                  .idbg = c.idbg,
+                                                  .idStatus = {},
+                                                  .modelInfo = catalogue::composeModelInfo(kind.modelInfo, value)});
+        }
+    }
+}
+
+// The serial numbers read from the machine and the file itself, beside the
+// catalogue: tables of their own, so nothing of the catalogue changes.
+void CompositionEdit::writeHardware(const QMap<int, int>& realIds) {
+    if (m_serials.isEmpty() && !m_hardware) return;
+    for (auto i = m_serials.cbegin(); i != m_serials.cend(); ++i) {
+        db::Query& q = m_statements.get(m_tx, u"UPDATE OR INSERT INTO PC_COMPONENT_SERIAL (KIND, ID, SERIAL) "
+                                              "VALUES (:KIND, :ID, :SERIAL) MATCHING (KIND, ID)"_s);
+        q.bind(u"KIND"_s, i.key().first);
+        q.bind(u"ID"_s, realIds.value(i.key().second, i.key().second));
+        q.bind(u"SERIAL"_s, i.value().left(100));
+        q.exec();
+    }
+    if (m_hardware) {
+        db::Query q(m_tx, u"UPDATE OR INSERT INTO PC_HARDWARE_CHECK (PC_ID, CHECKED, FILE_NAME, ITEMS) "
+                          "VALUES (:PC, :CHECKED, :NAME, :ITEMS) MATCHING (PC_ID)"_s);
+        q.bind(u"PC"_s, m_pcId);
+        q.bind(u"CHECKED"_s, m_services.clock ? m_services.clock->now() : QDateTime::currentDateTime());
+        q.bind(u"NAME"_s, m_hardware->fileName.left(255));
+        q.bind(u"ITEMS"_s, m_hardware->lines);
+        q.exec();
+    }
+}
+
 // Everything of one save in one unit of work: the links, the PC row and the
 // archive are written together or not at all.
 bool CompositionEdit::writeAll(bool& waitShown) {
     try {
         db::UnitOfWork work(m_tx);
         m_statements.keepAtMost(64);
-        linkComponents();
+        QMap<int, int> realIds; // temporary ID of a new component -> its row
+        writeNewComponents(realIds);
+        linkComponents(realIds);
         const QList<core::ColumnValue> row{{u"ID"_s, m_pcId}, {u"IDPC"_s, m_number}, {u"IDPCTYPE"_s, m_type}};
         const bool inserting = state() == State::Insert;
         const int written = core::writeRow(m_tx, u"SPPCID"_s, row, u"ID"_s, inserting ? QVariant() : QVariant(m_pcId));
@@ -380,11 +505,15 @@ bool CompositionEdit::writeAll(bool& waitShown) {
         CompositionSave save{
             .pcId = m_pcId, .number = m_number, .pcType = m_type, .isNew = inserting, .statements = &m_statements};
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            for (const app::TSelect& s : m_fields[i].current) save.current[i].append(s.ID);
+            for (const app::TSelect& s : m_fields[i].current) save.current[i].append(realIds.value(s.ID, s.ID));
             save.removed[i] = m_fields[i].removed;
         }
         writeCompositionArchive(m_services, m_tx, save);
+        writeHardware(realIds);
         work.commit();
+        // The new components are rows now.
+        for (Field& f : m_fields)
+            for (app::TSelect& s : f.current) s.ID = realIds.value(s.ID, s.ID);
         return true;
     } catch (const TakenElsewhere& taken) {
         m_tx.rollbackQuietly();

@@ -11,11 +11,14 @@
 #include "core/EditPresenter.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Transaction;
@@ -51,6 +54,7 @@ public:
     int openExisting(int pcId, const Show& show);
 
     int pcId() const { return m_pcId; }
+    db::Transaction& transaction() const { return m_tx; }
     bool isNew() const { return state() == State::Insert; }
 
     // The PC row.
@@ -74,6 +78,28 @@ public:
     // The button beside the type field.
     void chooseType();
 
+    // What a comparison with the machine's hardware puts in. Nothing of it
+    // reaches the database before Save; Cancel drops it with the rest.
+    struct NewComponent {
+        int field = 0;
+        int tempId = 0; // negative; stands in current(field) until saved
+        QString idbg;
+        QString model;
+        QString size;
+    };
+    // A component picked without its list; false (told) when the field refuses it.
+    bool putIn(int field, const app::TSelect& component);
+    // A given component taken out, as Backspace takes out the last.
+    void takeOut(int field, int id);
+    // A component made at Save, in the same unit as the links; its temporary ID.
+    int addNew(int field, const QString& idbg, const QString& model, const QString& size);
+    const QList<NewComponent>& newComponents() const { return m_new; }
+    // Serial numbers written beside the catalogue at Save (id may be a temporary one).
+    void keepSerial(int kind, int id, const QString& serial);
+    QString keptSerial(int kind, int id) const;
+    // The hardware file compared, kept for the PC at Save.
+    void keepHardwareFile(const QString& fileName, const QByteArray& lines);
+
 signals:
     void focusRequested(pcreg::CompositionEdit::Focus where);
     void busy(bool on); // the busy cursor
@@ -89,10 +115,17 @@ private:
         app::TArraySelect current;
         QList<int> removed;
     };
+    struct HardwareFile {
+        QString fileName;
+        QByteArray lines;
+    };
     struct Backup {
         QString number;
         int type = 0;
         std::array<Field, compositionKindCount> fields;
+        QList<NewComponent> newComponents;
+        QMap<QPair<int, int>, QString> serials;
+        std::optional<HardwareFile> hardware;
     };
 
     bool readPcRow(int pcId);
@@ -104,7 +137,9 @@ private:
     void clearFields();
     bool fieldIndexOk(int field) const { return field >= 1 && field <= compositionKindCount; }
     bool writeAll(bool& waitShown);
-    void linkComponents();
+    void linkComponents(const QMap<int, int>& realIds);
+    void writeNewComponents(QMap<int, int>& realIds);
+    void writeHardware(const QMap<int, int>& realIds);
     bool attempt(const std::function<void()>& command);
     int openResult() const { return isFinished() ? result() : resultOk; }
 
@@ -122,6 +157,9 @@ private:
     QList<PcType> m_types;
 
     std::array<Field, compositionKindCount> m_fields;
+    QList<NewComponent> m_new;
+    QMap<QPair<int, int>, QString> m_serials; // (kind, id) -> serial
+    std::optional<HardwareFile> m_hardware;
     Backup m_backup;
     bool m_backupTaken = false;
 };

@@ -1,6 +1,14 @@
 #include "CompositionEditWindow.h"
 
+#include "HardwareCheckWindow.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,6 +108,33 @@ CompositionEditWindow::CompositionEditWindow(CompositionEdit& edit, QWidget* par
         else
             m_type->setFocus();
     });
+    // The comparison with the machine's hardware, after the editor's own commands.
+    QMenu* check = menu()->addMenu(u"&Сверка"_s);
+    m_checkFile = new QAction(u"Сверка с оборудованием..."_s, this);
+    m_checkFile->setObjectName(u"checkHardware"_s);
+    m_checkFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_checkFile->setToolTip(u"Сверить состав с файлом описания оборудования (Ctrl+H)"_s);
+    m_checkFile->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_checkLast = new QAction(u"Повторить последнюю сверку"_s, this);
+    m_checkLast->setObjectName(u"checkHardwareAgain"_s);
+    m_checkLast->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    check->addAction(m_checkFile);
+    check->addAction(m_checkLast);
+    toolBar()->addSeparator();
+    toolBar()->addAction(m_checkFile);
+    addAction(m_checkFile);
+    addAction(m_checkLast);
+    connect(m_checkFile, &QAction::triggered, this, [this] {
+        const QString path = chooseHardwareFile ? chooseHardwareFile() : QString();
+        if (!path.isEmpty()) runHardwareCheck(m_edit.services(), m_edit.transaction(), m_edit, path, this);
+    });
+    connect(m_checkLast, &QAction::triggered, this,
+            [this] { runHardwareCheck(m_edit.services(), m_edit.transaction(), m_edit, QString(), this); });
+    chooseHardwareFile = [this] {
+        return QFileDialog::getOpenFileName(this, u"Файл описания оборудования"_s, QString(),
+                                            u"Описания оборудования (*.json *.txt);;Все файлы (*)"_s);
+    };
+
     refresh();
     m_number->setFocus();
 }
@@ -128,6 +163,10 @@ void CompositionEditWindow::refresh() {
         m_type->setCurrentIndex(m_type->findData(m_edit.pcType()));
     }
     for (KindFieldEditor* f : m_fields) f->setText(m_edit.fieldText(f->field()));
+    if (m_checkFile) {
+        m_checkFile->setEnabled(!m_edit.isFinished());
+        m_checkLast->setEnabled(!m_edit.isFinished() && m_edit.pcId() > 0);
+    }
 }
 
 int runCompositionEditor(const app::Services& services, db::Transaction& tx, int pcId, int* savedPcId,

@@ -10,8 +10,10 @@
 
 #include <QLineEdit>
 
+#include <functional>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QToolButton;
 
@@ -48,6 +50,10 @@ public:
     QToolButton* typeButton() const { return m_typeButton; }
     KindFieldEditor* fieldEditor(int field) const;
     QToolButton* fieldButton(int field) const;
+    QAction* checkHardwareAction() const { return m_checkFile; }
+    QAction* checkAgainAction() const { return m_checkLast; }
+    // Asks for the hardware file; a test puts in its own.
+    std::function<QString()> chooseHardwareFile;
 
 protected:
     void refresh() override;
@@ -59,6 +65,8 @@ private:
     QToolButton* m_typeButton = nullptr;
     std::vector<KindFieldEditor*> m_fields; // by field number - 1
     std::vector<QToolButton*> m_buttons;
+    QAction* m_checkFile = nullptr;
+    QAction* m_checkLast = nullptr;
 };
 
 // Runs the composition editor modally for a new PC (pcId 0) or for the PC

@@ -881,8 +881,12 @@ void HardwareTest::pcdbRefusesWhatIsNoDescription_data() {
                              << "pcdb: " + data("missing.json") + ": cannot read the file: ";
     QTest::newRow("no file") << QStringList{"hardware"} << 2 << "pcdb: hardware takes one file";
     QTest::newRow("two files") << QStringList{"hardware", "a.json", "b.json"} << 2 << "pcdb: hardware takes one file";
-    QTest::newRow("an option") << QStringList{"hardware", "--compare", "pc.fdb", "probes"} << 2
-                               << "pcdb: hardware takes one file";
+    QTest::newRow("an option") << QStringList{"hardware", "--all", "a.json"} << 2 << "pcdb: hardware takes one file";
+    QTest::newRow("compare without a folder") << QStringList{"hardware", "--compare", "pc.fdb"} << 2
+                                              << "pcdb: hardware --compare takes a database and a folder";
+    QTest::newRow("compare with a file for the folder")
+        << QStringList{"hardware", "--compare", "pc.fdb", data("missing.json")} << 1
+        << "pcdb: " + data("missing.json") + ": not a folder";
 }
 
 void HardwareTest::pcdbRefusesWhatIsNoDescription() {
