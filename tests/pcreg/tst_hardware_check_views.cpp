@@ -5,7 +5,9 @@
 #include "HardwareCheckFixture.h"
 
 #include "pcreg/CompositionEditWindow.h"
+#include "pcreg/EventCompareWindow.h"
 #include "pcreg/HardwareCheckWindow.h"
+#include "support/Modal.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 using namespace composition_test;
 using namespace pcreg;
@@ -26,6 +29,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void commandFollowsTheEditorsOwn();
     void rowsAndCommands();
+    void thisMachineThroughTheWindow();
 };
 
 void HardwareCheckViewsTest::commandFollowsTheEditorsOwn() {
@@ -90,6 +94,69 @@ void HardwareCheckViewsTest::rowsAndCommands() {
     QVERIFY(table->item(card, 4)->text().startsWith(QStringLiteral("создать ")));
     window.resize(1180, 360);
     QVERIFY(testing::saveScreenshot(window, QStringLiteral("hardware-check.png")));
+}
+
+// The development machine's own lshw -json against a PC of the register, as
+// a user goes: the command, the file, the decisions, Save; the PC's archive
+// then tells what the comparison changed.
+void HardwareCheckViewsTest::thisMachineThroughTheWindow() {
+    CompositionFixture f;
+    const int cpu = f.addComponent(Cpu, "CPU-0101", "AMD EPYC");
+    const int memory = f.addComponent(Memory, "RAM-0101", "DDR3 4G", "SIZEMEM", "4096");
+    f.addComponent(Disk, "HDD-0099", "Seagate ST500", "SIZEH", "500");
+    CompositionEdit edit(f.services, f.tx);
+    edit.openNew({});
+    edit.setNumber("ПК-101");
+    edit.setPcType(officeType);
+    f.willPick(cpu, "CPU-0101");
+    edit.add(Cpu);
+    f.willPick(memory, "RAM-0101");
+    edit.add(Memory);
+    edit.save();
+    QVERIFY(edit.pcId() > 0);
+
+    CompositionEditWindow window(edit);
+    window.resize(900, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.chooseHardwareFile = [] { return QStringLiteral(HARDWARE_DATA "/05-this-machine.lshw.json"); };
+    QStringList statuses;
+    testing::whenModal([&](QWidget* modal) {
+        auto* check = qobject_cast<HardwareCheckWindow*>(modal);
+        QVERIFY(check);
+        QTableWidget* table = check->table();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            statuses << table->item(r, 0)->text() + ": " + table->item(r, 3)->text();
+            table->setCurrentCell(r, 0);
+            if (check->createButton()->isEnabled()) QTest::mouseClick(check->createButton(), Qt::LeftButton);
+            if (check->takeOutButton()->isEnabled()) QTest::mouseClick(check->takeOutButton(), Qt::LeftButton);
+        }
+        check->resize(1180, 300);
+        QVERIFY(testing::saveScreenshot(*check, QStringLiteral("hardware-check-this-machine.png")));
+        check->accept();
+    });
+    window.checkHardwareAction()->trigger();
+    QCOMPARE(statuses, (QStringList{"Процессор: совпадает", "Оперативная память: только в учёте",
+                                    "Оперативная память: только в компьютере", "Жесткий диск: только в компьютере",
+                                    "Сетевая карта: только в компьютере"}));
+    QVERIFY(window.saveAction()->isEnabled());
+    QVERIFY(testing::saveScreenshot(window, QStringLiteral("composition-after-check.png")));
+    window.saveAction()->trigger();
+    QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.last().text));
+
+    // "Сравнить" on the newest event of the PC.
+    QStringList groups;
+    testing::whenModal([&](QWidget* modal) {
+        auto* compare = qobject_cast<EventCompareWindow*>(modal);
+        QVERIFY(compare);
+        for (int g = 0; g < compare->tree()->topLevelItemCount(); ++g)
+            groups << compare->tree()->topLevelItem(g)->text(0);
+        compare->resize(760, 420);
+        QVERIFY(testing::saveScreenshot(*compare, QStringLiteral("event-compare-after-check.png")));
+        compare->reject();
+    });
+    runEventCompare(f.services, f.newestHeader(edit.pcId()), nullptr);
+    QCOMPARE(groups, (QStringList{"Добавлено (3)", "Изъято (1)", "Без изменений (1)"}));
 }
 
 QTEST_MAIN(HardwareCheckViewsTest)
