@@ -9,6 +9,7 @@ namespace app {
 QString displayText(const QVariant& value, ColumnFormat format) {
     if (value.isNull()) return {};
     if (format == ColumnFormat::Decimal2) return formatZeroDecimals(value.toDouble());
+    if (format == ColumnFormat::Date) return value.toDate().toString(u"dd.MM.yyyy");
     if (value.typeId() == QMetaType::Double) return formatGeneral(value.toDouble());
     return value.toString();
 }

@@ -10,7 +10,7 @@
 
 namespace app {
 
-enum class ColumnFormat { Plain, Decimal2 };
+enum class ColumnFormat { Plain, Decimal2, Date };
 
 // One column of a list grid.
 struct GridColumn {

@@ -24,8 +24,7 @@ const QString kListColumns = u"SELECT SPPCID.ID, SPPCID.IDPC, SPPCID.IDPCTYPE, S
                              location::columns(u"SPPC"_s) + uR"(, SPPC.PRIMECH,
   SPCPU.MODEL AS CPU_MODEL, SPCPU.FRC AS CPU_FRC, SPMB.MODEL AS MB_MODEL,
   SPMEMORY.MODEL AS MEM_MODEL, SPMEMORY.SIZEMEM AS MEM_SIZE,
-  SPVIDEO.MODEL AS VIDEO_MODEL, SPVIDEO.SIZEMEM AS VIDEO_SIZE, SPMONITOR.MODEL AS MONITOR_MODEL
-)"_s;
+  SPVIDEO.MODEL AS VIDEO_MODEL, SPVIDEO.SIZEMEM AS VIDEO_SIZE, SPMONITOR.MODEL AS MONITOR_MODEL)"_s;
 const QString kListJoins = uR"(
   LEFT OUTER JOIN SPPCTYPE ON SPPCTYPE.IDTYPE = SPPCID.IDPCTYPE
 )"_s + location::joins(u"SPPC"_s) +
@@ -35,10 +34,25 @@ const QString kListJoins = uR"(
   LEFT OUTER JOIN SPMEMORY ON SPMEMORY.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPVIDEO ON SPVIDEO.ID_PC = SPPCID.ID
   LEFT OUTER JOIN SPMONITOR ON SPMONITOR.ID_PC = SPPCID.ID)"_s;
+// The day of the PC's last comparison with its hardware, from the table a
+// later schema adds; a database without it lists no day.
+QString checkedColumn(bool checks) {
+    return checks ? u",\n  CAST(PC_HARDWARE_CHECK.CHECKED AS DATE) AS HW_CHECKED\n"_s
+                  : u",\n  CAST(NULL AS DATE) AS HW_CHECKED\n"_s;
+}
+QString checkedJoin(bool checks) {
+    return checks ? u"\n  LEFT OUTER JOIN PC_HARDWARE_CHECK ON PC_HARDWARE_CHECK.PC_ID = SPPCID.ID"_s : QString();
+}
 // Every PC, with its location where it has one.
-const QString kListSelect = kListColumns + u"FROM SPPCID\n  LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID"_s + kListJoins;
+QString listSelect(bool checks) {
+    return kListColumns + checkedColumn(checks) + u"FROM SPPCID\n  LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID"_s +
+           kListJoins + checkedJoin(checks);
+}
 // The PCs that have a location: the same rows for them, read from the location's side.
-const QString kLocatedSelect = kListColumns + u"FROM SPPC\n  JOIN SPPCID ON SPPCID.ID = SPPC.ID"_s + kListJoins;
+QString locatedSelect(bool checks) {
+    return kListColumns + checkedColumn(checks) + u"FROM SPPC\n  JOIN SPPCID ON SPPCID.ID = SPPC.ID"_s + kListJoins +
+           checkedJoin(checks);
+}
 
 // The orders by a part of the location are read a value at a time: the PCs
 // without a value first, then for each value in order its PCs by number,
@@ -46,7 +60,7 @@ const QString kLocatedSelect = kListColumns + u"FROM SPPC\n  JOIN SPPCID ON SPPC
 // only the PCs of one value, and the first screen comes with the first value.
 struct PartedOrder {
     QString nullCheck;     // a count that is 0 when no PC lacks the value
-    QString nullCondition; // on kListSelect: the PCs without the value
+    QString nullCondition; // on listSelect(): the PCs without the value
     QString values;        // the values in order: the value and, for books, the row's ID
     QString column;        // of SPPC, compared with the IDs (books) or the value
     bool byId = true;      // the value is a book's name, matched by the IDs of that name
@@ -90,7 +104,10 @@ core::ListSetup listSetup() {
                     {u"UCH"_s, u"Участок (группа)"_s},
                     {u"NAMEBL"_s, u"Корпус"_s},
                     {u"ROOM"_s, u"Помещение "_s},
-                    {u"PRIMECH"_s, u"Примечание"_s}},
+                    {u"PRIMECH"_s, u"Примечание"_s},
+                    // After the list's own columns: the day of the last comparison
+                    // with the machine's hardware, empty for a PC never compared.
+                    {u"HW_CHECKED"_s, u"Сверка"_s, 0, app::ColumnFormat::Date}},
         // Rows of equal names keep the order of their numbers.
         .orders = {{u"Номер компьютера"_s, u"ORDER BY SPPCID.IDPC"_s, u"IDPC"_s},
                    {u"Цех"_s, u"ORDER BY SPCEH.NAME, SPPCID.IDPC"_s, u"CEH"_s},
@@ -155,7 +172,7 @@ QString PcList::filterCondition() const {
 }
 
 QString PcList::buildSql(int order) const {
-    QString sql = kListSelect;
+    QString sql = listSelect(m_checks);
     if (const QString filter = filterCondition(); !filter.isEmpty()) sql += u"\nWHERE "_s + filter;
     // A filtered list keeps the order of the sort box, so that the box and
     // the incremental search still tell the truth.
@@ -179,7 +196,7 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
 
     QList<db::RowSet::Part> parts;
     if (db::Query(transaction(), parted.nullCheck).first().value(0).toLongLong() != 0)
-        parts.append({kListSelect + u"\nWHERE "_s + parted.nullCondition + andFilter + byNumber});
+        parts.append({listSelect(m_checks) + u"\nWHERE "_s + parted.nullCondition + andFilter + byNumber});
     db::Query values(transaction(), parted.values);
     values.exec();
     if (parted.byId) {
@@ -188,7 +205,7 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
         QStringList ids;
         const auto flush = [&] {
             if (ids.isEmpty()) return;
-            parts.append({kLocatedSelect + u"\nWHERE SPPC."_s + parted.column + u" IN ("_s + ids.join(u',') + u')' +
+            parts.append({locatedSelect(m_checks) + u"\nWHERE SPPC."_s + parted.column + u" IN ("_s + ids.join(u',') + u')' +
                           andFilter + byNumber});
             ids.clear();
         };
@@ -203,15 +220,21 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
         flush();
     } else {
         const QString sql =
-            kLocatedSelect + u"\nWHERE SPPC."_s + parted.column + u" = :SEGMENT"_s + andFilter + byNumber;
+            locatedSelect(m_checks) + u"\nWHERE SPPC."_s + parted.column + u" = :SEGMENT"_s + andFilter + byNumber;
         while (values.next()) parts.append({sql, {{u"SEGMENT"_s, values.row().value(0)}}});
     }
-    if (parts.isEmpty()) parts.append({kListSelect + u"\nWHERE 1 = 0"_s});
+    if (parts.isEmpty()) parts.append({listSelect(m_checks) + u"\nWHERE 1 = 0"_s});
     return parts;
 }
 
 void PcList::openList(int locateKey) {
     m_tabsVisible = false;
+    if (!m_checksKnown) {
+        db::Query table(transaction(),
+                        u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_HARDWARE_CHECK'"_s);
+        m_checks = !table.first().isEmpty();
+        m_checksKnown = true;
+    }
     db::RowSet& r = rows();
     r.setParts(buildParts());
     if (m_filter.mode != filterAll && !m_filter.name.isEmpty()) r.bind(u"NAME"_s, m_filter.name);

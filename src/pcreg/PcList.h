@@ -135,6 +135,8 @@ private:
     Filter m_filter; // applied to the open query
     bool m_fetchScheduled = false;
     bool m_tabsVisible = false; // the list had rows when it was last opened
+    bool m_checks = false;      // the database keeps comparisons with the hardware
+    bool m_checksKnown = false;
 
     db::Transaction m_compositionTx; // the composition editor's own
     std::unique_ptr<db::RowSet> m_inner, m_attached;

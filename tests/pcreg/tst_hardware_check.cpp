@@ -4,8 +4,11 @@
 
 #include "HardwareCheckFixture.h"
 
+#include "catalogue/Archive.h"
+#include "catalogue/ComponentEdit.h"
 #include "dbtool/HardwareCompare.h"
 #include "pcreg/HardwareCheck.h"
+#include "pcreg/PcList.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,6 +207,15 @@ void HardwareCheckTest::decisionsAreSavedAsOneUnit() {
         f.db.scalar(QStringLiteral("select FILE_NAME from PC_HARDWARE_CHECK where PC_ID = %1").arg(f.pc)).toString(),
         QStringLiteral("pc-7.json"));
 
+    // The component's editor shows the serial read.
+    {
+        db::Transaction own(f.db.database);
+        catalogue::ArchiveWriter archive(own, f.session, f.clock);
+        catalogue::ComponentEdit disk(f.services, *catalogue::findKind(7), own, archive);
+        QCOMPARE(disk.openChange(f.freeDisk, {}), 1);
+        QCOMPARE(disk.serial(), QStringLiteral("5RX7"));
+    }
+
     // A second comparison finds every part the same.
     HardwareCheck again(f.services, f.tx, edit);
     QVERIFY(again.open(HardwareCheckFixture::machine(), "pc-7.json"));
@@ -274,6 +286,24 @@ void HardwareCheckTest::lastFileCanBeComparedAgain() {
     QVERIFY(check.open(HardwareCheckFixture::machine(), "pc-7.json"));
     check.apply();
     edit.save();
+    // The PC list tells the day of the last comparison; a PC never compared shows none.
+    const int other = f.addPc("PC-0");
+    {
+        pcreg::PcList list(f.services);
+        list.open(2);
+        app::RowSetModel& model = *list.model();
+        const int column = int(model.columns().size()) - 1;
+        QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), QStringLiteral("Сверка"));
+        QStringList days;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const int id = list.rows().at(r).integer(u"ID");
+            if (id == f.pc || id == other)
+                days << model.index(r, 0).data().toString() + ' ' + model.index(r, column).data().toString();
+        }
+        days.removeDuplicates(); // a PC with two memory modules is listed twice
+        QCOMPARE(days, (QStringList{"PC-0 ", "PC-7 05.03.2004"}));
+    }
+
     HardwareCheck again(f.services, f.tx, edit);
     QVERIFY(again.openLast());
     QCOMPARE(again.fileName(), QStringLiteral("pc-7.json"));
