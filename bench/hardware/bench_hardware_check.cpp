@@ -32,10 +32,10 @@ using bench::Figures;
 
 namespace {
 
-const char* const samples[] = {"01-hp-compaq-dc7900-sff.json", "02-hp-probook-430-g4.json",
-                               "03-acer-aspire-5737z.json",    "04-intel-nuc6cayh.json",
+const char* const samples[] = {"01-hp-compaq-dc7900-sff.json",   "02-hp-probook-430-g4.json",
+                               "03-acer-aspire-5737z.json",      "04-intel-nuc6cayh.json",
                                "01-hp-elitedesk-800-g2-sff.txt", "02-dell-latitude-5490.txt",
-                               "03-gigabyte-b550m-ds3h.txt",   "04-lenovo-thinkpad-t420.txt"};
+                               "03-gigabyte-b550m-ds3h.txt",     "04-lenovo-thinkpad-t420.txt"};
 
 QString sample(int i) {
     return QStringLiteral(HARDWARE_DATA "/") + QString::fromLatin1(samples[i % 8]);
@@ -116,14 +116,14 @@ int main(int argc, char** argv) {
         QString name = pcs[i].second;
         name.replace(u'/', u'_');
         QFile::copy(sample(int(i)), folder.filePath(name + QStringLiteral("_2026-12-13") +
-                                                     (i % 8 < 4 ? QStringLiteral(".json") : QStringLiteral(".txt"))));
+                                                    (i % 8 < 4 ? QStringLiteral(".json") : QStringLiteral(".txt"))));
     }
     database.disconnect();
     QByteArray report;
-    const double compare =
-        seconds(pcdb, {QStringLiteral("hardware"), QStringLiteral("--compare"), path, folder.path(),
-                       QStringLiteral("--user"), QStringLiteral("SYSDBA")},
-                &report);
+    const double compare = seconds(pcdb,
+                                   {QStringLiteral("hardware"), QStringLiteral("--compare"), path, folder.path(),
+                                    QStringLiteral("--user"), QStringLiteral("SYSDBA")},
+                                   &report);
     const QList<QByteArray> lines = report.trimmed().split('\n');
     std::printf("%-58s %8.2f s %s\n  %s\n", "pcdb hardware --compare, 1,000 files", compare,
                 bench::verdict(compare * 1000, 10000), lines.isEmpty() ? "" : lines.last().constData());
@@ -137,18 +137,19 @@ int main(int argc, char** argv) {
         for (const int kind : pcreg::checkedKinds()) {
             for (const pcreg::CompositionKind& k : pcreg::compositionKinds()) {
                 if (k.componentKind != kind) continue;
-                script.write(QStringLiteral("SELECT T.ID, T.IDBG, T.MODEL, S.SERIAL FROM %1 T LEFT OUTER JOIN "
-                                            "PC_COMPONENT_SERIAL S ON S.KIND = %2 AND S.ID = T.ID WHERE T.ID_PC = %3;\n")
-                                 .arg(k.table())
-                                 .arg(kind)
-                                 .arg(id)
-                                 .toUtf8());
+                script.write(
+                    QStringLiteral("SELECT T.ID, T.IDBG, T.MODEL, S.SERIAL FROM %1 T LEFT OUTER JOIN "
+                                   "PC_COMPONENT_SERIAL S ON S.KIND = %2 AND S.ID = T.ID WHERE T.ID_PC = %3;\n")
+                        .arg(k.table())
+                        .arg(kind)
+                        .arg(id)
+                        .toUtf8());
             }
         }
     }
     script.close();
     const double isql = seconds(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                                             QStringLiteral("-i"), script.fileName(), path});
+                                                            QStringLiteral("-i"), script.fileName(), path});
     std::printf("%-58s %8.2f s\n", "isql-fb: the same 1,000 compositions, 10 selects each", isql);
     return 0;
 }

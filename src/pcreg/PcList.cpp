@@ -205,8 +205,8 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
         QStringList ids;
         const auto flush = [&] {
             if (ids.isEmpty()) return;
-            parts.append({locatedSelect(m_checks) + u"\nWHERE SPPC."_s + parted.column + u" IN ("_s + ids.join(u',') + u')' +
-                          andFilter + byNumber});
+            parts.append({locatedSelect(m_checks) + u"\nWHERE SPPC."_s + parted.column + u" IN ("_s + ids.join(u',') +
+                          u')' + andFilter + byNumber});
             ids.clear();
         };
         while (values.next()) {
@@ -230,8 +230,7 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
 void PcList::openList(int locateKey) {
     m_tabsVisible = false;
     if (!m_checksKnown) {
-        db::Query table(transaction(),
-                        u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_HARDWARE_CHECK'"_s);
+        db::Query table(transaction(), u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_HARDWARE_CHECK'"_s);
         m_checks = !table.first().isEmpty();
         m_checksKnown = true;
     }
