@@ -53,6 +53,25 @@ QList<MigrationStep> buildSteps() {
             "FILE_NAME VARCHAR(255), ITEMS BLOB SUB_TYPE 0, CONSTRAINT PK_PC_HARDWARE_CHECK PRIMARY KEY (PC_ID))"_s,
         },
     });
+    steps.append(MigrationStep{
+        3,
+        u"suppliers, and the purchase and warranty of components and PCs"_s,
+        {
+            u"CREATE SEQUENCE SEQ_PC_SUPPLIER"_s,
+            u"CREATE TABLE PC_SUPPLIER (ID INTEGER NOT NULL, NAME VARCHAR(50) NOT NULL, FULLNAME VARCHAR(255), "
+            "PHONE VARCHAR(50), PRIMECH VARCHAR(255), CONSTRAINT PK_PC_SUPPLIER PRIMARY KEY (ID), "
+            "CONSTRAINT UQ_PC_SUPPLIER_NAME UNIQUE (NAME))"_s,
+            // The identifier procedure every book draws its keys from.
+            u"CREATE PROCEDURE PR_GET_IDPC_SUPPLIER RETURNS (NUM INTEGER) AS BEGIN "
+            "NUM = GEN_ID(SEQ_PC_SUPPLIER, 1) - 1; END"_s,
+            // KIND is the component's kind (1..26), or 0 for a PC (ID of SPPCID).
+            u"CREATE TABLE PC_PURCHASE (KIND SMALLINT NOT NULL, ID INTEGER NOT NULL, PURCHASED DATE, "
+            "SUPPLIER INTEGER, DOCUMENT VARCHAR(60), PRICE NUMERIC(15,2), WARRANTY_END DATE, NOTE VARCHAR(255), "
+            "CONSTRAINT PK_PC_PURCHASE PRIMARY KEY (KIND, ID), "
+            "CONSTRAINT FK_PC_PURCHASE_SUPPLIER FOREIGN KEY (SUPPLIER) REFERENCES PC_SUPPLIER (ID))"_s,
+            u"CREATE INDEX IX_PC_PURCHASE_WARRANTY ON PC_PURCHASE (WARRANTY_END)"_s,
+        },
+    });
     return steps;
 }
 
@@ -74,6 +93,14 @@ bool alreadyThere(Transaction& tx, const QString& statement) {
     if (const auto m = index.match(statement); m.hasMatch())
         return exists(tx, u"select 1 from RDB$INDICES where RDB$INDEX_NAME = :NAME"_s, m.captured(1).toUpper());
     if (const auto m = table.match(statement); m.hasMatch()) return relationExists(tx, m.captured(1).toUpper());
+    static const QRegularExpression sequence(u"^CREATE\\s+(?:SEQUENCE|GENERATOR)\\s+(\\w+)"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression procedure(u"^CREATE\\s+PROCEDURE\\s+(\\w+)"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = sequence.match(statement); m.hasMatch())
+        return exists(tx, u"select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = :NAME"_s, m.captured(1).toUpper());
+    if (const auto m = procedure.match(statement); m.hasMatch())
+        return exists(tx, u"select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :NAME"_s, m.captured(1).toUpper());
     return false;
 }
 

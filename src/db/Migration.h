@@ -15,7 +15,7 @@ class Database;
 struct MigrationStep {
     int version = 0;
     QString purpose;
-    QStringList statements; // CREATE INDEX / CREATE TABLE, skipped when the object exists
+    QStringList statements; // CREATE INDEX / TABLE / SEQUENCE / PROCEDURE, skipped when the object exists
 };
 
 // The steps in version order.

@@ -14,7 +14,7 @@
 namespace mainwindow {
 
 constexpr int kComponentKinds = 28;
-constexpr int kReferenceKinds = 21;
+constexpr int kReferenceKinds = 22;
 
 // Each runs one window modally and returns its result. An opener left empty
 // stands for a window that does not exist yet: calling it does nothing.

@@ -47,6 +47,11 @@ QList<MenuItem> technicalBooks(const QString& placement) {
     };
 }
 
+// The books of purchase and warranty, after the books of the first schema.
+QList<MenuItem> purchaseBooks() {
+    return {MenuItem::separator(), book(u"Поставщики"_s, 22, u"Справочник поставщиков"_s)};
+}
+
 } // namespace
 
 QList<Menu> mainMenu() {
@@ -68,6 +73,7 @@ QList<Menu> mainMenu() {
         MenuItem::separator(),
     };
     books += technicalBooks(u"Размещение"_s);
+    books += purchaseBooks();
 
     return {
         {u"Сервис"_s,
@@ -182,6 +188,7 @@ QList<MenuItem> booksDropDown() {
         MenuItem::separator(),
     };
     items += technicalBooks(u"Размещение "_s);
+    items += purchaseBooks();
     return items;
 }
 

@@ -77,7 +77,7 @@ struct Book {
 };
 
 const QList<Book>& books();
-// nullptr outside 1..21.
+// nullptr outside 1..22.
 const Book* findBook(int code);
 
 // Kind 1, "Ошибка!", "Ошибка сохранения": every book's save error that has

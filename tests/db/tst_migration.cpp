@@ -57,9 +57,17 @@ private Q_SLOTS:
             db::Transaction tx(d.database);
             db::execute(tx, QStringLiteral("CREATE INDEX IX_SPCPU_FRC ON SPCPU (FRC)"));
             tx.commit();
+            // A sequence of a later step, made by hand and already counting.
+            db::execute(tx, QStringLiteral("CREATE SEQUENCE SEQ_PC_SUPPLIER"));
+            tx.commit();
+            db::execute(tx, QStringLiteral("ALTER SEQUENCE SEQ_PC_SUPPLIER RESTART WITH 40"));
+            tx.commit();
         }
         QCOMPARE(db::upgradeSchema(d.database), db::latestSchemaVersion());
         QCOMPARE(d.indexes(), 3);
+        // The procedure a later step adds draws from the sequence that was there.
+        db::Transaction tx(d.database);
+        QCOMPARE(db::GetNewId(tx, QStringLiteral("PR_GET_IDPC_SUPPLIER")), 41);
     }
 
     // A step that fails leaves the version where it was; the next open tries again.

@@ -492,7 +492,8 @@ void MainWindowTest::kindRanges_data() {
     QTest::newRow("book 0") << false << 0 << false;
     QTest::newRow("book 1") << false << 1 << true;
     QTest::newRow("book 21") << false << 21 << true;
-    QTest::newRow("book 22") << false << 22 << false;
+    QTest::newRow("book 22") << false << 22 << true;
+    QTest::newRow("book 23") << false << 23 << false;
 }
 
 void MainWindowTest::kindRanges() {

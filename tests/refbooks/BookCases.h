@@ -64,6 +64,13 @@ inline const QList<BookCase>& bookCases() {
         {17, {M(0, a, "Введите наименование порта.")}, {component("SPMOUSE", "IDPORTS")}},
         {18, {M(0, a, "Введите наименование типа.")}, {component("SPPRINTER", "IDTYPEPR")}},
         {19, {M(0, a, "Введите наименование типа сканера.")}, {component("SPSCANER", "IDTYPESC")}},
+        // The housings have the network lists' windows, not a book's.
+        {20, {}, {}},
+        {21, {}, {}},
+        {22,
+         {M(0, a, "Введите наименование поставщика.")},
+         {"insert into PC_PURCHASE (KIND, ID, SUPPLIER) values (1, 901, %1)"},
+         true},
     };
     return cases;
 }

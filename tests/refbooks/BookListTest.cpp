@@ -240,7 +240,8 @@ void BookListTest::deleteOfUsedRowIsRefused() {
     list.remove();
     const Message refused = code == 2
                                 ? Message(1, "Ошибка", "Отдел указан в размещении компьютеров, удалить его нельзя.")
-                                : Message(1, "Ошибка", latinDeleteError());
+                            : code == 22 ? Message(1, "Ошибка", "Поставщик указан в покупках, удалить его нельзя.")
+                                         : Message(1, "Ошибка", latinDeleteError());
     QCOMPARE(f.dialogs.messages, QList<Message>({kConfirmDelete, refused}));
     QCOMPARE(f.db.count(book(code).table, book(code).key + " = 950"), 1);
     QCOMPARE(list.currentKey(), 950); // reopened on the row that stayed

@@ -254,7 +254,7 @@ void RefbooksViewsTest::runBookWindow() {
     Fixture f;
     QCOMPARE(refbooks::runBookWindow(f.services, 1, true, 0), 0);
     QCOMPARE(refbooks::runBookWindow(f.services, 1, true, 20), 0);
-    QCOMPARE(refbooks::runBookWindow(f.services, 1, true, 22), 0);
+    QCOMPARE(refbooks::runBookWindow(f.services, 1, true, 23), 0);
 
     // States open sorted by name; the third is chosen with the keyboard.
     QTimer::singleShot(0, [] {
