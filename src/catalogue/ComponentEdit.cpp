@@ -71,6 +71,7 @@ void ComponentEdit::startNewRow() {
     m_tx.start();
     m_values.clear();
     m_serial.clear();
+    m_purchase.load(m_tx, m_kind.code, 0);
     m_rowId = 0;
     m_rowIdPc = 0;
     setState(State::Insert);
@@ -88,6 +89,7 @@ bool ComponentEdit::readRow(int key) {
     m_rowId = row.integer(u"ID");
     m_rowIdPc = row.value(u"ID_PC");
     m_serial = readSerial(m_tx, m_kind.code, m_rowId);
+    m_storedPurchase.load(m_tx, m_kind.code, m_rowId);
     return true;
 }
 
@@ -130,6 +132,7 @@ void ComponentEdit::showRow() {
         else
             m_values.insert(f.column, v.toString());
     }
+    m_purchase = m_storedPurchase;
     setState(State::Browse);
     emit changed();
 }
@@ -265,6 +268,11 @@ ComponentEdit::SaveResult ComponentEdit::saveRow() {
         emit focusRequested(missing);
         return SaveResult::Incomplete;
     }
+    if (const PurchaseData::Problem p = m_purchase.problem(); !p.warning.isEmpty()) {
+        app::showWarning(*m_services.dialogs, p.warning);
+        emit focusRequested(purchaseFocus(p.field));
+        return SaveResult::Incomplete;
+    }
 
     // The row and its archive entry are one unit: a failure of either leaves
     // neither behind and the row stays in the editor as typed.
@@ -284,6 +292,8 @@ ComponentEdit::SaveResult ComponentEdit::saveRow() {
     }
     steps.append({[&] {
         core::writeRow(m_tx, m_kind.table, values, u"ID"_s, inserting ? QVariant() : QVariant(m_rowId));
+        // The purchase goes with the row, in the same unit.
+        m_purchase.write(m_tx, m_kind.code, id);
         return true;
     }});
     if (m_kind.archiveCode != 0) {
@@ -337,9 +347,10 @@ bool ComponentEdit::housingHasPlace(int id) {
 }
 
 void ComponentEdit::dropChanges() {
-    if (isNew())
+    if (isNew()) {
         m_values.clear();
-    else
+        m_purchase.clear();
+    } else
         showRow();
 }
 
@@ -360,6 +371,7 @@ void ComponentEdit::chooseFromBook(const QString& column) {
     // book commit its changes, then rebuild the row and put everything back;
     // a book closed without a choice leaves the drop-down as it was.
     const QHash<QString, QVariant> typed = m_values;
+    const PurchaseData typedPurchase = m_purchase;
     const int chosen = core::chooseInBook(m_services, m_tx, field->lookup.referenceKind);
     const bool inserting = isNew();
     attempt([&] {
@@ -372,6 +384,47 @@ void ComponentEdit::chooseFromBook(const QString& column) {
     if (!inserting) setState(State::Edit);
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) m_values.insert(it.key(), it.value());
     if (chosen != 0) m_values.insert(column, chosen);
+    m_purchase = typedPurchase;
+    emit changed();
+}
+
+QString purchaseFocus(PurchaseField field) {
+    return u"PURCHASE:"_s + QString::number(int(field));
+}
+
+bool ComponentEdit::setPurchaseText(PurchaseField field, const QString& text) {
+    if (!PurchaseData::accepts(field, text)) return false;
+    if (m_purchase.text(field) == text) return true;
+    startEditing();
+    m_purchase.setText(field, text);
+    emit changed();
+    return true;
+}
+
+void ComponentEdit::setSupplier(int key) {
+    if (key == m_purchase.supplier()) return;
+    startEditing();
+    m_purchase.setSupplier(key);
+    emit changed();
+}
+
+// The suppliers' book, as a drop-down's book button opens its book: what was
+// typed stays, the list of suppliers is read again, and a chosen one is set.
+void ComponentEdit::chooseSupplier() {
+    if (!m_services.windows || !m_purchase.available()) return;
+    const QHash<QString, QVariant> typed = m_values;
+    PurchaseData typedPurchase = m_purchase;
+    const int chosen = core::chooseInBook(m_services, m_tx, kSupplierBook);
+    const bool inserting = isNew();
+    attempt([&] {
+        loadLookups();
+        typedPurchase.loadSuppliers(m_tx);
+        if (!inserting && readRow(m_rowId)) showRow();
+    });
+    if (!inserting) setState(State::Edit);
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) m_values.insert(it.key(), it.value());
+    m_purchase = typedPurchase;
+    if (chosen != 0) m_purchase.setSupplier(chosen);
     emit changed();
 }
 

@@ -5,6 +5,7 @@
 
 #include "Archive.h"
 #include "Kinds.h"
+#include "Purchase.h"
 
 #include "core/EditPresenter.h"
 #include "db/Database.h"
@@ -15,6 +16,11 @@
 #include <functional>
 
 namespace catalogue {
+
+// The reference book of suppliers.
+constexpr int kSupplierBook = 22;
+// What focusRequested names for a purchase field.
+QString purchaseFocus(PurchaseField field);
 
 // The serial number kept for a component (kind code, row), or empty.
 QString readSerial(db::Transaction& tx, int kind, int id);
@@ -65,6 +71,12 @@ public:
     // The serial number read from the machine's hardware; empty when none was.
     QString serial() const { return m_serial; }
 
+    // Purchase and warranty, saved with the row in the same unit.
+    const PurchaseData& purchase() const { return m_purchase; }
+    bool setPurchaseText(PurchaseField field, const QString& text); // false: refused, kept as it was
+    void setSupplier(int key);
+    void chooseSupplier(); // the button beside the suppliers' drop-down
+
 signals:
     void focusRequested(const QString& column);
 
@@ -94,6 +106,8 @@ private:
 
     int m_savedKey = 0;
     QString m_serial;                  // from the machine's hardware, where it was read
+    PurchaseData m_purchase;           // as shown
+    PurchaseData m_storedPurchase;     // as read with the row
     int m_rowId = 0;                   // ID of the stored row being changed
     QVariant m_rowIdPc;                // its ID_PC, written back unchanged
     QHash<QString, QVariant> m_stored; // the row as read, by column

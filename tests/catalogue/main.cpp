@@ -4,6 +4,7 @@ int runListTests(int argc, char** argv);
 int runEditTests(int argc, char** argv);
 int runKindsListTests(int argc, char** argv);
 int runKindsEditTests(int argc, char** argv);
+int runPurchaseTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     failed += runEditTests(argc, argv);
     failed += runKindsListTests(argc, argv);
     failed += runKindsEditTests(argc, argv);
+    failed += runPurchaseTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }
