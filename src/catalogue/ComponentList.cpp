@@ -26,11 +26,39 @@ ComponentList::ComponentList(const app::Services& services, const ComponentKind&
 ComponentList::~ComponentList() = default;
 
 QString ComponentList::querySql(int order) const {
-    if (order < 0 || order >= m_kind.sortOrders.size()) return m_kind.listSql;
-    return m_kind.listSql + u'\n' + m_kind.sortOrders[order].orderBy;
+    QString sql = m_kind.listSql;
+    if (const QString condition = filterCondition(); !condition.isEmpty()) sql += u"\nWHERE "_s + condition;
+    if (order < 0 || order >= m_kind.sortOrders.size()) return sql;
+    return sql + u'\n' + m_kind.sortOrders[order].orderBy;
+}
+
+QString ComponentList::filterCondition() const {
+    if (m_filter == filterAll) return {};
+    const QString purchase = u"EXISTS (SELECT 1 FROM PC_PURCHASE P WHERE P.KIND = "_s + QString::number(m_kind.code) +
+                             u" AND P.ID = "_s + m_kind.table + u".ID AND "_s;
+    if (m_filter == filterWarrantyEnded) return purchase + u"P.WARRANTY_END < CURRENT_DATE)"_s;
+    return purchase + u"P.WARRANTY_END BETWEEN CURRENT_DATE AND DATEADD("_s + QString::number(warrantyNoticeDays()) +
+           u" DAY TO CURRENT_DATE))"_s;
+}
+
+QStringList ComponentList::filterItems() const {
+    if (!m_purchases) return {u"все записи"_s};
+    return {u"все записи"_s, u"гарантия истекает"_s, u"гарантия истекла"_s};
+}
+
+void ComponentList::setFilter(int filter) {
+    if (filter < filterAll || filter >= filterItems().size() || filter == m_filter) return;
+    const int key = currentKey();
+    m_filter = filter;
+    closeQuery();
+    clearSearch();
+    guard([&] { reopenAt(key); });
+    emit focusGrid();
 }
 
 QList<db::RowSet::Part> ComponentList::orderParts(int order) {
+    // A filtered list is short: the one sorted statement reads it.
+    if (m_filter != filterAll) return {{querySql(order)}};
     if (order >= 0 && order < m_kind.sortOrders.size()) {
         QList<db::RowSet::Part> parts =
             core::partsByJoinedColumn(transaction(), m_kind.listSql, m_kind.table, m_kind.sortOrders[order].orderBy);
@@ -41,6 +69,7 @@ QList<db::RowSet::Part> ComponentList::orderParts(int order) {
 
 void ComponentList::openQuery() {
     m_total = -1;
+    m_purchases = hasPurchaseTable(transaction());
     openRows(orderParts(sortOrder()));
 }
 
@@ -50,7 +79,9 @@ int ComponentList::rowCount() {
     if (m_total < 0) {
         guard([this] {
             // Same transaction, same snapshot: the count agrees with the rows.
-            db::Query count(transaction(), u"SELECT COUNT(*) FROM "_s + m_kind.table);
+            const QString condition = filterCondition();
+            db::Query count(transaction(), u"SELECT COUNT(*) FROM "_s + m_kind.table +
+                                               (condition.isEmpty() ? QString() : u" WHERE "_s + condition));
             m_total = count.first().value(0).toInt();
         });
     }
@@ -64,6 +95,7 @@ void ComponentList::closeQuery() {
 
 void ComponentList::reopenAt(int key) {
     m_total = -1;
+    m_purchases = hasPurchaseTable(transaction());
     openRows(orderParts(sortOrder()), key);
 }
 
@@ -72,6 +104,7 @@ void ComponentList::open(int key, bool selectionMode) {
     setSelectionMode(selectionMode);
     startOver();
     m_chosen = {};
+    m_filter = filterAll;
     closeQuery();
     endTransaction();
     guard([this] {

@@ -55,8 +55,17 @@ public:
     // column, else the one sorted statement. Throws db::DbError.
     QList<db::RowSet::Part> orderParts(int order);
 
+    // The filter by warranty, beside the sort box: all rows, those whose
+    // warranty ends within warrantyNoticeDays() days, those whose warranty has
+    // ended. Only "все записи" where the database keeps no purchases.
+    enum Filter { filterAll = 0, filterWarrantyEnding = 1, filterWarrantyEnded = 2 };
+    QStringList filterItems() const;
+    int filter() const { return m_filter; }
+    void setFilter(int filter);
+
 private:
     QString querySql(int order) const;
+    QString filterCondition() const;
     void openQuery();
     void closeQuery();
     void reopenAt(int key);
@@ -70,6 +79,8 @@ private:
     ComponentEdit::Show m_runEditor;
 
     int m_total = -1; // -1: not counted yet
+    int m_filter = filterAll;
+    bool m_purchases = false; // the database keeps purchases (known once the list opened)
     app::TSelect m_chosen;
 };
 

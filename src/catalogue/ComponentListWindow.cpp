@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +33,17 @@ ComponentListWindow::ComponentListWindow(ComponentList& list, QWidget* parent)
     build({{m_new, m_change, m_delete}, {m_history, m_statistics}, {m_select, m_exit}}, {m_new, m_change, m_delete},
           {m_print, m_exit}, 1);
 
+    // The filter by warranty after the search; offered where the database
+    // keeps purchases, so its items are set each time the list opens.
+    m_filterBox = new QComboBox(this);
+    m_filterBox->setObjectName(u"filter"_s);
+    m_filterBox->setToolTip(u"Фильтр по гарантии"_s);
+    m_filterBox->setFocusPolicy(Qt::ClickFocus);
+    m_filterBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    band()->insertSpacing(band()->count() - 1, 16);
+    band()->insertWidget(band()->count() - 1, m_filterBox);
+    connect(m_filterBox, &QComboBox::activated, &list, &ComponentList::setFilter);
+
     connect(grid(), &QAbstractItemView::doubleClicked, &list, &ComponentList::select);
     list.setEditorRunner([this](ComponentEdit& e) {
         ComponentEditWindow editor(e, this);
@@ -42,6 +56,13 @@ ComponentListWindow::~ComponentListWindow() = default;
 void ComponentListWindow::prepare(int key, bool selectionMode) {
     m_select->setVisible(selectionMode);
     m_list.open(key, selectionMode);
+    {
+        const QSignalBlocker block(m_filterBox);
+        m_filterBox->clear();
+        m_filterBox->addItems(m_list.filterItems());
+        m_filterBox->setCurrentIndex(m_list.filter());
+        m_filterBox->setVisible(m_list.filterItems().size() > 1);
+    }
     refreshState();
 }
 

@@ -8,6 +8,7 @@
 #include "core/ListWindow.h"
 
 class QAction;
+class QComboBox;
 
 namespace catalogue {
 
@@ -31,6 +32,7 @@ public:
     QAction* printAction() const { return m_print; }
     QAction* selectAction() const { return m_select; }
     QAction* exitAction() const { return m_exit; }
+    QComboBox* filterBox() const { return m_filterBox; }
 
 public Q_SLOTS:
     void reject() override; // Escape and the close box leave through Exit
@@ -45,6 +47,7 @@ private:
     QAction* m_print = nullptr;
     QAction* m_select = nullptr;
     QAction* m_exit = nullptr;
+    QComboBox* m_filterBox = nullptr;
 };
 
 // ViewSprS inside the program: the component list of a kind, run modally.

@@ -1,5 +1,6 @@
 #include "Purchase.h"
 
+#include "app/IniFile.h"
 #include "core/RowEditing.h"
 
 #include <QLocale>
@@ -27,11 +28,6 @@ int maxLength(PurchaseField field) {
     return 0;
 }
 
-bool tableExists(db::Transaction& tx) {
-    db::Query q(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_PURCHASE'"_s);
-    return !q.first().isEmpty();
-}
-
 QString dateText(const QVariant& value) {
     return value.isNull() ? QString() : value.toDate().toString(u"dd.MM.yyyy");
 }
@@ -42,6 +38,17 @@ QVariant dateValue(const QString& text) {
 }
 
 } // namespace
+
+bool hasPurchaseTable(db::Transaction& tx) {
+    db::Query q(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_PURCHASE'"_s);
+    return !q.first().isEmpty();
+}
+
+int warrantyNoticeDays() {
+    bool ok = false;
+    const int days = app::IniFile(u"pc.INI"_s).readString(u"Warranty", u"Days").trimmed().toInt(&ok);
+    return ok && days >= 1 && days <= 3650 ? days : 30;
+}
 
 QDate purchaseDate(const QString& text) {
     return QDate::fromString(text.trimmed(), u"dd.MM.yyyy");
@@ -98,7 +105,7 @@ PurchaseData::Problem PurchaseData::problem() const {
 
 void PurchaseData::load(db::Transaction& tx, int kind, int id) {
     clear();
-    m_available = tableExists(tx);
+    m_available = hasPurchaseTable(tx);
     if (!m_available) return;
     loadSuppliers(tx);
     if (id == 0) return;

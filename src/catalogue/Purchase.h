@@ -65,6 +65,13 @@ private:
     QList<Supplier> m_suppliers;
 };
 
+// Whether the database keeps purchases (schema version 3). Throws db::DbError.
+bool hasPurchaseTable(db::Transaction& tx);
+
+// The days before its end within which a warranty counts as ending: [Warranty]
+// Days in pc.INI of the current folder, 1 to 3650; 30 when not given.
+int warrantyNoticeDays();
+
 // A date as the fields show it, dd.MM.yyyy; an invalid text gives a null date.
 QDate purchaseDate(const QString& text);
 

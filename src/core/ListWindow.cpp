@@ -142,6 +142,7 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
     band->addWidget(m_searchLabel);
     band->addWidget(m_searchDisplay, 1);
     band->addStretch();
+    m_band = band;
 
     auto* statusBar = new QStatusBar(this);
     statusBar->setSizeGripEnabled(false);

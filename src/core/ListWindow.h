@@ -17,6 +17,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -61,6 +62,9 @@ protected:
     void build(const QList<QList<QAction*>>& toolGroups, const QList<QAction*>& editMenu,
                const QList<QAction*>& menuBarCommands, int stretchColumn = -1);
     void refreshState();
+    // The band of the sort box and the search display, for a list's own
+    // controls after them (the layout exists once build() has run).
+    QHBoxLayout* band() const { return m_band; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -77,6 +81,7 @@ private:
     QToolBar* m_tools = nullptr;
     ListGrid* m_grid = nullptr;
     QComboBox* m_sortBox = nullptr;
+    QHBoxLayout* m_band = nullptr;
     QLineEdit* m_searchDisplay = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_searchLabel = nullptr;

@@ -7,7 +7,10 @@
 #include "catalogue/Archive.h"
 #include "catalogue/Purchase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace catalogue;
@@ -195,6 +198,61 @@ private Q_SLOTS:
         QCOMPARE(f.db.count("PC_PURCHASE", QString("SUPPLIER = %1 and DOCUMENT = 'Счёт 9'").arg(added)), 1);
     }
 
+    // The list's filter by warranty, with the days of notice from pc.INI.
+    void listFilteredByWarranty_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QStringList>("ending");
+        QTest::newRow("30 days by default") << QString() << QStringList{"N2"};
+        QTest::newRow("90 days in pc.INI") << "[Warranty]\nDays=90\n" << QStringList{"N2", "N3"};
+        QTest::newRow("nonsense in pc.INI") << "[Warranty]\nDays=много\n" << QStringList{"N2"};
+    }
+
+    void listFilteredByWarranty() {
+        QFETCH(QString, ini);
+        QFETCH(QStringList, ending);
+        QTemporaryDir folder;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        if (!ini.isEmpty()) {
+            QFile file("pc.INI");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini.toUtf8());
+        }
+        Editor f;
+        const QDate today = QDate::currentDate();
+        const QList<std::pair<QString, int>> rows{{"N1", -1}, {"N2", 10}, {"N3", 60}, {"N4", 0}, {"N5", 100000}};
+        for (const auto& [number, days] : rows) {
+            const int id = f.addComponent(1, number, "Model " + number, "FRC, IDSOCKET", "1000, 900");
+            if (days == 100000) continue; // never bought through a supplier: no purchase
+            f.db.exec(QString("insert into PC_PURCHASE (KIND, ID, WARRANTY_END) values (1, %1, '%2')")
+                          .arg(id)
+                          .arg(today.addDays(days).toString("yyyy-MM-dd")));
+        }
+        ComponentList list(f.services, f.k);
+        list.open(0, false);
+        QCOMPARE(list.filterItems(), (QStringList{"все записи", "гарантия истекает", "гарантия истекла"}));
+        const auto shown = [&] {
+            QStringList numbers;
+            list.rows().fetchAll();
+            for (int r = 0; r < list.rows().fetchedCount(); ++r) numbers << list.rows().at(r).text(u"IDBG");
+            numbers.sort();
+            return numbers;
+        };
+        QCOMPARE(shown().size(), 5);
+        list.setFilter(ComponentList::filterWarrantyEnding);
+        QCOMPARE(shown(), ending << "N4"); // ending today counts
+        QCOMPARE(list.rowCount(), int(ending.size()));
+        list.setFilter(ComponentList::filterWarrantyEnded);
+        QCOMPARE(shown(), QStringList{"N1"});
+        QCOMPARE(list.statusText(), QString("Запись 1 из 1"));
+        // Another order keeps the filter.
+        list.setSortOrder(0);
+        QCOMPARE(shown(), QStringList{"N1"});
+        list.setFilter(ComponentList::filterAll);
+        QCOMPARE(shown().size(), 5);
+        QDir::setCurrent(before);
+    }
+
     // A database whose account could not add the table: no group, the row saves.
     void withoutThePurchaseTable() {
         Editor f;
@@ -205,6 +263,9 @@ private Q_SLOTS:
         f.edit.save();
         QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.last().text));
         QCOMPARE(f.db.count("SPCPU"), 1);
+        ComponentList list(f.services, f.k);
+        list.open(0, false);
+        QCOMPARE(list.filterItems(), QStringList{"все записи"});
     }
 };
 
