@@ -388,10 +388,6 @@ void ComponentEdit::chooseFromBook(const QString& column) {
     emit changed();
 }
 
-QString purchaseFocus(PurchaseField field) {
-    return u"PURCHASE:"_s + QString::number(int(field));
-}
-
 bool ComponentEdit::setPurchaseText(PurchaseField field, const QString& text) {
     if (!PurchaseData::accepts(field, text)) return false;
     if (m_purchase.text(field) == text) return true;

@@ -17,15 +17,10 @@
 
 namespace catalogue {
 
-// The reference book of suppliers.
-constexpr int kSupplierBook = 22;
-// What focusRequested names for a purchase field.
-QString purchaseFocus(PurchaseField field);
-
 // The serial number kept for a component (kind code, row), or empty.
 QString readSerial(db::Transaction& tx, int kind, int id);
 
-class ComponentEdit : public core::EditPresenter {
+class ComponentEdit : public core::EditPresenter, public PurchaseEditing {
     Q_OBJECT
 public:
     // Shows the editor modally; returns when it has closed.
@@ -72,10 +67,10 @@ public:
     QString serial() const { return m_serial; }
 
     // Purchase and warranty, saved with the row in the same unit.
-    const PurchaseData& purchase() const { return m_purchase; }
-    bool setPurchaseText(PurchaseField field, const QString& text); // false: refused, kept as it was
-    void setSupplier(int key);
-    void chooseSupplier(); // the button beside the suppliers' drop-down
+    const PurchaseData& purchase() const override { return m_purchase; }
+    bool setPurchaseText(PurchaseField field, const QString& text) override;
+    void setSupplier(int key) override;
+    void chooseSupplier() override;
 
 signals:
     void focusRequested(const QString& column);

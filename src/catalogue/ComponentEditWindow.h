@@ -24,10 +24,7 @@ public:
     ComponentEdit& presenter() const { return m_edit; }
     QWidget* fieldEditor(const QString& column) const;
     QWidget* bookButton(const QString& column) const;
-    QWidget* purchaseGroup() const { return m_purchaseGroup; }
-    QLineEdit* purchaseEditor(PurchaseField field) const { return m_purchaseTexts[int(field)]; }
-    QComboBox* supplierBox() const { return m_supplier; }
-    QToolButton* supplierButton() const { return m_supplierButton; }
+    PurchaseGroup* purchaseGroup() const { return m_purchaseGroup; }
 
 protected:
     void refresh() override;
@@ -37,10 +34,7 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<FieldWidget>>> m_fields;
     QLineEdit* m_serial = nullptr;
     QWidget* m_serialLabel = nullptr;
-    QWidget* m_purchaseGroup = nullptr;
-    QLineEdit* m_purchaseTexts[5] = {};
-    QComboBox* m_supplier = nullptr;
-    QToolButton* m_supplierButton = nullptr;
+    PurchaseGroup* m_purchaseGroup = nullptr;
 };
 
 } // namespace catalogue

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -151,6 +152,63 @@ std::unique_ptr<FieldWidget> makeFieldWidget(const Field& field, ComponentEdit& 
     case FieldType::Lookup: return std::make_unique<LookupField>(field, edit, parent);
     }
     return nullptr;
+}
+
+PurchaseGroup::PurchaseGroup(PurchaseEditing& edit, QWidget* parent)
+    : QGroupBox(QStringLiteral("Покупка и гарантия"), parent), m_edit(edit) {
+    setObjectName(QStringLiteral("purchase"));
+    auto* grid = new QGridLayout(this);
+    grid->setColumnStretch(1, 1);
+    const auto addText = [&](PurchaseField field, const QString& label, const QString& placeholder, int row) {
+        auto* editor = new QLineEdit(this);
+        editor->setObjectName(purchaseFocus(field));
+        editor->setPlaceholderText(placeholder);
+        m_texts[int(field)] = editor;
+        grid->addWidget(new DottedLabel(label, this), row, 0);
+        grid->addWidget(editor, row, 1, 1, 2);
+        connect(editor, &QLineEdit::textEdited, this, [this, field, editor](const QString& text) {
+            if (!m_edit.setPurchaseText(field, text)) {
+                const QSignalBlocker block(editor);
+                editor->setText(m_edit.purchase().text(field));
+            }
+        });
+    };
+    addText(PurchaseField::Purchased, QStringLiteral("Дата покупки"), QStringLiteral("дд.мм.гггг"), 0);
+    m_supplier = new QComboBox(this);
+    m_supplier->setObjectName(QStringLiteral("supplier"));
+    m_supplierButton = core::bookButton(QStringLiteral("Справочник поставщиков"), this);
+    grid->addWidget(new DottedLabel(QStringLiteral("Поставщик"), this), 1, 0);
+    grid->addWidget(m_supplier, 1, 1);
+    grid->addWidget(m_supplierButton, 1, 2);
+    connect(m_supplier, &QComboBox::activated, this,
+            [this](int index) { m_edit.setSupplier(m_supplier->itemData(index).toInt()); });
+    connect(m_supplierButton, &QToolButton::clicked, this, [this] { m_edit.chooseSupplier(); });
+    addText(PurchaseField::Document, QStringLiteral("Документ"), QStringLiteral("счёт, накладная"), 2);
+    addText(PurchaseField::Price, QStringLiteral("Цена"), QString(), 3);
+    addText(PurchaseField::WarrantyEnd, QStringLiteral("Гарантия до"), QStringLiteral("дд.мм.гггг"), 4);
+    addText(PurchaseField::Note, QStringLiteral("Примечание"), QString(), 5);
+    refresh();
+}
+
+QWidget* PurchaseGroup::editorNamed(const QString& name) const {
+    for (QLineEdit* editor : m_texts)
+        if (editor->objectName() == name) return editor;
+    return nullptr;
+}
+
+void PurchaseGroup::refresh() {
+    const PurchaseData& p = m_edit.purchase();
+    setVisible(p.available());
+    for (int f = 0; f < 5; ++f) {
+        if (m_texts[f]->text() == p.text(PurchaseField(f))) continue;
+        const QSignalBlocker block(m_texts[f]);
+        m_texts[f]->setText(p.text(PurchaseField(f)));
+    }
+    const QSignalBlocker block(m_supplier);
+    m_supplier->clear();
+    m_supplier->addItem(QString(), 0);
+    for (const Supplier& s : p.suppliers()) m_supplier->addItem(s.name, s.key);
+    m_supplier->setCurrentIndex(std::max(0, m_supplier->findData(p.supplier())));
 }
 
 } // namespace catalogue

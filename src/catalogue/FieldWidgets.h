@@ -5,12 +5,16 @@
 #include "ComponentEdit.h"
 #include "Kinds.h"
 
+#include <QGroupBox>
 #include <QLabel>
 
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QLineEdit;
 class QMenuBar;
+class QToolButton;
 class QWidget;
 
 namespace catalogue {
@@ -38,5 +42,26 @@ public:
 };
 
 std::unique_ptr<FieldWidget> makeFieldWidget(const Field& field, ComponentEdit& edit, QWidget* parent);
+
+// "Покупка и гарантия": the group of an editor's purchase fields, shown
+// only where the database keeps purchases.
+class PurchaseGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    PurchaseGroup(PurchaseEditing& edit, QWidget* parent = nullptr);
+    QLineEdit* editor(PurchaseField field) const { return m_texts[int(field)]; }
+    QComboBox* supplierBox() const { return m_supplier; }
+    QToolButton* supplierButton() const { return m_supplierButton; }
+    // The editor of a name from focusRequested, or nullptr.
+    QWidget* editorNamed(const QString& name) const;
+    // Shows the presenter's values without reporting them back.
+    void refresh();
+
+private:
+    PurchaseEditing& m_edit;
+    QLineEdit* m_texts[5] = {};
+    QComboBox* m_supplier = nullptr;
+    QToolButton* m_supplierButton = nullptr;
+};
 
 } // namespace catalogue

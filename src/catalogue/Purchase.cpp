@@ -39,6 +39,10 @@ QVariant dateValue(const QString& text) {
 
 } // namespace
 
+QString purchaseFocus(PurchaseField field) {
+    return u"PURCHASE:"_s + QString::number(int(field));
+}
+
 bool hasPurchaseTable(db::Transaction& tx) {
     db::Query q(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_PURCHASE'"_s);
     return !q.first().isEmpty();

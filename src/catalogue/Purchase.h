@@ -65,6 +65,21 @@ private:
     QList<Supplier> m_suppliers;
 };
 
+// What an editor with a purchase group offers its window.
+class PurchaseEditing {
+public:
+    virtual ~PurchaseEditing() = default;
+    virtual const PurchaseData& purchase() const = 0;
+    virtual bool setPurchaseText(PurchaseField field, const QString& text) = 0; // false: refused, kept as it was
+    virtual void setSupplier(int key) = 0;
+    virtual void chooseSupplier() = 0; // the button beside the suppliers' drop-down
+};
+
+// The reference book of suppliers.
+constexpr int kSupplierBook = 22;
+// The name an editor's focusRequested gives a purchase field.
+QString purchaseFocus(PurchaseField field);
+
 // Whether the database keeps purchases (schema version 3). Throws db::DbError.
 bool hasPurchaseTable(db::Transaction& tx);
 

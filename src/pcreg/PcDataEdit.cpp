@@ -117,6 +117,7 @@ void PcDataEdit::loadBuildings() {
 void PcDataEdit::reload() {
     readRow();
     loadBuildings();
+    m_purchase.load(m_tx, catalogue::kPcPurchaseKind, m_pcId);
     emit changed();
 }
 
@@ -148,6 +149,30 @@ void PcDataEdit::setNote(const QString& note) {
     }
     startEditing();
     m_note = note;
+    emit changed();
+}
+
+bool PcDataEdit::setPurchaseText(catalogue::PurchaseField field, const QString& text) {
+    if (!catalogue::PurchaseData::accepts(field, text)) return false;
+    if (m_purchase.text(field) == text) return true;
+    startEditing();
+    m_purchase.setText(field, text);
+    emit changed();
+    return true;
+}
+
+void PcDataEdit::setSupplier(int key) {
+    if (key == m_purchase.supplier()) return;
+    startEditing();
+    m_purchase.setSupplier(key);
+    emit changed();
+}
+
+void PcDataEdit::chooseSupplier() {
+    if (!m_purchase.available()) return;
+    const int chosen = core::chooseInBook(m_services, m_tx, catalogue::kSupplierBook);
+    attempt([&] { m_purchase.loadSuppliers(m_tx); });
+    if (chosen != 0) setSupplier(chosen);
     emit changed();
 }
 
@@ -195,6 +220,12 @@ PcDataEdit::SaveResult PcDataEdit::saveRow() {
         return SaveResult::Incomplete;
     }
 
+    if (const catalogue::PurchaseData::Problem p = m_purchase.problem(); !p.warning.isEmpty()) {
+        app::show(*m_services.dialogs, warning(p.warning));
+        emit purchaseFocusRequested(p.field);
+        return SaveResult::Incomplete;
+    }
+
     // The row, its header and its archived location are one unit.
     const bool insert = m_newLocation;
     PcHeader header{.pcId = m_pcId, .action = pcRelocated};
@@ -209,6 +240,8 @@ PcDataEdit::SaveResult PcDataEdit::saveRow() {
                             {u"ROOM"_s, m_room},
                             {u"PRIMECH"_s, textOrNull(m_note)}},
                            u"ID"_s, insert ? QVariant() : QVariant(m_pcId));
+            // The PC's purchase goes with its location.
+            m_purchase.write(m_tx, catalogue::kPcPurchaseKind, m_pcId);
             return true;
         }},
         // Read in this transaction, so that a PC saved a moment ago is seen.

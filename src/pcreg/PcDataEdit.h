@@ -4,6 +4,7 @@
 // a note. Every save also archives the location: a header of action 7 and an
 // ARHIVPK2 row, in the same unit as the row, in the PC list's transaction.
 
+#include "catalogue/Purchase.h"
 #include "core/EditPresenter.h"
 
 #include <QList>
@@ -18,7 +19,7 @@ class Transaction;
 
 namespace pcreg {
 
-class PcDataEdit : public core::EditPresenter {
+class PcDataEdit : public core::EditPresenter, public catalogue::PurchaseEditing {
     Q_OBJECT
 public:
     // Shows the editor modally; returns when it has closed.
@@ -57,8 +58,15 @@ public:
     void chooseSection();
     void chooseBuilding();
 
+    // The PC's own purchase and warranty, saved with the location.
+    const catalogue::PurchaseData& purchase() const override { return m_purchase; }
+    bool setPurchaseText(catalogue::PurchaseField field, const QString& text) override;
+    void setSupplier(int key) override;
+    void chooseSupplier() override;
+
 signals:
     void focusRequested(pcreg::PcDataEdit::Field field);
+    void purchaseFocusRequested(catalogue::PurchaseField field);
 
 protected:
     SaveResult saveRow() override;
@@ -83,6 +91,7 @@ private:
     int m_building = 0;
     QString m_departmentName, m_sectionName, m_room, m_note;
     QList<Building> m_buildings;
+    catalogue::PurchaseData m_purchase;
 };
 
 } // namespace pcreg

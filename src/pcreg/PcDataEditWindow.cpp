@@ -1,5 +1,7 @@
 #include "PcDataEditWindow.h"
 
+#include "catalogue/FieldWidgets.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -43,6 +45,9 @@ PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent)
     form->addWidget(new QLabel(u"Примечание...."_s, this), 4, 0);
     form->addWidget(m_note, 4, 1, 1, 2);
     body()->addLayout(form);
+    // The PC's own purchase and warranty, below where it stands.
+    m_purchase = new catalogue::PurchaseGroup(edit, this);
+    body()->addWidget(m_purchase);
     setMinimumWidth(480);
 
     connect(m_sectionButton, &QToolButton::clicked, &edit, &PcDataEdit::chooseSection);
@@ -52,6 +57,8 @@ PcDataEditWindow::PcDataEditWindow(PcDataEdit& edit, QWidget* parent)
     connect(m_room, &QLineEdit::textEdited, &edit, &PcDataEdit::setRoom);
     connect(m_note, &QLineEdit::textEdited, &edit, &PcDataEdit::setNote);
     connect(&edit, &PcDataEdit::focusRequested, this, &PcDataEditWindow::focus);
+    connect(&edit, &PcDataEdit::purchaseFocusRequested, this,
+            [this](catalogue::PurchaseField field) { m_purchase->editor(field)->setFocus(); });
     refresh();
     m_room->setFocus();
 }
@@ -70,6 +77,7 @@ void PcDataEditWindow::refresh() {
     }
     if (m_room->text() != m_edit.room()) m_room->setText(m_edit.room());
     if (m_note->text() != m_edit.note()) m_note->setText(m_edit.note());
+    if (m_purchase) m_purchase->refresh();
 }
 
 void PcDataEditWindow::focus(PcDataEdit::Field field) {

@@ -6,6 +6,10 @@
 
 #include "core/EditWindow.h"
 
+namespace catalogue {
+class PurchaseGroup;
+}
+
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -24,6 +28,7 @@ public:
     QComboBox* buildingBox() const { return m_building; }
     QLineEdit* roomEditor() const { return m_room; }
     QLineEdit* noteEditor() const { return m_note; }
+    catalogue::PurchaseGroup* purchaseGroup() const { return m_purchase; }
     QToolButton* sectionButton() const { return m_sectionButton; }
     QToolButton* buildingButton() const { return m_buildingButton; }
 
@@ -42,6 +47,7 @@ private:
     QLineEdit* m_note = nullptr;
     QToolButton* m_sectionButton = nullptr;
     QToolButton* m_buildingButton = nullptr;
+    catalogue::PurchaseGroup* m_purchase = nullptr;
 };
 
 } // namespace pcreg

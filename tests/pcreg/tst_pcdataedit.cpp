@@ -174,6 +174,35 @@ private Q_SLOTS:
         QCOMPARE(readCurrentSnapshot(tx, w.pc1).size(), 1);
     }
 
+    // The PC's own purchase goes with its location, in the same unit and
+    // with the same archived header; a date that is no date stops the save.
+    void purchaseIsSavedWithTheLocation() {
+        PcFixture f;
+        const World w = makeWorld(f);
+        Editor e(f, w.pc1);
+        QVERIFY(e.edit.purchase().available());
+        QVERIFY(!e.edit.setPurchaseText(catalogue::PurchaseField::Price, "дёшево"));
+        QVERIFY(e.edit.setPurchaseText(catalogue::PurchaseField::WarrantyEnd, "31.02.2009"));
+        QVERIFY(e.edit.isEditing());
+        QCOMPARE(e.edit.save(), PcDataEdit::SaveResult::Incomplete);
+        QCOMPARE(f.dialogs.last().text, QString("Окончание гарантии указано неверно: нужна дата вида 25.12.2026."));
+        QCOMPARE(f.db.count("ARHIVPK1", "IDACTION = 7"), 0);
+
+        f.dialogs.messages.clear();
+        QVERIFY(e.edit.setPurchaseText(catalogue::PurchaseField::WarrantyEnd, "28.02.2009"));
+        QVERIFY(e.edit.setPurchaseText(catalogue::PurchaseField::Document, "Договор 12"));
+        e.edit.save();
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.last().text));
+        QCOMPARE(
+            f.column(QString("select KIND || '|' || DOCUMENT || '|' || WARRANTY_END from PC_PURCHASE where ID = %1")
+                         .arg(w.pc1)),
+            QStringList{"0|Договор 12|2009-02-28"});
+        QCOMPARE(f.db.count("ARHIVPK1", "IDACTION = 7"), 1);
+        // Read back as stored.
+        Editor again(f, w.pc1);
+        QCOMPARE(again.edit.purchase().text(catalogue::PurchaseField::WarrantyEnd), QString("28.02.2009"));
+    }
+
     void newLocationIsInserted() {
         PcFixture f;
         const World w = makeWorld(f);
