@@ -45,7 +45,7 @@ struct PcReportRequest {
     PcReport report = PcReport::Card;
     QString templateName;
     int pc = 0;         // the PC of the card
-    int filterMode = 0; // the PC list's filter: 0 all, 1 department, 2 section, 3 building
+    int filterMode = 0; // the PC list's filter: 0 all, 1 department, 2 section, 3 building, 4/5 warranty ending/ended
     QString filterValue;
     bool operator==(const PcReportRequest&) const = default;
 };

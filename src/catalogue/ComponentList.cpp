@@ -34,11 +34,7 @@ QString ComponentList::querySql(int order) const {
 
 QString ComponentList::filterCondition() const {
     if (m_filter == filterAll) return {};
-    const QString purchase = u"EXISTS (SELECT 1 FROM PC_PURCHASE P WHERE P.KIND = "_s + QString::number(m_kind.code) +
-                             u" AND P.ID = "_s + m_kind.table + u".ID AND "_s;
-    if (m_filter == filterWarrantyEnded) return purchase + u"P.WARRANTY_END < CURRENT_DATE)"_s;
-    return purchase + u"P.WARRANTY_END BETWEEN CURRENT_DATE AND DATEADD("_s + QString::number(warrantyNoticeDays()) +
-           u" DAY TO CURRENT_DATE))"_s;
+    return warrantyCondition(m_kind.code, m_kind.table + u".ID"_s, m_filter == filterWarrantyEnded);
 }
 
 QStringList ComponentList::filterItems() const {

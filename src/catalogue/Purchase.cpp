@@ -54,6 +54,14 @@ int warrantyNoticeDays() {
     return ok && days >= 1 && days <= 3650 ? days : 30;
 }
 
+QString warrantyCondition(int kind, const QString& idExpression, bool ended) {
+    const QString purchase = u"EXISTS (SELECT 1 FROM PC_PURCHASE P WHERE P.KIND = "_s + QString::number(kind) +
+                             u" AND P.ID = "_s + idExpression + u" AND "_s;
+    if (ended) return purchase + u"P.WARRANTY_END < CURRENT_DATE)"_s;
+    return purchase + u"P.WARRANTY_END BETWEEN CURRENT_DATE AND DATEADD("_s + QString::number(warrantyNoticeDays()) +
+           u" DAY TO CURRENT_DATE))"_s;
+}
+
 QDate purchaseDate(const QString& text) {
     return QDate::fromString(text.trimmed(), u"dd.MM.yyyy");
 }

@@ -87,6 +87,11 @@ bool hasPurchaseTable(db::Transaction& tx);
 // Days in pc.INI of the current folder, 1 to 3650; 30 when not given.
 int warrantyNoticeDays();
 
+// The condition of a list's filter by warranty for the row whose ID is
+// idExpression (e.g. "SPCPU.ID"): its warranty ends within
+// warrantyNoticeDays() days from today, or has ended before today.
+QString warrantyCondition(int kind, const QString& idExpression, bool ended);
+
 // A date as the fields show it, dd.MM.yyyy; an invalid text gives a null date.
 QDate purchaseDate(const QString& text);
 

@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "app/SessionState.h"
 #include "app/Windows.h"
+#include "catalogue/Purchase.h"
 #include "db/UnitOfWork.h"
 
 #include <QTimer>
@@ -168,6 +169,9 @@ QString PcList::caption() const {
 
 QString PcList::filterCondition() const {
     if (m_filter.mode == filterAll) return {};
+    if (m_filter.mode == filterWarrantyEnding || m_filter.mode == filterWarrantyEnded)
+        return catalogue::warrantyCondition(catalogue::kPcPurchaseKind, u"SPPCID.ID"_s,
+                                            m_filter.mode == filterWarrantyEnded);
     return m_filter.name.isEmpty() ? u"SPPC.ID IS NULL"_s : kFilterColumns[m_filter.mode].condition;
 }
 
@@ -232,6 +236,7 @@ void PcList::openList(int locateKey) {
     if (!m_checksKnown) {
         db::Query table(transaction(), u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_HARDWARE_CHECK'"_s);
         m_checks = !table.first().isEmpty();
+        m_purchases = catalogue::hasPurchaseTable(transaction());
         m_checksKnown = true;
     }
     db::RowSet& r = rows();
@@ -282,8 +287,11 @@ bool PcList::hasRows() const {
 }
 
 QStringList PcList::filterItems() const {
-    if (!hasRows()) return {u"все записи"_s};
-    return {u"все записи"_s, u"по цеху"_s, u"по участку"_s, u"по корпусу"_s};
+    // A list emptied by a warranty filter keeps its way back.
+    if (!hasRows() && m_filter.mode < filterWarrantyEnding) return {u"все записи"_s};
+    QStringList items{u"все записи"_s, u"по цеху"_s, u"по участку"_s, u"по корпусу"_s};
+    if (m_purchases) items << u"гарантия истекает"_s << u"гарантия истекла"_s;
+    return items;
 }
 
 PcList::Parts PcList::currentParts() const {
@@ -352,7 +360,9 @@ void PcList::applyFilter() {
     if (!canFilter()) return;
     Filter filter{m_filterMode, {}};
     const db::Row* row = rows().currentRow();
-    if (filter.mode != filterAll && row) filter.name = row->text(kFilterColumns[filter.mode].rowColumn);
+    // The modes by place take the name from the current PC.
+    if (filter.mode >= filterDepartment && filter.mode <= filterBuilding && row)
+        filter.name = row->text(kFilterColumns[filter.mode].rowColumn);
     const int key = filter.mode == filterAll ? currentKey() : 0;
     closeList();
     clearSearch();

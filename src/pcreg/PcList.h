@@ -30,7 +30,15 @@ class PcList : public core::ListPresenter {
     Q_OBJECT
 public:
     enum Tab { tabList = 0, tabInner = 1, tabAttached = 2 };
-    enum FilterMode { filterAll = 0, filterDepartment = 1, filterSection = 2, filterBuilding = 3 };
+    enum FilterMode {
+        filterAll = 0,
+        filterDepartment = 1,
+        filterSection = 2,
+        filterBuilding = 3,
+        // After the modes by place, where the database keeps purchases.
+        filterWarrantyEnding = 4,
+        filterWarrantyEnded = 5
+    };
     enum Result { resultExit = 2 };
 
     // Show the editors modally and return when they have closed. Without
@@ -137,6 +145,7 @@ private:
     bool m_tabsVisible = false; // the list had rows when it was last opened
     bool m_checks = false;      // the database keeps comparisons with the hardware
     bool m_checksKnown = false;
+    bool m_purchases = false; // the database keeps purchases
 
     db::Transaction m_compositionTx; // the composition editor's own
     std::unique_ptr<db::RowSet> m_inner, m_attached;

@@ -73,10 +73,12 @@ PcListWindow::PcListWindow(PcList& list, QWidget* parent) : core::ListWindow(lis
     for (QHBoxLayout* band : findChildren<QHBoxLayout*>())
         if (const int at = band->indexOf(sortBox()); at >= 0) band->insertWidget(at, m_sortLabel);
 
-    // The filter button drops down the four modes; the mode in use is checked.
+    // The filter button drops down the modes the list offers (the four by
+    // place, then the two by warranty); the mode in use is checked.
     m_filterMenu = new QMenu(this);
     m_filterModes = new QActionGroup(this);
-    const QStringList modes = {u"все записи"_s, u"по цеху"_s, u"по участку"_s, u"по корпусу"_s};
+    const QStringList modes = {u"все записи"_s, u"по цеху"_s,           u"по участку"_s,
+                               u"по корпусу"_s, u"гарантия истекает"_s, u"гарантия истекла"_s};
     for (int i = 0; i < modes.size(); ++i) {
         QAction* mode = m_filterMenu->addAction(modes[i]);
         mode->setCheckable(true);

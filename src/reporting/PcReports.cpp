@@ -3,6 +3,7 @@
 #include "ServerOrder.h"
 #include "app/Messages.h"
 #include "app/Services.h"
+#include "catalogue/Purchase.h"
 #include "db/Database.h"
 #include "pcreg/Location.h"
 
@@ -113,6 +114,10 @@ QString pcQuery(PcReport report, const PcFilter& filter, bool* bindsValue, bool 
     *bindsValue = false;
     if (report == PcReport::Card) {
         sql << u"where SPPCID.id=:pcode"_s;
+    } else if (report == PcReport::Selection &&
+               (filter.mode == PcFilter::WarrantyEnding || filter.mode == PcFilter::WarrantyEnded)) {
+        sql << u"Where "_s + catalogue::warrantyCondition(catalogue::kPcPurchaseKind, u"SPPCID.ID"_s,
+                                                          filter.mode == PcFilter::WarrantyEnded);
     } else if (report == PcReport::Selection && filter.mode != PcFilter::All) {
         static const QString columns[] = {u"SpCEH.Name"_s, u"SPOtdel.Name"_s, u"NameBl"_s};
         const int i = std::clamp(filter.mode, 1, 3) - 1;

@@ -21,7 +21,7 @@ using PcReport = app::PcReport;
 // The PC list's filter: the checked mode and the name the last filter
 // command took from the list's current row.
 struct PcFilter {
-    enum Mode { All = 0, Department = 1, Section = 2, Building = 3 };
+    enum Mode { All = 0, Department = 1, Section = 2, Building = 3, WarrantyEnding = 4, WarrantyEnded = 5 };
     int mode = All;
     QString value;
 };

@@ -244,6 +244,37 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
+    // The filters by warranty follow those by place; the report of the
+    // filtered list gets the mode.
+    void warrantyFilters() {
+        PcFixture f;
+        sampleRegister(f);
+        const int second = f.db.scalar("select ID from SPPCID where IDPC = 'ПК-002'").toInt();
+        const int third = f.db.scalar("select ID from SPPCID where IDPC = 'ПК-003'").toInt();
+        f.db.exec(QString("insert into PC_PURCHASE (KIND, ID, WARRANTY_END) values (0, %1, current_date)").arg(second));
+        f.db.exec(QString("insert into PC_PURCHASE (KIND, ID, WARRANTY_END) values (0, %1, "
+                          "dateadd(-400 day to current_date))")
+                      .arg(third));
+        PcList list(f.services);
+        list.open(2);
+        QCOMPARE(list.filterItems(), (QStringList{"все записи", "по цеху", "по участку", "по корпусу",
+                                                  "гарантия истекает", "гарантия истекла"}));
+        list.setFilterMode(PcList::filterWarrantyEnding);
+        QCOMPARE(listed(list), QStringList{"ПК-002"});
+        list.setFilterMode(PcList::filterWarrantyEnded);
+        QCOMPARE(listed(list), QStringList{"ПК-003"});
+        list.printReport(0);
+        QCOMPARE(f.printing.pcReports.size(), 1);
+        QCOMPARE(f.printing.pcReports.first().filterMode, int(PcList::filterWarrantyEnded));
+        // Emptied by a filter, the list still offers the way back.
+        f.db.exec(QString("delete from PC_PURCHASE"));
+        list.applyFilter();
+        QCOMPARE(listed(list), QStringList{});
+        list.setFilterMode(PcList::filterAll);
+        QCOMPARE(listed(list).size(), 5);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
     // A filtered list keeps the order of the sort box; a new order shows all
     // PCs again and leaves the filter mode as it was.
     void sortAndFilter() {

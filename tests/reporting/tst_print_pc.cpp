@@ -45,6 +45,9 @@ const QStringList threePcs = {
     "'Celeron')",
     "insert into ARHIVKPK (ID, IDARHIVPK, CODE, SID, MODELINFO) values (7, 11, 101, 'KB-2', "
     "'Genius')",
+    // PC-002's warranty ends in ten days, PC-003's ended yesterday.
+    "insert into PC_PURCHASE (KIND, ID, WARRANTY_END) values (0, 70000, dateadd(10 day to current_date))",
+    "insert into PC_PURCHASE (KIND, ID, WARRANTY_END) values (0, 3, dateadd(-1 day to current_date))",
 };
 
 QStringList header(const QString& docName, const QString& notes, const QString& title) {
@@ -172,6 +175,15 @@ void PrintPcTest::dataFile_data() {
         << int(PcReport::Selection) << 1 << int(PcFilter::Building) << ""
         << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), devicesHeading(2),
                                    item(2, "Клавиатура", "KB-2", "Genius"), pc3}
+        << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
+
+    QTest::newRow("selection: warranty ending")
+        << int(PcReport::Selection) << 1 << int(PcFilter::WarrantyEnding) << ""
+        << selection + QStringList{pc2, item(2, "Процессор", "CPU-2", "Celeron"), devicesHeading(2),
+                                   item(2, "Клавиатура", "KB-2", "Genius")}
+        << QList<Message>{} << waitSelection << "allpcpic.rtf";
+    QTest::newRow("selection: warranty ended")
+        << int(PcReport::Selection) << 1 << int(PcFilter::WarrantyEnded) << "" << selection + QStringList{pc3}
         << QList<Message>{warning("Нет данных о комплектующих !")} << waitSelection << "allpcpic.rtf";
 
     QTest::newRow("placement: comments inside the header, no components")
