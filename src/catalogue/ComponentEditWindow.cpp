@@ -1,10 +1,6 @@
 #include "ComponentEditWindow.h"
 
-#include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;

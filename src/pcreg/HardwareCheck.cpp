@@ -78,7 +78,8 @@ bool hasHardwareTables(db::Transaction& tx) {
     return !q.first().isEmpty();
 }
 
-// A file name as the database's Windows-1251 column can hold it.
+// A text as a Windows-1251 column can hold it: what it cannot, and control
+// characters, become "_".
 QString storableName(const QString& name) {
     QString s = name;
     const core::RefusedText refused = core::refusedCharacters(s);
@@ -405,7 +406,9 @@ void HardwareCheck::create(int row) {
         return;
     m_numbersGiven.append(number);
     m_rows[row].decision = CheckRow::Decision::Create;
-    m_rows[row].chosen = {.kind = item.kind, .id = 0, .idbg = number, .model = item.model, .size = item.size};
+    // The catalogue's MODEL holds 100 characters of Windows-1251.
+    m_rows[row].chosen = {
+        .kind = item.kind, .id = 0, .idbg = number, .model = storableName(item.model).left(100), .size = item.size};
     emit changed();
 }
 
