@@ -59,6 +59,7 @@ private slots:
     void cancelDropsEverything();
     void failedSaveLeavesNoNewComponent();
     void lastFileCanBeComparedAgain();
+    void newComponentFitsTheCatalogue();
     void folderComparedWithTheRegister();
 };
 
@@ -310,6 +311,20 @@ void HardwareCheckTest::lastFileCanBeComparedAgain() {
     QCOMPARE(again.lastChecked(), QStringLiteral("05.03.2004"));
     QCOMPARE(described(again.rows()), described(check.rows()));
     QCOMPARE(again.rows().size(), check.rows().size());
+}
+
+// A model the catalogue's Windows-1251 column cannot hold as it is, and
+// longer than it: what it cannot hold becomes "_", the rest is cut.
+void HardwareCheckTest::newComponentFitsTheCatalogue() {
+    HardwareCheckFixture f;
+    CompositionEdit edit(f.services, f.tx);
+    edit.openExisting(f.pc, {});
+    HardwareCheck check(f.services, f.tx, edit);
+    const QString model = QString::fromUtf8("网卡 Realtek™\t") + QString(120, u'x');
+    QVERIFY(check.open({.format = "lshw", .host = {}, .taken = {}, .items = {{8, model, "", ""}}}, "x.json"));
+    const int row = f.row(check, 8, Status::OnlyMachine);
+    check.create(row);
+    QCOMPARE(check.rows()[row].chosen.model, QStringLiteral("__ Realtek™_") + QString(88, u'x'));
 }
 
 namespace {
