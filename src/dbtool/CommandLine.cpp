@@ -76,6 +76,12 @@ DATABASE is a file for the embedded engine, or host:path on a server.
       status 0 when every file matches its PC, 1 when any differs, names no
       PC or cannot be read.
 
+  pcdb export DATABASE FILE --kind N [--user NAME]
+      Write the list of components of kind N (1 processors, 2 motherboards,
+      ... 26, as the menu "Комплектующие" numbers them) into FILE as CSV,
+      the same file "Экспорт в CSV..." writes from the list's window, in the
+      order of its first sort order.
+
   pcdb help
       Show this text.
 
@@ -162,11 +168,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     } else if (command == u"check") {
         cl.command = CommandLine::Command::Check;
         allowed = {u"--user"_s};
+    } else if (command == u"export") {
+        cl.command = CommandLine::Command::Export;
+        allowed = {u"--kind"_s, u"--user"_s};
     } else {
         throw UsageError{u"unknown command \""_s + command + u'"'};
     }
     const bool withFile = cl.command == CommandLine::Command::Backup || cl.command == CommandLine::Command::Restore ||
-                          cl.command == CommandLine::Command::Verify;
+                          cl.command == CommandLine::Command::Verify || cl.command == CommandLine::Command::Export;
     static const QStringList flags = {u"--verify"_s};
 
     QStringList seen;
@@ -212,13 +221,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             cl.pcs = number(name, value, 1, 100000);
         } else if (name == u"--cpus") {
             cl.processors = number(name, value, 0, 2000000);
+        } else if (name == u"--kind") {
+            cl.kind = number(name, value, 1, 26);
         }
     }
     if (withFile) {
         if (positional.size() < 2)
-            throw UsageError{command + (cl.command == CommandLine::Command::Restore
-                                            ? u" needs a backup file and a database"_s
-                                            : u" needs a database and a backup file"_s)};
+            throw UsageError{command +
+                             (cl.command == CommandLine::Command::Restore  ? u" needs a backup file and a database"_s
+                              : cl.command == CommandLine::Command::Export ? u" needs a database and a file to write"_s
+                                                                           : u" needs a database and a backup file"_s)};
         const bool fileFirst = cl.command == CommandLine::Command::Restore;
         cl.target = positional[fileFirst ? 1 : 0];
         cl.file = positional[fileFirst ? 0 : 1];
@@ -228,6 +240,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         cl.target = positional.front();
     }
     if (cl.target.isEmpty()) throw UsageError{command + u" needs a database"_s};
+    if (cl.command == CommandLine::Command::Export && cl.kind == 0)
+        throw UsageError{u"export needs --kind N, the component kind (1 to 26)"_s};
     return cl;
 }
 

@@ -18,16 +18,19 @@ struct CommandLine {
         Check,
         Verify,
         Hardware,
-        HardwareCompare
+        HardwareCompare,
+        Export
     };
     Command command = Command::Help;
-    QString target;      // the database as given
-    QString file;        // backup, restore, verify: the backup file; hardware: the description; --compare: the folder
+    QString target; // the database as given
+    QString file; // backup, restore, verify: the backup file; hardware: the description; --compare: the folder; export:
+                  // the CSV
     bool verify = false; // backup --verify
     QString user;        // --user: the database account; empty: the installation's
     QString login;       // password --login; empty: the administrator (ID 1)
     int pcs = 30;        // demo --pcs
     int processors = 0;  // demo --cpus
+    int kind = 0;        // export --kind: the component kind, 1..26
 };
 
 // Arguments without the program name. Throws UsageError.

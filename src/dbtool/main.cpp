@@ -8,9 +8,13 @@
 #include "HardwareCompare.h"
 #include "Tool.h"
 
+#include "app/RowSetModel.h"
 #include "app/Settings.h"
+#include "catalogue/Kinds.h"
+#include "core/CsvExport.h"
 #include "db/Database.h"
 #include "db/Migration.h"
+#include "db/RowSet.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -199,6 +203,29 @@ int runCheck(const CommandLine& cl) {
     return s.sound ? 0 : 1;
 }
 
+// The list of one kind as its window exports it: the same statement, the
+// same columns and formats, the same writer.
+int runExport(const CommandLine& cl) {
+    const catalogue::ComponentKind* kind = catalogue::findKind(cl.kind);
+    const Target target = parseTarget(cl.target);
+    db::Database database;
+    database.connect(target.name(), accountFor(cl));
+    db::Transaction tx(database, db::TxMode::ConcurrencyNoWait);
+    db::RowSet rows(tx);
+    rows.setSql(kind->sortOrders.isEmpty() ? kind->listSql : kind->listSql + u'\n' + kind->sortOrders[0].orderBy);
+    rows.open();
+    app::RowSetModel model(rows, kind->columns);
+    const QString error = core::exportCsv(model, cl.file);
+    rows.close();
+    tx.rollbackQuietly();
+    database.disconnect();
+    if (!error.isEmpty()) {
+        err() << "pcdb: " << cl.file << ": " << error << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 int runHardwareCompare(const CommandLine& cl) {
     if (!QFileInfo(cl.file).isDir()) {
         err() << "pcdb: " << cl.file << ": not a folder" << Qt::endl;
@@ -240,6 +267,7 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Check: return runCheck(cl);
         case CommandLine::Command::Hardware: return printHardware(cl.file, out(), err());
         case CommandLine::Command::HardwareCompare: return runHardwareCompare(cl);
+        case CommandLine::Command::Export: return runExport(cl);
         }
     } catch (const UsageError& e) {
         err() << "pcdb: " << e.message << "\nRun \"pcdb help\" for the usage." << Qt::endl;

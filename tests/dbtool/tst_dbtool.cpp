@@ -7,6 +7,10 @@
 #include "dbtool/Tool.h"
 
 #include "app/PasswordHash.h"
+#include "app/Services.h"
+#include "catalogue/ComponentList.h"
+#include "core/CsvExport.h"
+#include "support/FixedClock.h"
 #include "app/ScriptedDialogs.h"
 #include "pcreg/Composition.h"
 #include "pcreg/CompositionArchive.h"
@@ -168,6 +172,7 @@ private Q_SLOTS:
     void demoNetworkScales_data();
     void demoNetworkScales();
     void demoThroughTheProgram();
+    void exportWritesWhatTheListWindowExports();
 
 private:
     std::unique_ptr<testing::DbFixture> m_demo;
@@ -994,6 +999,51 @@ void DbToolTest::demoThroughTheProgram() {
     const Run twice = pcdb({"demo", first}, {}, env);
     QCOMPARE(twice.code, 1);
     QVERIFY2(twice.err.contains("already holds data"), qPrintable(twice.err));
+}
+
+// pcdb export writes, byte for byte, the file "Экспорт в CSV..." writes from
+// the list's window in its first order: Cyrillic, a decimal comma, a value a
+// spreadsheet would compute, an empty field.
+void DbToolTest::exportWritesWhatTheListWindowExports() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pc.fdb");
+    QCOMPARE(pcdb({"create", path, "--user", "SYSDBA"}).code, 0);
+    {
+        db::Database d;
+        d.connect(path, testing::testParams());
+        db::Transaction tx(d);
+        db::execute(tx, "insert into SPHDISK (ID, IDBG, MODEL, SIZEH, ID_PC) values (1, 'Д-2', 'Сигейт', 80.5, 0)");
+        db::execute(tx, "insert into SPHDISK (ID, IDBG, MODEL, SIZEH, ID_PC) values (2, 'Д-1', '=1+1', null, 0)");
+        tx.commit();
+        d.disconnect();
+    }
+    const QString written = dir.filePath("disks.csv");
+    const Run r = pcdb({"export", path, written, "--kind", "7", "--user", "SYSDBA"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+
+    db::Database d;
+    d.connect(path, testing::testParams());
+    app::testing::ScriptedDialogs dialogs;
+    app::Session session;
+    testing::FixedClock clock;
+    const app::Services services{.database = &d, .dialogs = &dialogs, .session = &session, .clock = &clock};
+    catalogue::ComponentList list(services, *catalogue::findKind(7));
+    list.open(0, false);
+    list.setSortOrder(0);
+    const QString shown = dir.filePath("shown.csv");
+    QCOMPARE(core::exportCsv(*list.model(), shown), QString());
+    list.hide();
+    QFile a(written), b(shown);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray bytes = a.readAll();
+    QCOMPARE(bytes, b.readAll());
+    QVERIFY(bytes.contains("Д-1") && bytes.indexOf("Д-1") < bytes.indexOf("Д-2"));
+    QVERIFY(bytes.contains("\"=\"\"=1+1\"\"\""));
+
+    const Run noKind = pcdb({"export", path, written});
+    QCOMPARE(noKind.code, 2);
+    QVERIFY(noKind.err.contains("export needs --kind N"));
 }
 
 QTEST_GUILESS_MAIN(DbToolTest)
