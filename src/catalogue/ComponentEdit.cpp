@@ -96,8 +96,7 @@ bool ComponentEdit::readRow(int key) {
 // The serial number a comparison with the machine's hardware read, kept in a
 // table of its own; a database without that table has none.
 QString readSerial(db::Transaction& tx, int kind, int id) {
-    db::Query table(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_COMPONENT_SERIAL'"_s);
-    if (table.first().isEmpty()) return {};
+    if (!db::relationExists(tx, u"PC_COMPONENT_SERIAL"_s)) return {};
     db::Query q(tx, u"SELECT SERIAL FROM PC_COMPONENT_SERIAL WHERE KIND = :KIND AND ID = :ID"_s);
     q.bind(u"KIND"_s, kind);
     q.bind(u"ID"_s, id);

@@ -205,9 +205,17 @@ void PurchaseGroup::refresh() {
         m_texts[f]->setText(p.text(PurchaseField(f)));
     }
     const QSignalBlocker block(m_supplier);
-    m_supplier->clear();
-    m_supplier->addItem(QString(), 0);
-    for (const Supplier& s : p.suppliers()) m_supplier->addItem(s.name, s.key);
+    // The entries are made again only when the suppliers changed, not at
+    // every key typed into the other fields.
+    bool same = m_supplier->count() == p.suppliers().size() + 1;
+    for (qsizetype i = 0; same && i < p.suppliers().size(); ++i)
+        same = m_supplier->itemData(int(i) + 1).toInt() == p.suppliers()[i].key &&
+               m_supplier->itemText(int(i) + 1) == p.suppliers()[i].name;
+    if (!same) {
+        m_supplier->clear();
+        m_supplier->addItem(QString(), 0);
+        for (const Supplier& s : p.suppliers()) m_supplier->addItem(s.name, s.key);
+    }
     m_supplier->setCurrentIndex(std::max(0, m_supplier->findData(p.supplier())));
 }
 

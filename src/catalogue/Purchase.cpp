@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 #include "core/RowEditing.h"
+#include "db/Schema.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -44,8 +45,7 @@ QString purchaseFocus(PurchaseField field) {
 }
 
 bool hasPurchaseTable(db::Transaction& tx) {
-    db::Query q(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_PURCHASE'"_s);
-    return !q.first().isEmpty();
+    return db::relationExists(tx, u"PC_PURCHASE"_s);
 }
 
 int warrantyNoticeDays() {

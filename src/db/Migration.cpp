@@ -1,6 +1,7 @@
 #include "Migration.h"
 
 #include "Database.h"
+#include "Schema.h"
 
 #include <QRegularExpression>
 
@@ -79,10 +80,6 @@ bool exists(Transaction& tx, const QString& sql, const QString& name) {
     Query q(tx, sql);
     q.bind(u"NAME"_s, name);
     return !q.first().isEmpty();
-}
-
-bool relationExists(Transaction& tx, const QString& name) {
-    return exists(tx, u"select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"_s, name);
 }
 
 // The object a statement creates and whether it is there already.

@@ -14,4 +14,10 @@ QHash<QString, int> textColumnLengths(Transaction& tx, const QString& table) {
     return lengths;
 }
 
+bool relationExists(Transaction& tx, const QString& name) {
+    Query q(tx, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"));
+    q.bind(QStringLiteral("NAME"), name.toUpper());
+    return !q.first().isEmpty();
+}
+
 } // namespace db

@@ -1,6 +1,7 @@
 #include "HardwareCompare.h"
 
 #include "hardware/Hardware.h"
+#include "db/Schema.h"
 #include "pcreg/HardwareCheck.h"
 
 #include <QDir>
@@ -51,13 +52,10 @@ HardwareComparison compareHardware(db::Database& database, const QString& folder
             byNumber.insert(number.toUpper(), {q.row().integer(u"ID"), number});
         }
     }
+    // The board's serial, where a database keeps serial numbers at all.
+    const bool serials = db::relationExists(tx, u"PC_COMPONENT_SERIAL"_s);
     db::Query bySerial(tx, u"SELECT FIRST 1 P.ID, P.IDPC FROM PC_COMPONENT_SERIAL S JOIN SPMB M ON M.ID = S.ID "
                            "JOIN SPPCID P ON P.ID = M.ID_PC WHERE S.KIND = 2 AND S.SERIAL = :SERIAL"_s);
-    bool serials = true;
-    {
-        db::Query t(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_COMPONENT_SERIAL'"_s);
-        serials = !t.first().isEmpty();
-    }
 
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::Name);

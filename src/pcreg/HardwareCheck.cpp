@@ -8,6 +8,7 @@
 #include "core/Failure.h"
 #include "core/RowEditing.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,8 +75,7 @@ QList<hardware::Item> itemsOfLines(const QByteArray& lines) {
 }
 
 bool hasHardwareTables(db::Transaction& tx) {
-    db::Query q(tx, u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_HARDWARE_CHECK'"_s);
-    return !q.first().isEmpty();
+    return db::relationExists(tx, u"PC_HARDWARE_CHECK"_s);
 }
 
 // A text as a Windows-1251 column can hold it: what it cannot, and control
@@ -356,6 +356,18 @@ QString HardwareCheck::decisionText(int row) const {
     return {};
 }
 
+bool HardwareCheck::canLinkOrCreate(int row) const {
+    return row >= 0 && row < m_rows.size() && m_rows[row].status == CheckRow::Status::OnlyMachine;
+}
+
+bool HardwareCheck::canTakeOut(int row) const {
+    return row >= 0 && row < m_rows.size() && m_rows[row].status == CheckRow::Status::OnlyRegister;
+}
+
+bool HardwareCheck::canUndo(int row) const {
+    return row >= 0 && row < m_rows.size() && m_rows[row].decision != CheckRow::Decision::None;
+}
+
 QList<RegisterPart> HardwareCheck::candidates(int row) {
     QList<RegisterPart> found;
     if (row < 0 || row >= m_rows.size() || !m_rows[row].machine) return found;
@@ -389,14 +401,14 @@ QList<RegisterPart> HardwareCheck::candidates(int row) {
 }
 
 void HardwareCheck::link(int row, const RegisterPart& component) {
-    if (row < 0 || row >= m_rows.size() || m_rows[row].status != CheckRow::Status::OnlyMachine) return;
+    if (!canLinkOrCreate(row)) return;
     m_rows[row].decision = CheckRow::Decision::Link;
     m_rows[row].chosen = component;
     emit changed();
 }
 
 void HardwareCheck::create(int row) {
-    if (row < 0 || row >= m_rows.size() || m_rows[row].status != CheckRow::Status::OnlyMachine) return;
+    if (!canLinkOrCreate(row)) return;
     const hardware::Item& item = *m_rows[row].machine;
     QString number;
     if (!core::attempt(m_tx, *m_services.dialogs, [&] {
@@ -443,7 +455,7 @@ QString HardwareCheck::nextNumber(int kind) {
 }
 
 void HardwareCheck::takeOut(int row) {
-    if (row < 0 || row >= m_rows.size() || m_rows[row].status != CheckRow::Status::OnlyRegister) return;
+    if (!canTakeOut(row)) return;
     m_rows[row].decision = CheckRow::Decision::TakeOut;
     emit changed();
 }

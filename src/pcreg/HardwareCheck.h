@@ -101,6 +101,12 @@ public:
     QString statusText(int row) const;
     QString decisionText(int row) const;
 
+    // Which decisions a row takes: a part only in the machine is linked or
+    // made, one only in the register taken out; a decision taken is undone.
+    bool canLinkOrCreate(int row) const;
+    bool canTakeOut(int row) const;
+    bool canUndo(int row) const;
+
     // Free components of the row's kind, those that match the machine's part first.
     QList<RegisterPart> candidates(int row);
     void link(int row, const RegisterPart& component);

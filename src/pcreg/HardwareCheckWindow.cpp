@@ -126,14 +126,10 @@ void HardwareCheckWindow::refresh() {
 
 void HardwareCheckWindow::updateButtons() {
     const int r = currentRow();
-    const QList<CheckRow>& rows = m_check.rows();
-    const bool valid = r >= 0 && r < rows.size();
-    const bool onlyMachine = valid && rows[r].status == CheckRow::Status::OnlyMachine;
-    const bool onlyRegister = valid && rows[r].status == CheckRow::Status::OnlyRegister;
-    m_link->setEnabled(onlyMachine);
-    m_create->setEnabled(onlyMachine);
-    m_takeOut->setEnabled(onlyRegister);
-    m_undo->setEnabled(valid && rows[r].decision != CheckRow::Decision::None);
+    m_link->setEnabled(m_check.canLinkOrCreate(r));
+    m_create->setEnabled(m_check.canLinkOrCreate(r));
+    m_takeOut->setEnabled(m_check.canTakeOut(r));
+    m_undo->setEnabled(m_check.canUndo(r));
 }
 
 void HardwareCheckWindow::linkCurrent() {

@@ -8,6 +8,7 @@
 #include "app/SessionState.h"
 #include "app/Windows.h"
 #include "catalogue/Purchase.h"
+#include "db/Schema.h"
 #include "db/UnitOfWork.h"
 
 #include <QTimer>
@@ -234,8 +235,7 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
 void PcList::openList(int locateKey) {
     m_tabsVisible = false;
     if (!m_checksKnown) {
-        db::Query table(transaction(), u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PC_HARDWARE_CHECK'"_s);
-        m_checks = !table.first().isEmpty();
+        m_checks = db::relationExists(transaction(), u"PC_HARDWARE_CHECK"_s);
         m_purchases = catalogue::hasPurchaseTable(transaction());
         m_checksKnown = true;
     }

@@ -8,6 +8,7 @@
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/Windows.h"
+#include "catalogue/Archive.h"
 #include "catalogue/ComponentEdit.h"
 #include "catalogue/ComponentList.h"
 #include "catalogue/Kinds.h"
@@ -61,5 +62,27 @@ struct Fixture {
 void fill(ComponentEdit& edit, const QString& column, const QString& value = {});
 // Fills every field with something a save accepts.
 void fillAll(ComponentEdit& edit);
+
+// An editor of a kind (the processors by default) working in a transaction
+// of its own, as in its list window.
+struct Editor : Fixture {
+    // The examples of the archive speak of a socket named 370.
+    explicit Editor(int code = 1) : k(kind(code)) {
+        db.exec("insert into SPCPUSOCKET (IDSOC, SOCKET) values (900, '370')");
+    }
+    const ComponentKind& k;
+    db::Transaction tx{db.database, k.tx};
+    ArchiveWriter archive{tx, session, clock};
+    ComponentEdit edit{services, k, tx, archive};
+
+    // A processor a save accepts.
+    void celeron(const QString& number = "N1") {
+        fill(edit, "IDBG", number);
+        fill(edit, "MODEL", "Celeron");
+        fill(edit, "FRC", "1200");
+        fill(edit, "IDSOCKET", "370");
+        fill(edit, "IDSTATUS", "Исправен");
+    }
+};
 
 } // namespace catalogue::testing

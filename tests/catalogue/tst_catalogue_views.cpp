@@ -7,6 +7,7 @@
 #include "catalogue/ComponentEditWindow.h"
 #include "catalogue/ComponentListWindow.h"
 #include "support/Screenshot.h"
+#include "support/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,18 +107,7 @@ void typeText(QWidget* w, const QString& text) {
 // Runs the action when the next modal window is up and active, on that
 // window; a window the action leaves open is closed, so no test hangs.
 void whenModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QTimer::singleShot(10000, modal, [modal] {
-            if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog && dialog->isVisible()) {
-                qWarning("modal window left open");
-                dialog->done(0);
-            }
-        });
-        QVERIFY(QTest::qWaitForWindowActive(modal));
-        action(modal);
-    });
+    ::testing::whenModal(std::move(action), ::testing::ModalWait::Active);
 }
 
 } // namespace

@@ -11,30 +11,6 @@
 using namespace catalogue;
 using namespace catalogue::testing;
 
-namespace {
-
-// An editor working in a transaction of its own, as in its list window.
-struct Editor : Fixture {
-    // The examples of the archive speak of a socket named 370.
-    explicit Editor(int code = 1) : k(kind(code)) {
-        db.exec("insert into SPCPUSOCKET (IDSOC, SOCKET) values (900, '370')");
-    }
-    const ComponentKind& k;
-    db::Transaction tx{db.database, k.tx};
-    ArchiveWriter archive{tx, session, clock};
-    ComponentEdit edit{services, k, tx, archive};
-
-    void celeron(const QString& number = "N1") {
-        fill(edit, "IDBG", number);
-        fill(edit, "MODEL", "Celeron");
-        fill(edit, "FRC", "1200");
-        fill(edit, "IDSOCKET", "370");
-        fill(edit, "IDSTATUS", "Исправен");
-    }
-};
-
-} // namespace
-
 class EditTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -15,16 +15,6 @@ Q_DECLARE_METATYPE(app::testing::Message)
 
 namespace {
 
-struct Editor : Fixture {
-    explicit Editor(int code) : k(kind(code)) {
-        db.exec("insert into SPCPUSOCKET (IDSOC, SOCKET) values (900, '370')");
-    }
-    const ComponentKind& k;
-    db::Transaction tx{db.database, k.tx};
-    ArchiveWriter archive{tx, session, clock};
-    ComponentEdit edit{services, k, tx, archive};
-};
-
 // "COLUMN=value;COLUMN=value" into the editor.
 void fillValues(ComponentEdit& edit, const QString& values) {
     for (const QString& pair : values.split(';', Qt::SkipEmptyParts)) {

@@ -18,20 +18,8 @@ using namespace catalogue::testing;
 
 namespace {
 
-struct Editor : Fixture {
-    Editor() { db.exec("insert into SPCPUSOCKET (IDSOC, SOCKET) values (900, '370')"); }
-    const ComponentKind& k = kind(1);
-    db::Transaction tx{db.database, k.tx};
-    ArchiveWriter archive{tx, session, clock};
-    ComponentEdit edit{services, k, tx, archive};
-
-    void celeron(const QString& number = "N1") {
-        fill(edit, "IDBG", number);
-        fill(edit, "MODEL", "Celeron");
-        fill(edit, "FRC", "1200");
-        fill(edit, "IDSOCKET", "370");
-        fill(edit, "IDSTATUS", "Исправен");
-    }
+// The processor editor, and the purchases it writes.
+struct PurchaseEditor : Editor {
     int supplier(const QString& name) {
         db::Transaction t(db.database);
         const int id = db::GetNewId(t, "PR_GET_IDPC_SUPPLIER");
@@ -83,7 +71,7 @@ private Q_SLOTS:
     }
 
     void savedWithTheRowAndItsArchiveEntry() {
-        Editor f;
+        PurchaseEditor f;
         const int supplier = f.supplier("Ситилинк");
         QCOMPARE(f.edit.openNew({}), 1);
         QVERIFY(f.edit.purchase().available());
@@ -133,7 +121,7 @@ private Q_SLOTS:
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QString, warning);
-        Editor f;
+        PurchaseEditor f;
         f.edit.openNew({});
         f.celeron();
         QVERIFY(f.edit.setPurchaseText(PurchaseField(field), text));
@@ -148,7 +136,7 @@ private Q_SLOTS:
     // A supplier deleted on another workstation fails the purchase: the row's
     // change and its archive entry go with it.
     void failedPurchaseUndoesTheRow() {
-        Editor f;
+        PurchaseEditor f;
         const int supplier = f.supplier("Уходящий");
         const int id = f.addComponent(1, "N1", "Athlon", "FRC, IDSOCKET", "1000, 900");
         QCOMPARE(f.edit.openChange(id, {}), 1);
@@ -164,7 +152,7 @@ private Q_SLOTS:
     }
 
     void cancelBringsBackThePurchase() {
-        Editor f;
+        PurchaseEditor f;
         const int id = f.addComponent(1, "N1", "Athlon", "FRC, IDSOCKET", "1000, 900");
         f.db.exec(QString("insert into PC_PURCHASE (KIND, ID, DOCUMENT) values (1, %1, 'Счёт 5')").arg(id));
         f.edit.openChange(id, {});
@@ -177,7 +165,7 @@ private Q_SLOTS:
 
     // The book's button keeps what was typed and offers a supplier added there.
     void supplierBookKeepsTypedValues() {
-        Editor f;
+        PurchaseEditor f;
         f.edit.openNew({});
         f.celeron("N7");
         QVERIFY(f.edit.setPurchaseText(PurchaseField::Document, "Счёт 9"));
@@ -218,7 +206,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(ini.toUtf8());
         }
-        Editor f;
+        PurchaseEditor f;
         const QDate today = QDate::currentDate();
         const QList<std::pair<QString, int>> rows{{"N1", -1}, {"N2", 10}, {"N3", 60}, {"N4", 0}, {"N5", 100000}};
         for (const auto& [number, days] : rows) {
@@ -255,7 +243,7 @@ private Q_SLOTS:
 
     // A database whose account could not add the table: no group, the row saves.
     void withoutThePurchaseTable() {
-        Editor f;
+        PurchaseEditor f;
         f.db.exec("drop table PC_PURCHASE");
         f.edit.openNew({});
         QVERIFY(!f.edit.purchase().available());

@@ -7,6 +7,7 @@
 #include "network/DeviceListWindow.h"
 #include "network/HousingListWindow.h"
 #include "support/Screenshot.h"
+#include "support/Modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,18 +44,7 @@ QStringList titles(QTableView* grid) {
 // Runs the action on the next modal window once it is up; a window the
 // action leaves open is closed, so no test hangs.
 void whenModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QTimer::singleShot(10000, modal, [modal] {
-            if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog && dialog->isVisible()) {
-                qWarning("modal window left open");
-                dialog->done(0);
-            }
-        });
-        QVERIFY(QTest::qWaitForWindowActive(modal));
-        action(modal);
-    });
+    ::testing::whenModal(std::move(action), ::testing::ModalWait::Active);
 }
 
 // Two housings of a kind, the first full, and modules in and out of them.

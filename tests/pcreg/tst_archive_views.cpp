@@ -6,6 +6,7 @@
 
 #include "pcreg/ArchiveListWindow.h"
 #include "support/Screenshot.h"
+#include "support/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,18 +32,7 @@ namespace {
 // Runs the action on the next modal window once it is up; a window the
 // action leaves open is closed, so no test hangs.
 void whenModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QTimer::singleShot(10000, modal, [modal] {
-            if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog && dialog->isVisible()) {
-                qWarning("modal window left open");
-                dialog->done(0);
-            }
-        });
-        QVERIFY(QTest::qWaitForWindowActive(modal));
-        action(modal);
-    });
+    ::testing::whenModal(std::move(action), ::testing::ModalWait::Active);
 }
 
 QStringList headerTitles(const ArchiveListWindow& w) {

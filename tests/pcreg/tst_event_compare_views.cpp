@@ -11,6 +11,7 @@
 #include "reporting/CsvExportWindow.h"
 #include "reporting/ReportPrinting.h"
 #include "support/Screenshot.h"
+#include "support/Modal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,18 +41,7 @@ namespace {
 // Runs the action on the next modal window once it is up; a window the
 // action leaves open is closed, so no test hangs.
 void whenModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QTimer::singleShot(10000, modal, [modal] {
-            if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog && dialog->isVisible()) {
-                qWarning("modal window left open");
-                dialog->done(0);
-            }
-        });
-        QVERIFY(QTest::qWaitForWindowExposed(modal));
-        action(modal);
-    });
+    ::testing::whenModal(std::move(action));
 }
 
 QStringList menuTexts(const QMenu* menu) {

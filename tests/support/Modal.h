@@ -13,8 +13,12 @@
 
 namespace testing {
 
-inline void whenModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
+// What the action waits for: the window shown, or also given the focus
+// (for actions that type into it).
+enum class ModalWait { Exposed, Active };
+
+inline void whenModal(std::function<void(QWidget*)> action, ModalWait wait = ModalWait::Exposed) {
+    QTimer::singleShot(0, [action, wait] {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
         QVERIFY(modal);
         QTimer::singleShot(10000, modal, [modal] {
@@ -23,7 +27,10 @@ inline void whenModal(std::function<void(QWidget*)> action) {
                 dialog->done(0);
             }
         });
-        QVERIFY(QTest::qWaitForWindowExposed(modal));
+        if (wait == ModalWait::Active)
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+        else
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
         action(modal);
     });
 }
