@@ -1,5 +1,7 @@
 #include "ComponentList.h"
 
+#include "Import.h"
+
 #include "core/OrderParts.h"
 
 #include "app/Messages.h"
@@ -159,6 +161,15 @@ void ComponentList::runEditor(bool changeMode) {
     ComponentEdit edit(m_services, m_kind, transaction(), *m_archive);
     const int result = changeMode ? edit.openChange(rememberedKey(), m_runEditor) : edit.openNew(m_runEditor);
     if (result == 1 && edit.savedKey() > 0) remember(edit.savedKey());
+}
+
+std::optional<core::ImportTarget> ComponentList::importTarget() {
+    return catalogue::importTarget(m_kind, m_archive.get());
+}
+
+void ComponentList::reopenAfterImport(int key) {
+    remember(key);
+    reopenAt(key);
 }
 
 void ComponentList::addNew() {

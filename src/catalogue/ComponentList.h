@@ -55,6 +55,9 @@ public:
     // column, else the one sorted statement. Throws db::DbError.
     QList<db::RowSet::Part> orderParts(int order);
 
+    // "Импорт из CSV...": new rows of the kind, each with its archive row.
+    std::optional<core::ImportTarget> importTarget() override;
+
     // The filter by warranty, beside the sort box: all rows, those whose
     // warranty ends within warrantyNoticeDays() days, those whose warranty has
     // ended. Only "все записи" where the database keeps no purchases.
@@ -62,6 +65,9 @@ public:
     QStringList filterItems() const;
     int filter() const { return m_filter; }
     void setFilter(int filter);
+
+protected:
+    void reopenAfterImport(int key) override;
 
 private:
     QString querySql(int order) const;

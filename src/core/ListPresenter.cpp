@@ -3,6 +3,9 @@
 #include "app/Messages.h"
 #include "app/Printing.h"
 #include "app/SessionState.h"
+#include "db/UnitOfWork.h"
+
+#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,6 +104,34 @@ void ListPresenter::search() {
 
 void ListPresenter::exportCsv(const QString& caption) {
     if (m_services.printing) m_services.printing->exportCsv(*m_model, caption, [this](bool on) { emit busy(on); });
+}
+
+int ListPresenter::importCsv(const QString& fileName) {
+    const std::optional<ImportTarget> target = importTarget();
+    if (!target || fileName.isEmpty() || !mayChange()) return 0;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        app::showWarning(*m_services.dialogs,
+                         u"Не удалось прочитать файл \"%1\": %2"_s.arg(fileName, file.errorString()));
+        return 0;
+    }
+    const CsvTable table = readCsv(file.readAll());
+    ImportPlan plan;
+    if (!guard([&] { plan = planImport(m_tx, *target, table); })) return 0;
+    if (!m_importPreview || !m_importPreview(*target, plan) || !plan.canImport()) return 0;
+    QList<int> keys;
+    const int remembered = currentKey();
+    closeRows();
+    const bool written = guard([&] {
+        db::UnitOfWork work(m_tx);
+        keys = writeImport(m_tx, *target, plan);
+        work.commit();
+    });
+    guard([&] { reopenAfterImport(written && !keys.isEmpty() ? keys.first() : remembered); });
+    if (!written) return 0;
+    app::show(*m_services.dialogs,
+              {app::mkInformation, u"Импорт из CSV"_s, u"Загружено строк: %1."_s.arg(keys.size())});
+    return int(keys.size());
 }
 
 // ---------------------------------------------------------------- plumbing

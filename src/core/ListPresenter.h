@@ -7,6 +7,7 @@
 // lists of one family is a row of that family's table.
 
 #include "Failure.h"
+#include "TableImport.h"
 
 #include "app/RowSetModel.h"
 #include "app/Services.h"
@@ -83,6 +84,16 @@ public:
     // file offered is named after the caption of the list's window.
     void exportCsv(const QString& caption = {});
 
+    // "Импорт из CSV...": rows of a spreadsheet loaded into the list's table,
+    // in lists that give a target. The preview shows the plan and returns
+    // true when the user loads it; without one nothing is loaded.
+    virtual std::optional<ImportTarget> importTarget() { return std::nullopt; }
+    using ImportPreview = std::function<bool(const ImportTarget&, const ImportPlan&)>;
+    void setImportPreview(ImportPreview preview) { m_importPreview = std::move(preview); }
+    // Reads the file, shows its plan and, when every row can go in and the
+    // user agrees, writes them all in one unit. Returns the rows written.
+    int importCsv(const QString& fileName);
+
 signals:
     void rowsReset(); // the rows were reopened or closed
     void currentChanged(int row);
@@ -122,6 +133,9 @@ protected:
     void remember(int key) { m_key = key; }
     void clearSearch();
     void startOver(); // a fresh start of the window: no result, no search
+    // After rows were loaded: the list shows them, at the first of the keys.
+    // The rows are closed when it is called. Throws db::DbError.
+    virtual void reopenAfterImport(int key) { (void)key; }
     void finish(int result);
 
     const app::Services& m_services;
@@ -142,6 +156,7 @@ private:
     int m_result = 0;
     int m_depth = 0;          // nesting of guarded commands
     bool m_lostShown = false; // a lost connection was told during this command
+    ImportPreview m_importPreview;
 };
 
 } // namespace core

@@ -1,10 +1,13 @@
 #include "ListWindow.h"
 
+#include "ImportPreviewWindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,6 +128,20 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
     m_csvSeparator = edit->addSeparator();
     m_csvExport = edit->addAction(u"Экспорт в CSV..."_s);
     connect(m_csvExport, &QAction::triggered, this, [this] { m_list.exportCsv(windowTitle()); });
+    if (m_list.importTarget()) {
+        m_csvImport = edit->addAction(u"Импорт из CSV..."_s);
+        connect(m_csvImport, &QAction::triggered, this, [this] {
+            const QString file = chooseImportFile ? chooseImportFile() : QString();
+            if (!file.isEmpty()) m_list.importCsv(file);
+        });
+        chooseImportFile = [this] {
+            return QFileDialog::getOpenFileName(this, u"Импорт из CSV"_s, QString(),
+                                                u"Файлы CSV (*.csv *.txt);;Все файлы (*)"_s);
+        };
+        m_list.setImportPreview([this](const ImportTarget& target, const ImportPlan& plan) {
+            return ImportPreviewWindow::run(target, plan, windowTitle(), this);
+        });
+    }
     for (QAction* a : menuBarCommands) app::addMenuBarCommand(m_menu, a);
 
     for (int i = 0; i < toolGroups.size(); ++i) {
@@ -238,8 +255,10 @@ void ListWindow::placeCsvExport() {
         if (!print || print->title().remove(u'&').trimmed() != u"Печать") continue;
         m_editMenu->removeAction(m_csvSeparator);
         m_editMenu->removeAction(m_csvExport);
+        if (m_csvImport) m_editMenu->removeAction(m_csvImport);
         if (!print->actions().isEmpty()) print->addSeparator();
         print->addAction(m_csvExport);
+        if (m_csvImport) print->addAction(m_csvImport);
         return;
     }
 }

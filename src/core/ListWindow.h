@@ -50,6 +50,10 @@ public:
     // "Экспорт в CSV...": at the end of the window's "Печать" menu when it has
     // one, otherwise at the end of "Правка".
     QAction* csvExportAction() const { return m_csvExport; }
+    // "Импорт из CSV...", after the export, in lists that load rows; nullptr in others.
+    QAction* csvImportAction() const { return m_csvImport; }
+    // Asks for the file to load; tests put their own answer here.
+    std::function<QString()> chooseImportFile;
 
 protected:
     // One action per command: its button, its menu item and its key.
@@ -87,6 +91,7 @@ private:
     QLabel* m_searchLabel = nullptr;
     QMenu* m_editMenu = nullptr;
     QAction* m_csvExport = nullptr;
+    QAction* m_csvImport = nullptr;
     QAction* m_csvSeparator = nullptr;
     bool m_csvPlaced = false;
     int m_stretchColumn = -1;

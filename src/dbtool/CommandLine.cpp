@@ -82,6 +82,15 @@ DATABASE is a file for the embedded engine, or host:path on a server.
       the same file "Экспорт в CSV..." writes from the list's window, in the
       order of its first sort order.
 
+  pcdb import DATABASE FILE --kind N [--login NAME] [--user NAME]
+      Load the components of kind N from the CSV file FILE, as "Импорт из
+      CSV..." does in the list's window: columns are matched by their titles
+      (those "Экспорт в CSV..." writes, or the editor's labels), reference
+      values by their names. Every row is checked first; each problem is
+      printed as "Строка N: ..." and nothing is loaded. Otherwise all rows
+      go in at once, each with its entry in the change archive under the
+      pc user NAME (a user or administrator; by default the administrator).
+
   pcdb help
       Show this text.
 
@@ -171,11 +180,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     } else if (command == u"export") {
         cl.command = CommandLine::Command::Export;
         allowed = {u"--kind"_s, u"--user"_s};
+    } else if (command == u"import") {
+        cl.command = CommandLine::Command::Import;
+        allowed = {u"--kind"_s, u"--login"_s, u"--user"_s};
     } else {
         throw UsageError{u"unknown command \""_s + command + u'"'};
     }
     const bool withFile = cl.command == CommandLine::Command::Backup || cl.command == CommandLine::Command::Restore ||
-                          cl.command == CommandLine::Command::Verify || cl.command == CommandLine::Command::Export;
+                          cl.command == CommandLine::Command::Verify || cl.command == CommandLine::Command::Export ||
+                          cl.command == CommandLine::Command::Import;
     static const QStringList flags = {u"--verify"_s};
 
     QStringList seen;
@@ -230,6 +243,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             throw UsageError{command +
                              (cl.command == CommandLine::Command::Restore  ? u" needs a backup file and a database"_s
                               : cl.command == CommandLine::Command::Export ? u" needs a database and a file to write"_s
+                              : cl.command == CommandLine::Command::Import ? u" needs a database and a file to read"_s
                                                                            : u" needs a database and a backup file"_s)};
         const bool fileFirst = cl.command == CommandLine::Command::Restore;
         cl.target = positional[fileFirst ? 1 : 0];
@@ -240,8 +254,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         cl.target = positional.front();
     }
     if (cl.target.isEmpty()) throw UsageError{command + u" needs a database"_s};
-    if (cl.command == CommandLine::Command::Export && cl.kind == 0)
-        throw UsageError{u"export needs --kind N, the component kind (1 to 26)"_s};
+    if ((cl.command == CommandLine::Command::Export || cl.command == CommandLine::Command::Import) && cl.kind == 0)
+        throw UsageError{command + u" needs --kind N, the component kind (1 to 26)"_s};
     return cl;
 }
 

@@ -19,7 +19,8 @@ struct CommandLine {
         Verify,
         Hardware,
         HardwareCompare,
-        Export
+        Export,
+        Import
     };
     Command command = Command::Help;
     QString target; // the database as given
@@ -27,10 +28,10 @@ struct CommandLine {
                   // the CSV
     bool verify = false; // backup --verify
     QString user;        // --user: the database account; empty: the installation's
-    QString login;       // password --login; empty: the administrator (ID 1)
+    QString login;       // password, import --login; empty: the administrator (ID 1)
     int pcs = 30;        // demo --pcs
     int processors = 0;  // demo --cpus
-    int kind = 0;        // export --kind: the component kind, 1..26
+    int kind = 0;        // export, import --kind: the component kind, 1..26
 };
 
 // Arguments without the program name. Throws UsageError.

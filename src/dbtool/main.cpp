@@ -10,13 +10,17 @@
 
 #include "app/RowSetModel.h"
 #include "app/Settings.h"
+#include "app/SessionState.h"
+#include "catalogue/Import.h"
 #include "catalogue/Kinds.h"
 #include "core/CsvExport.h"
 #include "db/Database.h"
 #include "db/Migration.h"
 #include "db/RowSet.h"
+#include "db/UnitOfWork.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -226,6 +230,55 @@ int runExport(const CommandLine& cl) {
     return 0;
 }
 
+// The pc user an import's archive rows name: --login, else the administrator.
+// A guest changes nothing.
+QString importingUser(db::Transaction& tx, const QString& login) {
+    db::Query find(tx, login.isEmpty() ? u"select NAME, TYPEA from AUTHINFO where ID = 1"_s
+                                       : u"select NAME, TYPEA from AUTHINFO where NAME = :NAME"_s);
+    if (!login.isEmpty()) find.bind(u"NAME"_s, login.toUpper());
+    const db::Row row = find.first();
+    find.close();
+    if (row.isEmpty())
+        throw Failure{login.isEmpty() ? u"there is no administrator (the user with ID 1)"_s
+                                      : u"there is no user "_s + login.toUpper()};
+    if (row.value(u"TYPEA").toInt() == app::rightsGuest)
+        throw Failure{u"the user "_s + row.text(u"NAME") + u" is a guest and may change nothing"_s};
+    return row.text(u"NAME");
+}
+
+int runImport(const CommandLine& cl) {
+    const catalogue::ComponentKind* kind = catalogue::findKind(cl.kind);
+    QFile file(cl.file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err() << "pcdb: " << cl.file << ": " << file.errorString() << Qt::endl;
+        return 1;
+    }
+    const core::CsvTable table = core::readCsv(file.readAll());
+    const Target target = parseTarget(cl.target);
+    db::Database database;
+    database.connect(target.name(), accountFor(cl));
+    db::Transaction tx(database, db::TxMode::ConcurrencyNoWait);
+    app::Session session;
+    session.CurrentUserName = importingUser(tx, cl.login);
+    session.CurrentRights = app::rightsUser;
+    const app::SystemClock clock;
+    catalogue::ArchiveWriter archive(tx, session, clock);
+    const core::ImportTarget importing = catalogue::importTarget(*kind, &archive);
+    const core::ImportPlan plan = core::planImport(tx, importing, table);
+    if (!plan.canImport()) {
+        tx.rollbackQuietly();
+        for (const QString& line : plan.problemLines()) err() << cl.file << ": " << line << Qt::endl;
+        err() << "pcdb: nothing was loaded" << Qt::endl;
+        return 1;
+    }
+    db::UnitOfWork work(tx);
+    const QList<int> keys = core::writeImport(tx, importing, plan);
+    work.commit();
+    database.disconnect();
+    out() << "Loaded " << keys.size() << " rows into " << kind->table << '.' << Qt::endl;
+    return 0;
+}
+
 int runHardwareCompare(const CommandLine& cl) {
     if (!QFileInfo(cl.file).isDir()) {
         err() << "pcdb: " << cl.file << ": not a folder" << Qt::endl;
@@ -268,6 +321,7 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Hardware: return printHardware(cl.file, out(), err());
         case CommandLine::Command::HardwareCompare: return runHardwareCompare(cl);
         case CommandLine::Command::Export: return runExport(cl);
+        case CommandLine::Command::Import: return runImport(cl);
         }
     } catch (const UsageError& e) {
         err() << "pcdb: " << e.message << "\nRun \"pcdb help\" for the usage." << Qt::endl;

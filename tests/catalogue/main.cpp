@@ -5,6 +5,7 @@ int runEditTests(int argc, char** argv);
 int runKindsListTests(int argc, char** argv);
 int runKindsEditTests(int argc, char** argv);
 int runPurchaseTests(int argc, char** argv);
+int runImportTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     failed += runKindsListTests(argc, argv);
     failed += runKindsEditTests(argc, argv);
     failed += runPurchaseTests(argc, argv);
+    failed += runImportTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }

@@ -173,6 +173,7 @@ private Q_SLOTS:
     void demoNetworkScales();
     void demoThroughTheProgram();
     void exportWritesWhatTheListWindowExports();
+    void importLoadsAnExportOrNothing();
 
 private:
     std::unique_ptr<testing::DbFixture> m_demo;
@@ -1044,6 +1045,73 @@ void DbToolTest::exportWritesWhatTheListWindowExports() {
     const Run noKind = pcdb({"export", path, written});
     QCOMPARE(noKind.code, 2);
     QVERIFY(noKind.err.contains("export needs --kind N"));
+}
+
+// pcdb import loads what pcdb export wrote, with an archive entry per row
+// under the pc user named; a file with a bad row prints each problem with
+// its line and loads nothing; a guest loads nothing.
+void DbToolTest::importLoadsAnExportOrNothing() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pc.fdb");
+    QCOMPARE(pcdb({"create", path, "--user", "SYSDBA"}).code, 0);
+    auto scalar = [&](const QString& sql) {
+        db::Database d;
+        d.connect(path, testing::testParams());
+        db::Transaction tx(d);
+        db::Query q(tx, sql);
+        const QString v = q.first().value(0).toString();
+        q.close();
+        tx.rollbackQuietly();
+        d.disconnect();
+        return v;
+    };
+    {
+        db::Database d;
+        d.connect(path, testing::testParams());
+        db::Transaction tx(d);
+        db::execute(tx, "insert into SPHDISK (ID, IDBG, MODEL, SIZEH, IDINTERFHDD, IDSTATUS, ID_PC) "
+                        "select 1, 'Д-1', 'Сигейт', 80.5, min(IDINTERF), 4, 0 from SPINTERFHDD");
+        db::execute(tx, "insert into AUTHINFO (ID, NAME, TYPEA) values (50, 'GOST', 3)");
+        tx.commit();
+        d.disconnect();
+    }
+    const QString file = dir.filePath("disks.csv");
+    QCOMPARE(pcdb({"export", path, file, "--kind", "7", "--user", "SYSDBA"}).code, 0);
+    const QString before =
+        scalar("select list(IDBG || '|' || MODEL || '|' || SIZEH || '|' || coalesce(IDINTERFHDD, '-') "
+               "|| '|' || IDSTATUS, ' ') from SPHDISK");
+
+    // The same number is in the database still: nothing goes in.
+    const Run twice = pcdb({"import", path, file, "--kind", "7", "--user", "SYSDBA"});
+    QCOMPARE(twice.code, 1);
+    QVERIFY2(twice.err.contains("Строка 2: «") && twice.err.contains("«Д-1» уже есть в базе") &&
+                 twice.err.contains("nothing was loaded"),
+             qPrintable(twice.err));
+    QCOMPARE(scalar("select count(*) from SPHDISK"), QString("1"));
+
+    const Run guest = pcdb({"import", path, file, "--kind", "7", "--login", "gost", "--user", "SYSDBA"});
+    QCOMPARE(guest.code, 1);
+    QVERIFY2(guest.err.contains("GOST is a guest"), qPrintable(guest.err));
+
+    {
+        db::Database d;
+        d.connect(path, testing::testParams());
+        db::Transaction tx(d);
+        db::execute(tx, "delete from SPHDISK");
+        tx.commit();
+        d.disconnect();
+    }
+    const Run r = pcdb({"import", path, file, "--kind", "7", "--user", "SYSDBA"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out.trimmed(), QString("Loaded 1 rows into SPHDISK."));
+    QCOMPARE(scalar("select list(IDBG || '|' || MODEL || '|' || SIZEH || '|' || coalesce(IDINTERFHDD, '-') || '|' || "
+                    "IDSTATUS, ' ') from SPHDISK"),
+             before);
+    QCOMPARE(scalar("select IDACTION || '|' || SID || '|' || USERNAME from ARHIVKPK"), QString("1|Д-1|ADMIN"));
+
+    const Run noKind = pcdb({"import", path, file});
+    QCOMPARE(noKind.code, 2);
+    QVERIFY(noKind.err.contains("import needs --kind N"));
 }
 
 QTEST_GUILESS_MAIN(DbToolTest)

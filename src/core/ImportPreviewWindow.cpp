@@ -1,0 +1,103 @@
+#include "ImportPreviewWindow.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace core {
+
+namespace {
+
+QString summaryText(const ImportTarget& target, const ImportPlan& plan) {
+    if (!plan.error.isEmpty()) return plan.error;
+    QStringList lines;
+    QStringList filled;
+    for (int i = 0; i < target.columns.size(); ++i)
+        if (plan.fileColumn.value(i, -1) >= 0) filled << u'«' + target.columns[i].label + u'»';
+    lines << u"Строк в файле: %1. Заполняются поля: %2."_s.arg(plan.rows.size()).arg(filled.join(u", "_s));
+    if (!plan.unusedTitles.isEmpty()) {
+        QStringList unused;
+        for (const QString& t : plan.unusedTitles) unused << u'«' + t.trimmed() + u'»';
+        lines << u"Не загружаются столбцы: %1."_s.arg(unused.join(u", "_s));
+    }
+    const int bad = plan.problemRows();
+    if (bad > 0)
+        lines << u"Строк с ошибками: %1. Исправьте файл и загрузите его снова: строки загружаются все "
+                 u"вместе или ни одной."_s.arg(bad);
+    else
+        lines << u"Ошибок нет: все строки можно загрузить."_s;
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+ImportPreviewWindow::ImportPreviewWindow(const ImportTarget& target, const ImportPlan& plan, const QString& caption,
+                                         QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(u"ImportPreview"_s);
+    setWindowTitle(u"Импорт из CSV — "_s + caption);
+    m_summary = new QLabel(summaryText(target, plan), this);
+    m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // Only the columns the file fills, then the problems.
+    QList<int> shown;
+    for (int i = 0; i < target.columns.size(); ++i)
+        if (plan.fileColumn.value(i, -1) >= 0) shown << i;
+    m_table = new QTableWidget(int(plan.rows.size()), int(shown.size()) + 2, this);
+    QStringList headers{u"Строка"_s};
+    for (int i : shown) headers << target.columns[i].label;
+    headers << u"Замечания"_s;
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setAlternatingRowColors(true);
+    const QColor problemText(0xb0, 0x10, 0x10);
+    for (int r = 0; r < plan.rows.size(); ++r) {
+        const ImportedRow& row = plan.rows[r];
+        auto* number = new QTableWidgetItem(QString::number(row.line));
+        number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setItem(r, 0, number);
+        for (int c = 0; c < shown.size(); ++c) {
+            const int i = shown[c];
+            const QString text = row.names.value(i).isEmpty() ? row.texts.value(i) : row.names.value(i);
+            m_table->setItem(r, c + 1, new QTableWidgetItem(text));
+        }
+        auto* problems = new QTableWidgetItem(row.problems.join(u"; "_s));
+        problems->setForeground(problemText);
+        m_table->setItem(r, int(shown.size()) + 1, problems);
+        if (!row.problems.isEmpty())
+            for (int c = 0; c < m_table->columnCount(); ++c)
+                m_table->item(r, c)->setBackground(QColor(0xfd, 0xe8, 0xe8));
+    }
+    m_table->resizeColumnsToContents();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_load = buttons->addButton(u"Загрузить"_s, QDialogButtonBox::AcceptRole);
+    m_load->setEnabled(plan.canImport());
+    QPushButton* cancel = buttons->addButton(u"Отмена"_s, QDialogButtonBox::RejectRole);
+    (plan.canImport() ? m_load : cancel)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(buttons);
+    resize(900, 480);
+}
+
+bool ImportPreviewWindow::run(const ImportTarget& target, const ImportPlan& plan, const QString& caption,
+                              QWidget* parent) {
+    ImportPreviewWindow window(target, plan, caption, parent);
+    return window.exec() == QDialog::Accepted && plan.canImport();
+}
+
+} // namespace core
