@@ -66,6 +66,17 @@ QStringList uniqueColumns(db::Transaction& tx, const QString& table, const QStri
     return columns;
 }
 
+// Columns of the table that take no NULL.
+QSet<QString> notNullColumns(db::Transaction& tx, const QString& table) {
+    db::Query q(tx, u"select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS"
+                    u" where RDB$RELATION_NAME = :pTable and RDB$NULL_FLAG = 1"_s);
+    q.bind(u"pTable"_s, table.toUpper());
+    q.exec();
+    QSet<QString> columns;
+    while (q.next()) columns.insert(q.row().value(0).toString());
+    return columns;
+}
+
 bool isBlank(const QVariant& v) {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
@@ -156,6 +167,7 @@ ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const Csv
     }
 
     const QHash<QString, int> lengths = db::textColumnLengths(tx, target.table);
+    const QSet<QString> notNull = notNullColumns(tx, target.table);
     QHash<QString, std::shared_ptr<NameIndex>> books;
     for (const ImportColumn& c : target.columns)
         if (c.isLookup && !books.contains(c.lookup.table))
@@ -205,7 +217,8 @@ ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const Csv
                                                                      : u"«%1»: %2 не число"_s)
                                         .arg(c.label, quotedValue(text));
             } else {
-                value = text;
+                // An empty cell is no value, where the column takes none.
+                value = empty && text.isEmpty() && !notNull.contains(c.column.toUpper()) ? QVariant() : QVariant(text);
                 const RefusedText refused = refusedCharacters(text);
                 const int length = lengths.value(c.column.toUpper());
                 if (!refused.isEmpty())

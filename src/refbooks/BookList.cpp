@@ -72,6 +72,33 @@ int BookList::runEditor(BookEdit& editor) {
     return m_runEditor ? m_runEditor(editor) : app::mrCancel;
 }
 
+std::optional<core::ImportTarget> BookList::importTarget() {
+    if (!m_book.hasWindows) return std::nullopt;
+    core::ImportTarget target{.table = m_book.table, .keyColumn = m_book.key, .keyProcedure = m_book.procedure};
+    for (const EditField& f : m_book.fields) {
+        core::ImportColumn c{.column = f.column, .label = f.label.trimmed(), .required = f.requiredText};
+        const QString shown = f.listColumn.isEmpty() ? f.column : f.listColumn;
+        for (const GridColumn& g : m_book.columns)
+            if (g.column.compare(shown, Qt::CaseInsensitive) == 0) c.titles << g.title;
+        c.titles << f.label << f.column;
+        if (f.type == FieldType::Department) {
+            // A section names its department by the department's short name.
+            c.isLookup = true;
+            c.lookup = {u"SPCEH"_s, u"ID"_s, u"NAME"_s};
+        }
+        target.columns << c;
+    }
+    // The key is drawn for every new row, never taken from a file.
+    for (const GridColumn& g : m_book.columns)
+        if (g.column.compare(m_book.key, Qt::CaseInsensitive) == 0) target.ignoredTitles << g.title;
+    return target;
+}
+
+void BookList::reopenAfterImport(int key) {
+    remember(key);
+    reopen(key);
+}
+
 void BookList::addNew() {
     if (!mayChange()) return;
     if (rowCount() > 0) remember(currentKey());

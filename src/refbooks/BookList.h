@@ -45,6 +45,12 @@ public:
     void activate(); // double click on a row
     void setSortOrder(int index) override;
 
+    // "Импорт из CSV...": new rows of the book; the housings' books load none.
+    std::optional<core::ImportTarget> importTarget() override;
+
+protected:
+    void reopenAfterImport(int key) override;
+
 private:
     QString buildSql() const;
     void closeRows();

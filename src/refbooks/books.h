@@ -34,6 +34,7 @@ struct EditField {
     int maxLength = 0;      // characters the user may enter
     QString requiredText{}; // warning when empty on saving; empty: optional
     int requiredKind = 0;   // app::MessageKind of that warning
+    QString listColumn{};   // the list query's column showing it, where its name differs
 };
 
 struct Book {

@@ -5,7 +5,11 @@
 #include "BookCases.h"
 #include "RefbookFixture.h"
 
+#include "core/CsvExport.h"
+
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using core::quoted;
@@ -430,4 +434,98 @@ void BookListTest::requiredFieldsInOrder() {
     QCOMPARE(last, BookEdit::SaveResult::Saved);
     // Every refused save used up a key; the stored row has the last one.
     QCOMPARE(list.currentKey(), before + 1 + saves);
+}
+
+namespace {
+
+// The rows of a book as the file can give them back: every field but the key.
+QString bookRows(Fixture& f, const Book& b) {
+    QStringList parts;
+    for (const refbooks::EditField& field : b.fields) parts << "coalesce(" + quoted(field.column) + ", '-')";
+    return f.db
+        .scalar("select list(r, '/') from (select " + parts.join(" || '|' || ") + " as r from " + b.table +
+                " order by 1)")
+        .toString();
+}
+
+QString writeFile(QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(bytes);
+    return file.fileName();
+}
+
+} // namespace
+
+void BookListTest::importGivesBackTheExportedRows_data() {
+    addBookRows();
+}
+
+// A book exported, emptied and loaded from the file has them
+// again, under new keys drawn from its procedure; the list shows the first.
+void BookListTest::importGivesBackTheExportedRows() {
+    QFETCH(int, code);
+    Fixture f;
+    const Book& b = book(code);
+    f.insertRow(code, 950, "Проба; «один»", "Описание \"1\"");
+    f.insertRow(code, 951, "=Проба 2", "-1");
+    const QString before = bookRows(f, b);
+    BookList list(f.services, b);
+    QList<core::ImportPlan> plans;
+    list.setImportPreview([&plans](const core::ImportTarget&, const core::ImportPlan& p) {
+        plans << p;
+        return true;
+    });
+    list.open(false);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("book.csv");
+    QCOMPARE(core::exportCsv(*list.model(), file), QString());
+    list.close();
+    const int rows = f.db.count(b.table);
+    f.db.exec("delete from " + b.table);
+
+    const int loaded = list.importCsv(file);
+    QVERIFY2(loaded == rows, qPrintable(f.dialogs.last().text + plans.value(0).problemLines().join('\n')));
+    QVERIFY2(plans.size() == 1 && plans[0].problemLines().isEmpty(),
+             qPrintable(plans.value(0).problemLines().join('\n')));
+    QCOMPARE(bookRows(f, b), before);
+    QCOMPARE(f.db.count(b.table, quoted(b.key) + " in (950, 951)"), 0);
+    // Keys are drawn in the file's order; the list stands on the first row.
+    QCOMPARE(list.currentKey(), f.db.scalar("select min(" + quoted(b.key) + ") from " + b.table).toInt());
+}
+
+void BookListTest::importRefusesBadRows_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("a state twice") << 3
+                                   << QByteArray(
+                                          "Состояние;Описание состояния\r\nНовое;Новое состояние\r\nИсправен;Снова\r\n")
+                                   << QStringList{"Строка 3: «Состояние»: «Исправен» уже есть в базе"};
+    QTest::newRow("a department unknown, a name missing")
+        << 2
+        << QByteArray("Номер ;Абревиатура отделов;Полное наименование отделов;Цех\r\n"
+                      "7;ОТК;Отдел технического контроля;ОГМ\r\n8;;Бюро;Цех 9\r\n")
+        << QStringList{"Строка 3: Введите краткое наименование отдела.", "Строка 3: «Цех»: нет в справочнике «Цех 9»"};
+}
+
+// A bad row keeps every row out, the good ones included.
+void BookListTest::importRefusesBadRows() {
+    QFETCH(int, code);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, problems);
+    Fixture f;
+    f.department();
+    const int rows = f.db.count(book(code).table);
+    BookList list(f.services, book(code));
+    QList<core::ImportPlan> plans;
+    list.setImportPreview([&plans](const core::ImportTarget&, const core::ImportPlan& p) {
+        plans << p;
+        return true;
+    });
+    QTemporaryDir dir;
+    QCOMPARE(list.importCsv(writeFile(dir, "bad.csv", bytes)), 0);
+    QCOMPARE(plans.size(), 1);
+    QCOMPARE(plans[0].problemLines(), problems);
+    QCOMPARE(f.db.count(book(code).table), rows);
 }

@@ -26,4 +26,8 @@ private slots:
     void addsRowWithKeyFromProcedure();
     void requiredFieldsInOrder_data();
     void requiredFieldsInOrder();
+    void importGivesBackTheExportedRows_data();
+    void importGivesBackTheExportedRows();
+    void importRefusesBadRows_data();
+    void importRefusesBadRows();
 };
