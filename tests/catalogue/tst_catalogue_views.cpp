@@ -6,11 +6,17 @@
 #include "catalogue/Archive.h"
 #include "catalogue/ComponentEditWindow.h"
 #include "catalogue/ComponentListWindow.h"
+#include "core/ImportPreviewWindow.h"
 #include "support/Screenshot.h"
 #include "support/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -304,6 +310,70 @@ private Q_SLOTS:
         QVERIFY(chosen.ID > 0);
         whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         QCOMPARE(runComponentList(f.services, 0, true, 3), app::TSelect{});
+    }
+
+    // "Импорт из CSV..." follows the export in its menu; a file
+    // with a bad row shows its preview with "Загрузить" off, a good one
+    // loads and the grid shows the new rows.
+    void importThroughTheWindow() {
+        Fixture f;
+        addSampleRows(f, 1);
+        ComponentList list(f.services, f.kind(1));
+        ComponentListWindow window(list);
+        window.prepare(1, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMenu* menu = nullptr;
+        for (QMenu* m : window.menu()->findChildren<QMenu*>())
+            if (m->actions().contains(window.csvExportAction())) menu = m;
+        QVERIFY(menu);
+        const QList<QAction*> items = menu->actions();
+        const int exportAt = int(items.indexOf(window.csvExportAction()));
+        QVERIFY(exportAt >= 0 && window.csvImportAction());
+        QCOMPARE(items.value(exportAt + 1), window.csvImportAction());
+        QCOMPARE(window.csvImportAction()->text(), QString("Импорт из CSV..."));
+
+        QTemporaryDir dir;
+        auto file = [&dir](const QString& name, const QByteArray& bytes) {
+            QFile out(dir.filePath(name));
+            if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+            return out.fileName();
+        };
+        const QByteArray titles = "Номер ;Модель;Частота ;Подключение;Состояние\r\n";
+        const QString socket = f.db.scalar("select min(SOCKET) from SPCPUSOCKET").toString();
+        QByteArray rows = "CPU-0101;Core 2 Duo E6550;2333;" + socket.toUtf8() + ";На складе\r\n";
+        rows += "CPU-0102;Core 2 Quad Q6600;2400;Socket 9;Исправен\r\n";
+        rows += "CPU-0103;;2400;" + socket.toUtf8() + ";Исправен\r\n";
+        rows += "CPU-0101;Pentium E2180;2000;" + socket.toUtf8() + ";Сломан\r\n";
+        window.chooseImportFile = [&] { return file("bad.csv", titles + rows); };
+        bool shown = false;
+        whenModal([&shown](QWidget* w) {
+            auto* preview = qobject_cast<core::ImportPreviewWindow*>(w);
+            QVERIFY(preview);
+            shown = true;
+            QVERIFY(!preview->loadButton()->isEnabled());
+            QCOMPARE(preview->table()->rowCount(), 4);
+            QVERIFY(preview->summary()->text().contains("Строк с ошибками: 3."));
+            preview->resize(1000, 330);
+            QVERIFY(::testing::saveScreenshot(*preview, "import-preview.png"));
+            preview->reject();
+        });
+        window.csvImportAction()->trigger();
+        QVERIFY(shown);
+        QCOMPARE(f.db.count("SPCPU"), 3);
+
+        window.chooseImportFile = [&] {
+            return file("good.csv", titles + "CPU-0101;Core 2 Duo E6550;2333;" + socket.toUtf8() + ";На складе\r\n");
+        };
+        whenModal([](QWidget* w) {
+            auto* preview = qobject_cast<core::ImportPreviewWindow*>(w);
+            QVERIFY(preview && preview->loadButton()->isEnabled());
+            preview->loadButton()->click();
+        });
+        window.csvImportAction()->trigger();
+        QCOMPARE(f.db.count("SPCPU"), 4);
+        QCOMPARE(window.grid()->model()->rowCount(), 4);
+        QTRY_COMPARE(window.statusPanel()->text().right(4), QString("из 4"));
     }
 };
 
