@@ -164,7 +164,7 @@ void ComponentList::runEditor(bool changeMode) {
 }
 
 std::optional<core::ImportTarget> ComponentList::importTarget() {
-    return catalogue::importTarget(m_kind, m_archive.get());
+    return catalogue::importTarget(m_kind, m_archive.get(), m_purchases);
 }
 
 void ComponentList::reopenAfterImport(int key) {

@@ -24,9 +24,51 @@ const app::GridColumn* listColumn(const ComponentKind& kind, const Field& field)
     return nullptr;
 }
 
+// The purchase group's fields, written into PC_PURCHASE beside the row.
+QList<core::ImportColumn> purchaseColumns() {
+    using core::ImportValue;
+    auto side = [](const QString& column, const QString& label, ImportValue value, int length = 0) {
+        return core::ImportColumn{.column = column,
+                                  .label = label,
+                                  .titles = {label, column},
+                                  .value = value,
+                                  .stored = false,
+                                  .maxLength = length};
+    };
+    core::ImportColumn supplier = side(u"SUPPLIER"_s, u"Поставщик"_s, ImportValue::Integer);
+    supplier.isLookup = true;
+    supplier.lookup = {u"PC_SUPPLIER"_s, u"ID"_s, u"NAME"_s};
+    return {side(u"PURCHASED"_s, u"Дата покупки"_s, ImportValue::Date),
+            supplier,
+            side(u"DOCUMENT"_s, u"Документ"_s, ImportValue::Text, 60),
+            side(u"PRICE"_s, u"Цена"_s, ImportValue::Decimal),
+            side(u"WARRANTY_END"_s, u"Гарантия до"_s, ImportValue::Date),
+            side(u"NOTE"_s, u"Примечание к покупке"_s, ImportValue::Text, 255)};
+}
+
+void writePurchase(db::Transaction& tx, int kind, int key, const core::ImportedRow& row,
+                   const QList<core::ImportColumn>& columns) {
+    QVariantMap values;
+    bool any = false;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].stored) continue;
+        const QVariant v = row.values.value(i);
+        values.insert(columns[i].column, v);
+        if (!v.isNull() && !v.toString().trimmed().isEmpty()) any = true;
+    }
+    if (!any) return;
+    db::Query q(tx, u"INSERT INTO PC_PURCHASE (KIND, ID, PURCHASED, SUPPLIER, DOCUMENT, PRICE, WARRANTY_END, NOTE) "
+                    "VALUES (:KIND, :ID, :PURCHASED, :SUPPLIER, :DOCUMENT, :PRICE, :WARRANTY_END, :NOTE)"_s);
+    q.bind(u"KIND"_s, kind);
+    q.bind(u"ID"_s, key);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bind(it.key(), it.value().toString().trimmed().isEmpty() ? QVariant() : it.value());
+    q.exec();
+}
+
 } // namespace
 
-core::ImportTarget importTarget(const ComponentKind& kind, ArchiveWriter* archive) {
+core::ImportTarget importTarget(const ComponentKind& kind, ArchiveWriter* archive, bool purchases) {
     core::ImportTarget target;
     target.table = kind.table;
     target.keyProcedure = kind.keyProcedure;
@@ -51,18 +93,22 @@ core::ImportTarget importTarget(const ComponentKind& kind, ArchiveWriter* archiv
     // The PC a part sits in is decided in the PC's composition, never by a file.
     for (const app::GridColumn& g : kind.columns)
         if (!shown.contains(&g)) target.ignoredTitles << g.title;
+    if (purchases) target.columns << purchaseColumns();
     if (kind.goesIntoPc()) target.fixed << core::ColumnValue{u"ID_PC"_s, 0};
-    if (archive && kind.archiveCode != 0) {
-        const QList<core::ImportColumn> columns = target.columns;
-        target.afterInsert = [&kind, archive, columns](db::Transaction&, int key, const core::ImportedRow& row) {
-            const ValueOf value = [&](const QString& column) { return row.valueOf(columns, column); };
-            archive->WriteComponentArchive(kind, {.action = actionNew,
-                                                  .id = key,
-                                                  .idbg = value(u"IDBG"_s).toString(),
-                                                  .idStatus = value(u"IDSTATUS"_s),
-                                                  .modelInfo = composeModelInfo(kind.modelInfo, value)});
-        };
-    }
+    const QList<core::ImportColumn> columns = target.columns;
+    const bool archived = archive && kind.archiveCode != 0;
+    target.afterInsert = [&kind, archive, archived, purchases, columns](db::Transaction& tx, int key,
+                                                                        const core::ImportedRow& row) {
+        // The purchase goes with the row, as the editor saves it.
+        if (purchases) writePurchase(tx, kind.code, key, row, columns);
+        if (!archived) return;
+        const ValueOf value = [&](const QString& column) { return row.valueOf(columns, column); };
+        archive->WriteComponentArchive(kind, {.action = actionNew,
+                                              .id = key,
+                                              .idbg = value(u"IDBG"_s).toString(),
+                                              .idStatus = value(u"IDSTATUS"_s),
+                                              .modelInfo = composeModelInfo(kind.modelInfo, value)});
+    };
     return target;
 }
 

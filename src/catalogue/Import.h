@@ -13,6 +13,9 @@
 namespace catalogue {
 
 // archive: where each row's "new" entry goes; nullptr writes none.
-core::ImportTarget importTarget(const ComponentKind& kind, ArchiveWriter* archive);
+// purchases: the database keeps purchases, and a file may give them in the
+// columns the editor's purchase group names ("Дата покупки", "Поставщик",
+// "Документ", "Цена", "Гарантия до", "Примечание к покупке").
+core::ImportTarget importTarget(const ComponentKind& kind, ArchiveWriter* archive, bool purchases);
 
 } // namespace catalogue

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 
+#include <QDate>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -83,12 +84,20 @@ bool isBlank(const QVariant& v) {
 
 } // namespace
 
-bool parseImportNumber(const QString& text, ImportValue value, QVariant* result) {
+bool parseImportValue(const QString& text, ImportValue value, QVariant* result) {
     QString t = text.trimmed();
     // Group separators a spreadsheet or a Russian locale writes.
     t.remove(u' ');
     t.remove(QChar(0x00a0));
     t.remove(QChar(0x202f));
+    if (value == ImportValue::Date) {
+        QDate d = QDate::fromString(t, u"dd.MM.yyyy"_s);
+        if (!d.isValid()) d = QDate::fromString(t, u"d.M.yyyy"_s);
+        if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid() || d.year() < 1900) return false;
+        *result = d;
+        return true;
+    }
     if (value == ImportValue::Integer) {
         static const QRegularExpression digits(u"^\\d+$"_s);
         bool ok = false;
@@ -212,15 +221,17 @@ ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const Csv
                     }
                 }
             } else if (c.value != ImportValue::Text) {
-                if (!empty && !parseImportNumber(text, c.value, &value))
+                if (!empty && !parseImportValue(text, c.value, &value))
                     row.problems << (c.value == ImportValue::Integer ? u"«%1»: %2 не целое число"_s
+                                     : c.value == ImportValue::Date  ? u"«%1»: %2 не дата вида 25.12.2026"_s
                                                                      : u"«%1»: %2 не число"_s)
                                         .arg(c.label, quotedValue(text));
             } else {
                 // An empty cell is no value, where the column takes none.
-                value = empty && text.isEmpty() && !notNull.contains(c.column.toUpper()) ? QVariant() : QVariant(text);
+                value = empty && text.isEmpty() && !(c.stored && notNull.contains(c.column.toUpper())) ? QVariant()
+                                                                                                       : QVariant(text);
                 const RefusedText refused = refusedCharacters(text);
-                const int length = lengths.value(c.column.toUpper());
+                const int length = c.stored ? lengths.value(c.column.toUpper()) : c.maxLength;
                 if (!refused.isEmpty())
                     row.problems << u"«%1»: %2"_s.arg(c.label, refusalMessage(refused).text);
                 else if (length > 0 && text.size() > length)
@@ -258,14 +269,16 @@ QList<int> writeImport(db::Transaction& tx, const ImportTarget& target, const Im
     QList<int> keys;
     if (!plan.canImport()) return keys;
     QStringList columns{target.keyColumn};
-    for (const ImportColumn& c : target.columns) columns << c.column;
+    for (const ImportColumn& c : target.columns)
+        if (c.stored) columns << c.column;
     for (const ColumnValue& v : target.fixed) columns << v.column;
     db::Query insert(tx, insertSql(target.table, columns));
     for (const ImportedRow& row : plan.rows) {
         const int key = db::GetNewId(tx, target.keyProcedure);
         int p = 0;
         insert.bind(u"p%1"_s.arg(p++), key);
-        for (const QVariant& v : row.values) insert.bind(u"p%1"_s.arg(p++), v);
+        for (int i = 0; i < target.columns.size(); ++i)
+            if (target.columns[i].stored) insert.bind(u"p%1"_s.arg(p++), row.values.value(i));
         for (const ColumnValue& v : target.fixed) insert.bind(u"p%1"_s.arg(p++), v.value);
         insert.exec();
         if (target.afterInsert) target.afterInsert(tx, key, row);

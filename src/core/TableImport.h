@@ -21,7 +21,7 @@ class Transaction;
 
 namespace core {
 
-enum class ImportValue { Text, Integer, Decimal };
+enum class ImportValue { Text, Integer, Decimal, Date };
 
 // A reference table whose rows are named in the file.
 struct ImportLookup {
@@ -40,6 +40,10 @@ struct ImportColumn {
     ImportLookup lookup{};
     bool zeroForNone = false; // a lookup left empty stores 0 rather than NULL
     QString required{};       // non-empty: the row is refused while the value is empty, with this text
+    // Not a column of the table: the value goes where afterInsert writes it,
+    // in a text of at most maxLength characters (0: no limit).
+    bool stored = true;
+    int maxLength = 0;
 };
 
 // The values of one row as they will be written, by table column; a lookup
@@ -89,8 +93,9 @@ ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const Csv
 QList<int> writeImport(db::Transaction& tx, const ImportTarget& target, const ImportPlan& plan);
 
 // Parses a number as a spreadsheet may write it: blanks between groups of
-// digits, a decimal comma or point. False when the text is no number the
-// column can hold (integers: whole and not negative, as the editors take them).
-bool parseImportNumber(const QString& text, ImportValue value, QVariant* result);
+// digits, a decimal comma or point; a date as 25.12.2026 or 2026-12-25.
+// False when the text is no value the column can hold (integers: whole and
+// not negative, as the editors take them).
+bool parseImportValue(const QString& text, ImportValue value, QVariant* result);
 
 } // namespace core

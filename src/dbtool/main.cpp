@@ -13,6 +13,7 @@
 #include "app/SessionState.h"
 #include "catalogue/Import.h"
 #include "catalogue/Kinds.h"
+#include "catalogue/Purchase.h"
 #include "core/CsvExport.h"
 #include "db/Database.h"
 #include "db/Migration.h"
@@ -257,13 +258,18 @@ int runImport(const CommandLine& cl) {
     const Target target = parseTarget(cl.target);
     db::Database database;
     database.connect(target.name(), accountFor(cl));
+    // Purchases live in a table of the schema's later versions.
+    try {
+        db::upgradeSchema(database);
+    } catch (const db::DbError&) {
+    }
     db::Transaction tx(database, db::TxMode::ConcurrencyNoWait);
     app::Session session;
     session.CurrentUserName = importingUser(tx, cl.login);
     session.CurrentRights = app::rightsUser;
     const app::SystemClock clock;
     catalogue::ArchiveWriter archive(tx, session, clock);
-    const core::ImportTarget importing = catalogue::importTarget(*kind, &archive);
+    const core::ImportTarget importing = catalogue::importTarget(*kind, &archive, catalogue::hasPurchaseTable(tx));
     const core::ImportPlan plan = core::planImport(tx, importing, table);
     if (!plan.canImport()) {
         tx.rollbackQuietly();

@@ -255,6 +255,34 @@ private Q_SLOTS:
         QCOMPARE(guest.db.count("SPCPU"), 0);
     }
 
+    // The purchase group's columns load into the row's purchase, in the
+    // same unit; a bad date or an unknown supplier keeps every row out.
+    void purchasesLoadBesideTheRow() {
+        ImportList l;
+        l.db.exec("insert into SPCPUSOCKET (IDSOC, SOCKET) values (900, '370')");
+        l.db.exec("insert into PC_SUPPLIER (ID, NAME) values (70, 'Ситилинк')");
+        l.list.open(1, false);
+        const QByteArray titles = processorTitles.trimmed() + ";Дата покупки;Поставщик;Документ;Цена;Гарантия до;"
+                                                              "Примечание к покупке\r\n";
+        QCOMPARE(l.list.importCsv(l.file(titles + "N1;A;370;1;Исправен;05.03.2004;ситилинк;Сч-7;1 234,5;2007-03-05;"
+                                                  "партия 1\r\nN2;B;370;1;Исправен;;;;;;\r\n")),
+                 2);
+        QCOMPARE(l.db.scalar("select list(KIND || '|' || PURCHASED || '|' || SUPPLIER || '|' || DOCUMENT || '|' || "
+                             "PRICE || '|' || WARRANTY_END || '|' || NOTE) from PC_PURCHASE")
+                     .toString(),
+                 QString("1|2004-03-05|70|Сч-7|1234.50|2007-03-05|партия 1"));
+        QCOMPARE(l.db.scalar("select IDBG from SPCPU c join PC_PURCHASE p on p.ID = c.ID").toString(), QString("N1"));
+
+        l.list.open(1, false);
+        QCOMPARE(l.list.importCsv(l.file(titles + "N3;A;370;1;Исправен;31.02.2004;Ситилинк;;;;\r\n"
+                                                  "N4;A;370;1;Исправен;;Мвидео;;;;\r\n")),
+                 0);
+        QCOMPARE(l.problems(), (QStringList{"Строка 2: «Дата покупки»: «31.02.2004» не дата вида 25.12.2026",
+                                            "Строка 3: «Поставщик»: нет в справочнике «Мвидео»"}));
+        QCOMPARE(l.db.count("SPCPU"), 2);
+        QCOMPARE(l.db.count("PC_PURCHASE"), 1);
+    }
+
     // Numbers as spreadsheets and a Russian locale write them.
     void numbers_data() {
         QTest::addColumn<QString>("text");
@@ -272,13 +300,21 @@ private Q_SLOTS:
         QTest::newRow("two separators") << "1,2,3" << true << QVariant();
         QTest::newRow("a unit") << "2,5 Gb" << true << QVariant();
     }
+    void dates() {
+        QVariant d;
+        QVERIFY(core::parseImportValue("05.03.2004", core::ImportValue::Date, &d) && d.toDate() == QDate(2004, 3, 5));
+        QVERIFY(core::parseImportValue("5.3.2004", core::ImportValue::Date, &d) && d.toDate() == QDate(2004, 3, 5));
+        QVERIFY(core::parseImportValue("2004-03-05", core::ImportValue::Date, &d) && d.toDate() == QDate(2004, 3, 5));
+        for (const char* bad : {"31.02.2004", "05.03.04", "05/03/2004", "01.01.0001", "вчера"})
+            QVERIFY2(!core::parseImportValue(bad, core::ImportValue::Date, &d), bad);
+    }
     void numbers() {
         QFETCH(QString, text);
         QFETCH(bool, decimal);
         QFETCH(QVariant, value);
         QVariant parsed;
         const bool ok =
-            core::parseImportNumber(text, decimal ? core::ImportValue::Decimal : core::ImportValue::Integer, &parsed);
+            core::parseImportValue(text, decimal ? core::ImportValue::Decimal : core::ImportValue::Integer, &parsed);
         QCOMPARE(ok, value.isValid());
         if (ok) QCOMPARE(parsed.toDouble(), value.toDouble());
     }

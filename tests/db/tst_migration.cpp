@@ -25,6 +25,36 @@ struct OldDatabase : EmptyDatabase {
         db::Query q(tx, sql);
         return q.first().value(0);
     }
+    // Every column, constraint and trigger of the tables the first schema
+    // made: what an older program reads and writes.
+    QString firstSchema(const QStringList& tables) {
+        QStringList quoted;
+        for (const QString& t : tables) quoted << "'" + t + "'";
+        const QString in = quoted.join(',');
+        return scalar(
+                   "select list(x, ' ') from (select trim(RDB$RELATION_NAME) || '.' || trim(RDB$FIELD_NAME) || "
+                   "':' || trim(RDB$FIELD_SOURCE) || ':' || coalesce(RDB$NULL_FLAG, 0) as x from RDB$RELATION_FIELDS "
+                   "where RDB$RELATION_NAME in (" +
+                   in +
+                   ") "
+                   "union all select 'c:' || trim(RDB$RELATION_NAME) || '.' || trim(RDB$CONSTRAINT_NAME) || ':' || "
+                   "trim(RDB$CONSTRAINT_TYPE) from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME in (" +
+                   in +
+                   ") "
+                   "union all select 't:' || trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS "
+                   "where RDB$RELATION_NAME in (" +
+                   in + ") order by 1)")
+            .toString();
+    }
+    QStringList tables() {
+        db::Transaction tx(database);
+        db::Query q(tx, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where "
+                                       "coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1"));
+        q.exec();
+        QStringList names;
+        while (q.next()) names << q.row().value(0).toString();
+        return names;
+    }
     int indexes() {
         return scalar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('IX_SPPC_ROOM', "
                                      "'IX_SPCPU_FRC', 'IX_SPNMCONVERTOR_NPORT')"))
@@ -81,6 +111,38 @@ private Q_SLOTS:
         }
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::upgradeSchema(d.database));
         QCOMPARE(db::schemaVersion(d.database), 0);
+    }
+
+    // An older program keeps working on an upgraded database: every table it
+    // knows has the same columns, constraints and triggers (none of the
+    // upgrade's writes reach it), and the new data is in tables of their own.
+    void upgradeLeavesTheFirstSchemaAsItWas() {
+        OldDatabase d;
+        const QStringList before = d.tables();
+        const QString schema = d.firstSchema(before);
+        QVERIFY(schema.contains("SPCPU.IDBG") && schema.contains("c:SPCPU."));
+        db::upgradeSchema(d.database);
+        QCOMPARE(d.firstSchema(before), schema);
+        const QStringList after = d.tables();
+        for (const QString& t : before) QVERIFY2(after.contains(t), qPrintable(t));
+        QStringList added = after;
+        for (const QString& t : before) added.removeAll(t);
+        for (const QString& t : added) QVERIFY2(t.startsWith("PC_"), qPrintable(t));
+        QVERIFY(added.contains("PC_PURCHASE") && added.contains("PC_HARDWARE_CHECK"));
+    }
+
+    // A database a newer program has taken further than this one knows is
+    // used as it is: nothing is undone or redone.
+    void newerDatabaseIsLeftAsItIs() {
+        OldDatabase d;
+        db::upgradeSchema(d.database);
+        {
+            db::Transaction tx(d.database);
+            db::execute(tx, QStringLiteral("update PC_SCHEMA_VERSION set VERSION = VERSION + 5"));
+            tx.commit();
+        }
+        QCOMPARE(db::upgradeSchema(d.database), db::latestSchemaVersion() + 5);
+        QCOMPARE(db::schemaVersion(d.database), db::latestSchemaVersion() + 5);
     }
 
     void newDatabaseIsAtTheLatestVersion() {
