@@ -116,15 +116,31 @@ int ListPresenter::importCsv(const QString& fileName) {
         return 0;
     }
     const CsvTable table = readCsv(file.readAll());
+    app::Dialogs& dialogs = *m_services.dialogs;
+    // A long file is read and written with the count of rows on the screen.
+    const auto waiting = [&dialogs](const QString& what) {
+        return [&dialogs, what](int done, int total) { dialogs.SetWaitText(what.arg(done).arg(total)); };
+    };
+    // The wait window goes before a failure is told.
+    struct Wait {
+        app::Dialogs& dialogs;
+        Wait(app::Dialogs& d, const QString& text) : dialogs(d) { dialogs.BeginWait(text); }
+        ~Wait() { dialogs.EndWait(); }
+    };
     ImportPlan plan;
-    if (!guard([&] { plan = planImport(m_tx, *target, table); })) return 0;
+    if (!guard([&] {
+            Wait wait(dialogs, u"   Проверка файла..."_s);
+            plan = planImport(m_tx, *target, table, waiting(u"   Проверено строк: %1 из %2"_s));
+        }))
+        return 0;
     if (!m_importPreview || !m_importPreview(*target, plan) || !plan.canImport()) return 0;
     QList<int> keys;
     const int remembered = currentKey();
     closeRows();
     const bool written = guard([&] {
+        Wait wait(dialogs, u"   Ведётся сохранение данных..."_s);
         db::UnitOfWork work(m_tx);
-        keys = writeImport(m_tx, *target, plan);
+        keys = writeImport(m_tx, *target, plan, waiting(u"   Записано строк: %1 из %2"_s));
         work.commit();
     });
     guard([&] { reopenAfterImport(written && !keys.isEmpty() ? keys.first() : remembered); });

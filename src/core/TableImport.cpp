@@ -141,7 +141,12 @@ QStringList ImportPlan::problemLines() const {
     return lines;
 }
 
-ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const CsvTable& table) {
+namespace {
+constexpr int kProgressStep = 250;
+}
+
+ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const CsvTable& table,
+                      const ImportProgress& progress) {
     ImportPlan plan;
     if (!table.ok()) {
         plan.error = table.error;
@@ -192,6 +197,7 @@ ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const Csv
     int line = 1;
     for (const QStringList& fileRow : table.rows) {
         ++line;
+        if (progress && (line - 1) % kProgressStep == 0) progress(line - 1, int(table.rows.size()));
         // A line of nothing but blanks is no row.
         if (std::all_of(fileRow.cbegin(), fileRow.cend(), [](const QString& f) { return f.trimmed().isEmpty(); }))
             continue;
@@ -265,7 +271,8 @@ ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const Csv
     return plan;
 }
 
-QList<int> writeImport(db::Transaction& tx, const ImportTarget& target, const ImportPlan& plan) {
+QList<int> writeImport(db::Transaction& tx, const ImportTarget& target, const ImportPlan& plan,
+                       const ImportProgress& progress) {
     QList<int> keys;
     if (!plan.canImport()) return keys;
     QStringList columns{target.keyColumn};
@@ -283,6 +290,7 @@ QList<int> writeImport(db::Transaction& tx, const ImportTarget& target, const Im
         insert.exec();
         if (target.afterInsert) target.afterInsert(tx, key, row);
         keys << key;
+        if (progress && keys.size() % kProgressStep == 0) progress(int(keys.size()), int(plan.rows.size()));
     }
     return keys;
 }

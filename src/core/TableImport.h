@@ -85,12 +85,16 @@ struct ImportPlan {
 // required values, numbers, lengths, the code page, and the values every
 // unique index of the table needs unique, in the database and within the
 // file. Writes nothing. Throws db::DbError.
-ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const CsvTable& table);
+// progress, when given, hears (rows done, rows in all) every few hundred rows.
+using ImportProgress = std::function<void(int done, int total)>;
+ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const CsvTable& table,
+                      const ImportProgress& progress = {});
 
 // Inserts every row of a plan that can be imported: keys drawn from the
 // target's procedure, the fixed values, afterInsert. The caller commits or
 // rolls back. Returns the keys in the file's order. Throws db::DbError.
-QList<int> writeImport(db::Transaction& tx, const ImportTarget& target, const ImportPlan& plan);
+QList<int> writeImport(db::Transaction& tx, const ImportTarget& target, const ImportPlan& plan,
+                       const ImportProgress& progress = {});
 
 // Parses a number as a spreadsheet may write it: blanks between groups of
 // digits, a decimal comma or point; a date as 25.12.2026 or 2026-12-25.
