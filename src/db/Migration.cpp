@@ -73,6 +73,32 @@ QList<MigrationStep> buildSteps() {
             u"CREATE INDEX IX_PC_PURCHASE_WARRANTY ON PC_PURCHASE (WARRANTY_END)"_s,
         },
     });
+    steps.append(MigrationStep{
+        4,
+        u"stocktakes: what was found where, and when each item was last seen"_s,
+        {
+            u"CREATE SEQUENCE SEQ_PC_STOCKTAKE"_s,
+            u"CREATE PROCEDURE PR_GET_IDPC_STOCKTAKE RETURNS (NUM INTEGER) AS BEGIN "
+            "NUM = GEN_ID(SEQ_PC_STOCKTAKE, 1) - 1; END"_s,
+            // PLACE_KIND: 0 everywhere, 1 a department, 2 a section, 3 a room
+            // (PLACE_ID its building, ROOM its name).
+            u"CREATE TABLE PC_STOCKTAKE (ID INTEGER NOT NULL, STARTED TIMESTAMP NOT NULL, FINISHED TIMESTAMP, "
+            "PLACE_KIND SMALLINT NOT NULL, PLACE_ID INTEGER, ROOM VARCHAR(30), PLACE_TEXT VARCHAR(255), "
+            "STARTED_BY VARCHAR(31), FINISHED_BY VARCHAR(31), CONSTRAINT PK_PC_STOCKTAKE PRIMARY KEY (ID))"_s,
+            // One line per code: KIND 0 a PC, 1..28 a catalogue kind, NULL a code
+            // the register does not know; RESULT 1 found where expected, 2 found
+            // here but kept elsewhere (RECORDED says where), 3 unknown, 0
+            // expected and not found (written when the stocktake is finished).
+            u"CREATE TABLE PC_STOCKTAKE_LINE (STOCKTAKE_ID INTEGER NOT NULL, CODE VARCHAR(40) NOT NULL, "
+            "KIND SMALLINT, ITEM_ID INTEGER, WHAT VARCHAR(150), RESULT SMALLINT NOT NULL, RECORDED VARCHAR(255), "
+            "SCANNED TIMESTAMP, "
+            "USERNAME VARCHAR(31), CONSTRAINT PK_PC_STOCKTAKE_LINE PRIMARY KEY (STOCKTAKE_ID, CODE), "
+            "CONSTRAINT FK_PC_STOCKTAKE_LINE FOREIGN KEY (STOCKTAKE_ID) REFERENCES PC_STOCKTAKE (ID) "
+            "ON DELETE CASCADE)"_s,
+            u"CREATE TABLE PC_LAST_SEEN (KIND SMALLINT NOT NULL, ID INTEGER NOT NULL, SEEN DATE NOT NULL, "
+            "STOCKTAKE_ID INTEGER, CONSTRAINT PK_PC_LAST_SEEN PRIMARY KEY (KIND, ID))"_s,
+        },
+    });
     return steps;
 }
 

@@ -1,0 +1,126 @@
+#pragma once
+// A stocktake without its window: a place is chosen (a department, a section,
+// a room or everywhere), then inventory numbers of PCs, components and
+// network equipment come in one by one, from a barcode scanner or typed.
+// Each code is set against the register at once and written at once, so a
+// crash or a lost connection loses at most the code being entered, and
+// several workstations can scan the same stocktake. Finishing it writes the
+// act: the codes expected and not found, and the day every item found was
+// last seen. Nothing in the register itself moves.
+
+#include "app/Services.h"
+#include "db/Database.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace stocktake {
+
+enum class PlaceKind { All = 0, Department = 1, Section = 2, Room = 3 };
+
+struct Place {
+    PlaceKind kind = PlaceKind::All;
+    int id = 0;   // the department, the section, or a room's building (0: none)
+    QString room; // PlaceKind::Room
+    QString text; // how the window and the act name it
+};
+
+// What a code came to.
+enum class Mark {
+    Missing = 0,   // expected here, not found (yet)
+    Found = 1,     // expected here and found
+    Elsewhere = 2, // found here, kept elsewhere by the register
+    Unknown = 3,   // no PC, component or network device has the number
+};
+
+// The kind under which a PC is counted; components keep their catalogue kinds.
+constexpr int kPcKind = 0;
+
+struct Item {
+    QString code;
+    int kind = -1; // kPcKind, a catalogue kind, -1 for an unknown code
+    int id = 0;
+    QString what;     // "ПК", or the kind's caption and the model
+    QString recorded; // where the register keeps it
+    Mark mark = Mark::Missing;
+    QDateTime scanned;
+    QString scannedBy;
+};
+
+struct Counts {
+    int expected = 0;
+    int found = 0;
+    int missing = 0;
+    int elsewhere = 0;
+    int unknown = 0;
+};
+
+struct Summary {
+    int id = 0;
+    QString place;
+    QDateTime started;
+    QString startedBy;
+    int codes = 0;
+};
+
+// The stocktakes begun and not finished, newest first. Throws db::DbError.
+QList<Summary> unfinished(db::Transaction& tx);
+
+class Stocktake {
+public:
+    explicit Stocktake(const app::Services& services);
+    ~Stocktake();
+
+    // Begins a stocktake of the place and reads what is expected there.
+    // Throws db::DbError.
+    void start(const Place& place);
+    // Continues one: its place, what is expected, the codes scanned so far
+    // at every workstation. Throws db::DbError.
+    void open(int id);
+
+    int id() const { return m_id; }
+    const Place& place() const { return m_place; }
+    bool finished() const { return m_finished; }
+
+    struct Scan {
+        int row = -1;          // of items(); -1 for an empty code
+        bool repeated = false; // scanned before, here or at another workstation
+    };
+    // One code: looked up, marked and written in a unit of its own. Throws
+    // db::DbError; the code is then not taken and may be scanned again.
+    Scan scan(const QString& code);
+    // Takes the codes other workstations scanned meanwhile. Throws db::DbError.
+    void refresh();
+
+    // Expected items first, in the register's order, then every code found
+    // that was not expected, in the order scanned.
+    const QList<Item>& items() const { return m_items; }
+    Counts counts() const;
+    // The items found here that the register keeps elsewhere.
+    QList<Item> elsewhere() const;
+
+    // The act: the missing items written as lines, the stocktake closed, and
+    // the day each found item was last seen; one unit. Throws db::DbError.
+    void finish();
+
+private:
+    void readExpected();
+    void readLines();
+    int addLine(const Item& item);
+    Item lookUp(db::Transaction& tx, const QString& code) const;
+
+    const app::Services& m_services;
+    int m_id = 0;
+    Place m_place;
+    bool m_finished = false;
+    QList<Item> m_items;
+    QHash<QString, int> m_byCode; // code -> row of m_items
+};
+
+// The SQL condition that a location row (alias) lies at the place, and its
+// parameters' values by name.
+QString placeCondition(const Place& place, const QString& holder);
+
+} // namespace stocktake

@@ -1,0 +1,234 @@
+// A stocktake against a small register: what each code comes to at each
+// kind of place, two workstations scanning one stocktake, continuing after
+// the window was gone, a lost connection, and the act that finishing writes.
+
+#include "app/ScriptedDialogs.h"
+#include "app/Services.h"
+#include "app/SessionState.h"
+#include "stocktake/Stocktake.h"
+#include "support/DbFixture.h"
+#include "support/FixedClock.h"
+
+#include <QtTest>
+
+using namespace stocktake;
+
+namespace {
+
+// Two departments; room 101 of building 1 holds PC-1 with a processor and a
+// monitor; PC-2 stands in room 102 of the same department, PC-3 in the
+// other one; a processor lies free and a switch is in the network.
+struct Register {
+    Register() {
+        db.exec("insert into SPCEH (ID, NAME, FULLNAME) values (900, 'ОГМ', 'Отдел главного механика')");
+        db.exec("insert into SPCEH (ID, NAME, FULLNAME) values (901, 'ОТК', 'Отдел технического контроля')");
+        db.exec("insert into SPOTDEL (ID, COD_CEH, NAME, FULLNAME) values (910, 900, 'Бюро', 'Бюро ремонта')");
+        db.exec("insert into SPBUILDING (ID, NAMEBL, FULLNAMEBL) values (920, 'Корпус 1', 'Главный корпус')");
+        pc(1, "PC-1", "900, 910, 920, '101'");
+        pc(2, "PC-2", "900, null, 920, '102'");
+        pc(3, "PC-3", "901, null, null, '5'");
+        db.exec("insert into SPCPU (ID, IDBG, MODEL, ID_PC) values (1, 'CPU-1', 'Celeron', 1)");
+        db.exec("insert into SPMONITOR (ID, IDBG, MODEL, ID_PC) values (1, 'MON-1', 'LG Flatron', 1)");
+        db.exec("insert into SPCPU (ID, IDBG, MODEL, ID_PC) values (2, 'CPU-3', 'Athlon', 3)");
+        db.exec("insert into SPCPU (ID, IDBG, MODEL, ID_PC) values (3, 'CPU-F', 'Pentium', 0)");
+        db.exec("insert into SPSWITCH (ID, IDBG, MODEL) values (1, 'SW-1', 'D-Link DES-1024')");
+        app::setCurrentUser(session, "ИВАНОВ", 2);
+    }
+    void pc(int id, const QString& number, const QString& location) {
+        db.exec(QString("insert into SPPCID (ID, IDPC) values (%1, '%2')").arg(id).arg(number));
+        db.exec(QString("insert into SPPC (ID, IDCEH, IDUCH, IDBUILDING, ROOM) values (%1, %2)").arg(id).arg(location));
+    }
+    testing::DbFixture db;
+    app::testing::ScriptedDialogs dialogs;
+    app::Session session;
+    testing::FixedClock clock;
+    app::Services services{.database = &db.database, .dialogs = &dialogs, .session = &session, .clock = &clock};
+};
+
+const Place room101{PlaceKind::Room, 920, " 101 ", "Корпус 1, комн. 101"};
+
+QString marks(const Stocktake& s) {
+    QStringList all;
+    for (const Item& i : s.items()) all << i.code + "=" + QString::number(int(i.mark));
+    return all.join(' ');
+}
+
+} // namespace
+
+class StocktakeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // What the register expects at each kind of place, in its order.
+    void expectedAtEachPlace_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a room") << int(PlaceKind::Room) << 920 << "101" << QStringList{"PC-1", "CPU-1", "MON-1"};
+        QTest::newRow("a room, other case and blanks")
+            << int(PlaceKind::Room) << 920 << " 101" << QStringList{"PC-1", "CPU-1", "MON-1"};
+        QTest::newRow("a room of no building") << int(PlaceKind::Room) << 0 << "5" << QStringList{"PC-3", "CPU-3"};
+        QTest::newRow("a section") << int(PlaceKind::Section) << 910 << "" << QStringList{"PC-1", "CPU-1", "MON-1"};
+        QTest::newRow("a department") << int(PlaceKind::Department) << 900 << ""
+                                      << QStringList{"PC-1", "PC-2", "CPU-1", "MON-1"};
+        QTest::newRow("everywhere") << int(PlaceKind::All) << 0 << ""
+                                    << QStringList{"PC-1", "PC-2", "PC-3", "CPU-F", "CPU-1", "CPU-3", "MON-1"};
+    }
+    void expectedAtEachPlace() {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, room);
+        QFETCH(QStringList, expected);
+        Register r;
+        Stocktake s(r.services);
+        s.start({PlaceKind(kind), id, room, "место"});
+        QStringList codes;
+        for (const Item& i : s.items()) codes << i.code;
+        QCOMPARE(codes, expected);
+        QCOMPARE(s.counts().expected, int(expected.size()));
+        QCOMPARE(s.counts().missing, int(expected.size()));
+    }
+
+    // Each code in a room: found, kept elsewhere (and where), unknown; a
+    // code twice counts once; blanks around a code do not matter.
+    void codesAreMarkedAtOnce() {
+        Register r;
+        Stocktake s(r.services);
+        s.start(room101);
+        struct Case {
+            QString code;
+            Mark mark;
+            bool repeated;
+            QString recorded;
+        };
+        const QList<Case> cases{
+            {"PC-1", Mark::Found, false, "ОГМ / Бюро, Корпус 1, комн. 101"},
+            {"CPU-1", Mark::Found, false, "в ПК PC-1"},
+            {"PC-3", Mark::Elsewhere, false, "ОТК, комн. 5"},
+            {"CPU-3", Mark::Elsewhere, false, "в ПК PC-3 (ОТК, комн. 5)"},
+            {"CPU-F", Mark::Elsewhere, false, "не в составе ПК"},
+            {"SW-1", Mark::Elsewhere, false, "сетевое оборудование"},
+            {"НЕТ-7", Mark::Unknown, false, ""},
+            {" PC-1 ", Mark::Found, true, "ОГМ / Бюро, Корпус 1, комн. 101"},
+            {"НЕТ-7", Mark::Unknown, true, ""},
+        };
+        for (const Case& c : cases) {
+            const Stocktake::Scan scan = s.scan(c.code);
+            QVERIFY2(scan.row >= 0, qPrintable(c.code));
+            const Item& item = s.items()[scan.row];
+            QCOMPARE(item.code, c.code.trimmed());
+            QCOMPARE(item.mark, c.mark);
+            QCOMPARE(scan.repeated, c.repeated);
+            QCOMPARE(item.recorded, c.recorded);
+            QCOMPARE(item.scannedBy, QString("ИВАНОВ"));
+        }
+        QCOMPARE(s.scan("   ").row, -1);
+        const Counts n = s.counts();
+        QCOMPARE((QList<int>{n.expected, n.found, n.missing, n.elsewhere, n.unknown}), (QList<int>{3, 2, 1, 4, 1}));
+        QCOMPARE(r.db.count("PC_STOCKTAKE_LINE"), 7);
+        QCOMPARE(s.items()[4].what, QString("Процессор: Athlon"));
+        QCOMPARE(s.elsewhere().size(), 4);
+    }
+
+    // Two workstations on one stocktake: a code is taken once, whoever
+    // scans it first, and each sees the other's codes.
+    void twoWorkstations() {
+        Register r;
+        db::Database second;
+        db::ConnectParams account;
+        account.user = "SYSDBA";
+        second.connect(r.db.path, account);
+        app::Session petrova;
+        app::setCurrentUser(petrova, "ПЕТРОВА", 2);
+        app::Services other = r.services;
+        other.database = &second;
+        other.session = &petrova;
+
+        Stocktake a(r.services), b(other);
+        a.start(room101);
+        b.open(a.id());
+        QCOMPARE(a.scan("PC-1").repeated, false);
+        QCOMPARE(b.scan("CPU-1").repeated, false);
+        const Stocktake::Scan again = b.scan("PC-1"); // a had it first
+        QVERIFY(again.repeated);
+        QCOMPARE(b.items()[again.row].scannedBy, QString("ИВАНОВ"));
+        QCOMPARE(b.scan("НЕТ-1").repeated, false);
+        a.refresh();
+        QCOMPARE(marks(a), QString("PC-1=1 CPU-1=1 MON-1=0 НЕТ-1=3"));
+        QCOMPARE(marks(b), marks(a));
+        QCOMPARE(r.db.count("PC_STOCKTAKE_LINE"), 3);
+        second.disconnect();
+    }
+
+    // The window gone (a crash, a closed window): the stocktake goes on
+    // where it was, from what was written.
+    void continuesWhereItWas() {
+        Register r;
+        int id = 0;
+        {
+            Stocktake s(r.services);
+            s.start(room101);
+            id = s.id();
+            s.scan("PC-1");
+            s.scan("PC-3");
+        }
+        db::Transaction tx(r.db.database);
+        const QList<Summary> open = unfinished(tx);
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0].id, id);
+        QCOMPARE(open[0].place, room101.text);
+        QCOMPARE(open[0].codes, 2);
+        tx.rollbackQuietly();
+        Stocktake s(r.services);
+        s.open(id);
+        QCOMPARE(s.place().kind, PlaceKind::Room);
+        QCOMPARE(marks(s), QString("PC-1=1 CPU-1=0 MON-1=0 PC-3=2"));
+        QCOMPARE(s.scan("PC-3").repeated, true);
+    }
+
+    // A lost connection fails the scan: the code is not taken, nothing is
+    // marked, and it can be scanned again once the database is back.
+    void lostConnectionTakesNothing() {
+        Register r;
+        Stocktake s(r.services);
+        s.start(room101);
+        s.scan("PC-1");
+        testing::cutConnection(r.db.database, r.db.path);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, s.scan("CPU-1"));
+        QCOMPARE(marks(s), QString("PC-1=1 CPU-1=0 MON-1=0"));
+    }
+
+    // Finishing writes the act: the missing items as lines, the day every
+    // item found was last seen, the stocktake closed; later scans and a
+    // second finish change nothing.
+    void finishWritesTheAct() {
+        Register r;
+        Stocktake s(r.services);
+        s.start(room101);
+        for (const char* code : {"PC-1", "CPU-3", "НЕТ-1"}) s.scan(code);
+        r.clock.at = QDateTime(QDate(2004, 3, 6), QTime(8, 0));
+        s.finish();
+        QVERIFY(s.finished());
+        QCOMPARE(r.db.scalar("select list(CODE || ':' || RESULT, ' ') from (select * from PC_STOCKTAKE_LINE order by "
+                             "RESULT, CODE)")
+                     .toString(),
+                 QString("CPU-1:0 MON-1:0 PC-1:1 CPU-3:2 НЕТ-1:3"));
+        QCOMPARE(r.db.scalar("select list(KIND || '/' || ID || '/' || SEEN, ' ') from (select * from PC_LAST_SEEN "
+                             "order by KIND, ID)")
+                     .toString(),
+                 QString("0/1/2004-03-05 1/2/2004-03-05"));
+        QCOMPARE(r.db.scalar("select FINISHED_BY || ' ' || FINISHED from PC_STOCKTAKE").toString(),
+                 QString("ИВАНОВ 2004-03-06 08:00:00.0000"));
+        QCOMPARE(s.scan("MON-1").row, -1);
+        Stocktake again(r.services);
+        again.open(s.id());
+        QVERIFY(again.finished());
+        again.finish();
+        QCOMPARE(r.db.count("PC_STOCKTAKE_LINE"), 5);
+        db::Transaction tx(r.db.database);
+        QVERIFY(unfinished(tx).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(StocktakeTest)
+#include "tst_stocktake.moc"
