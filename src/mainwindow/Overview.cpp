@@ -1,0 +1,306 @@
+#include "Overview.h"
+
+#include "app/IniFile.h"
+#include "app/Services.h"
+#include "app/SessionState.h"
+#include "app/Windows.h"
+#include "catalogue/ComponentList.h"
+#include "catalogue/Kinds.h"
+#include "catalogue/Purchase.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "pcreg/PcList.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <map>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace mainwindow {
+
+namespace {
+
+using catalogue::ComponentList;
+using pcreg::PcList;
+
+// The kinds' rows by state, with how many of them sit in a PC (or a
+// housing): one branch per kind, counted on the tables themselves.
+QString componentsSql() {
+    QStringList branches;
+    for (const catalogue::ComponentKind& k : catalogue::allKinds()) {
+        const QString code = QString::number(k.code);
+        if (k.housing) {
+            branches << u"SELECT "_s + code + u" AS KIND, T.IDSTATUS, COUNT(*) AS ITEMS, COUNT(NULLIF(T."_s +
+                            k.housing->column + u", 0)) AS USED FROM "_s + k.table + u" T GROUP BY T.IDSTATUS"_s;
+        } else {
+            // The list shows a PC number only for a PC that has one; the
+            // rest are free, as in ComponentList's filter.
+            branches << u"SELECT "_s + code + u" AS KIND, T.IDSTATUS, COUNT(*) AS ITEMS, COUNT(P.ID) AS USED FROM "_s +
+                            k.table +
+                            u" T LEFT OUTER JOIN SPPCID P ON P.ID = T.ID_PC AND P.IDPC <> '' GROUP BY T.IDSTATUS"_s;
+        }
+    }
+    return branches.join(u"\nUNION ALL\n"_s);
+}
+
+// The PCs, those without a location, never compared with their hardware,
+// and with a warranty ending: the same conditions as the PC list's filters.
+QString pcsSql(bool purchases, bool checks) {
+    const QString id = u"SPPCID.ID"_s;
+    const auto count = [](const QString& condition) -> QString {
+        return u"(SELECT COUNT(*) FROM SPPCID WHERE "_s + condition + u')';
+    };
+    return u"SELECT (SELECT COUNT(*) FROM SPPCID) AS PCS,\n"_s + count(pcreg::withoutLocationCondition(id)) +
+           u" AS WITHOUT_LOCATION,\n"_s + (checks ? count(pcreg::neverCheckedCondition(id)) : u"0"_s) +
+           u" AS NEVER_CHECKED,\n"_s +
+           (purchases ? count(catalogue::warrantyCondition(catalogue::kPcPurchaseKind, id, false)) : u"0"_s) +
+           u" AS WARRANTY\nFROM RDB$DATABASE"_s;
+}
+
+// The components whose warranty ends soon, read from the purchases' side
+// (their index on the end) and kept only where the component still exists.
+QString warrantySql(int noticeDays) {
+    QStringList branches;
+    const QString ending = u"P.WARRANTY_END BETWEEN CURRENT_DATE AND DATEADD("_s + QString::number(noticeDays) +
+                           u" DAY TO CURRENT_DATE)"_s;
+    for (const catalogue::ComponentKind& k : catalogue::allKinds()) {
+        if (!k.goesIntoPc()) continue;
+        const QString code = QString::number(k.code);
+        branches << u"SELECT "_s + code + u" AS KIND, COUNT(*) AS ITEMS FROM PC_PURCHASE P JOIN "_s + k.table +
+                        u" T ON T.ID = P.ID WHERE P.KIND = "_s + code + u" AND "_s + ending;
+    }
+    return branches.join(u"\nUNION ALL\n"_s);
+}
+
+const QString kEventsSql = u"SELECT FIRST 20 A.ID, A.IDFIRST, A.SID, S.ACT, A.USERNAME, A.DATAIN FROM ARHIVPK1 A\n"
+                           "LEFT OUTER JOIN SPACTION S ON S.IDACT = A.IDACTION\nORDER BY A.ID DESC"_s;
+
+const QString kStatesSql = u"SELECT IDSTATE, STATE FROM STATUS ORDER BY STATE, IDSTATE"_s;
+
+QList<OverviewLink> componentLinks(const QList<KindCount>& kinds, int filter, int state = 0) {
+    QList<OverviewLink> links;
+    for (const KindCount& k : kinds)
+        if (k.count > 0)
+            links.append({.list = OverviewLink::List::Components,
+                          .kind = k.kind,
+                          .filter = filter,
+                          .state = state,
+                          .count = k.count});
+    return links;
+}
+
+int sum(const QList<KindCount>& kinds) {
+    int total = 0;
+    for (const KindCount& k : kinds) total += k.count;
+    return total;
+}
+
+} // namespace
+
+int OverviewData::warrantyComponentCount() const {
+    return sum(warrantyComponents);
+}
+
+int OverviewData::faultyCount() const {
+    return sum(faulty);
+}
+
+QString faultyStateName() {
+    const QString name = app::IniFile(u"pc.INI"_s).readString(u"Overview", u"FaultyState").trimmed();
+    return name.isEmpty() ? u"Неисправен"_s : name;
+}
+
+QString kindCaption(int kind) {
+    const catalogue::ComponentKind* k = catalogue::findKind(kind);
+    return k ? k->caption.trimmed() : QString();
+}
+
+QString eventTime(const QDateTime& when) {
+    return when.isValid() ? when.toString(u"dd.MM.yyyy HH:mm"_s) : QString();
+}
+
+Overview::Overview(app::Services& services) : m_services(services) {}
+
+void Overview::clear() {
+    m_data = {};
+}
+
+void Overview::refresh() {
+    if (!m_services.session || !app::hasLoggedIn(*m_services.session)) {
+        clear();
+        return;
+    }
+    if (!m_services.database || !m_services.database->connected()) {
+        m_data = {.status = OverviewData::Status::Unavailable,
+                  .problem = u"Обзор недоступен: нет связи с базой данных."_s};
+        return;
+    }
+    try {
+        read();
+    } catch (const db::DbError& e) {
+        m_data = {.status = OverviewData::Status::Unavailable,
+                  .problem = e.kind() == db::DbError::Kind::LostConnection
+                                 ? u"Обзор недоступен: нет связи с базой данных."_s
+                                 : u"Обзор недоступен: базу данных не удалось прочитать."_s};
+    }
+}
+
+QStringList Overview::statements(bool purchases, bool checks, int noticeDays) {
+    QStringList sql{kStatesSql, pcsSql(purchases, checks), componentsSql(), kEventsSql};
+    if (purchases) sql << warrantySql(noticeDays);
+    return sql;
+}
+
+void Overview::read() {
+    OverviewData d;
+    d.status = OverviewData::Status::Shown;
+    d.faultyName = faultyStateName();
+    const int noticeDays = catalogue::warrantyNoticeDays();
+
+    // One snapshot: the figures agree with each other; nothing is locked.
+    db::Transaction tx(*m_services.database, db::TxMode::ConcurrencyReadOnlyNoWait);
+    d.purchases = catalogue::hasPurchaseTable(tx);
+    d.checks = db::relationExists(tx, u"PC_HARDWARE_CHECK"_s);
+
+    QHash<int, int> stateIndex; // IDSTATE -> index in d.states
+    {
+        db::Query q(tx, kStatesSql);
+        q.exec();
+        while (q.next()) {
+            const int id = q.row().integer(u"IDSTATE");
+            const QString name = q.row().text(u"STATE").trimmed();
+            stateIndex.insert(id, int(d.states.size()));
+            d.states.append({.state = id, .name = name});
+            if (d.faultyState < 0 && name.compare(d.faultyName, Qt::CaseInsensitive) == 0) d.faultyState = id;
+        }
+        d.states.append({.state = 0, .name = u"без состояния"_s});
+    }
+    {
+        db::Query q(tx, pcsSql(d.purchases, d.checks));
+        const db::Row row = q.first();
+        d.pcs = row.integer(u"PCS");
+        d.withoutLocation = row.integer(u"WITHOUT_LOCATION");
+        d.neverChecked = row.integer(u"NEVER_CHECKED");
+        d.warrantyPcs = row.integer(u"WARRANTY");
+    }
+    {
+        std::map<int, int> free;                   // kind -> free rows
+        std::map<int, std::map<int, int>> byState; // state index -> kind -> rows
+        for (const catalogue::ComponentKind& k : catalogue::allKinds()) free[k.code] = 0;
+        db::Query q(tx, componentsSql());
+        q.exec();
+        while (q.next()) {
+            const db::Row& r = q.row();
+            const int kind = r.integer(u"KIND");
+            const int items = r.integer(u"ITEMS");
+            free[kind] += items - r.integer(u"USED");
+            const QVariant state = r.value(u"IDSTATUS");
+            const int index = !state.isNull() && stateIndex.contains(state.toInt()) ? stateIndex.value(state.toInt())
+                                                                                    : int(d.states.size()) - 1;
+            byState[index][kind] += items;
+        }
+        for (const auto& [kind, count] : free) d.free.append({kind, count});
+        for (const auto& [index, kinds] : byState) {
+            StateCount& s = d.states[index];
+            for (const auto& [kind, count] : kinds) {
+                if (count == 0) continue;
+                s.kinds.append({kind, count});
+                s.count += count;
+            }
+        }
+        if (d.faultyState > 0) d.faulty = d.states[stateIndex.value(d.faultyState)].kinds;
+    }
+    if (d.purchases) {
+        db::Query q(tx, warrantySql(noticeDays));
+        q.exec();
+        while (q.next())
+            if (const int count = q.row().integer(u"ITEMS"); count > 0)
+                d.warrantyComponents.append({q.row().integer(u"KIND"), count});
+    }
+    {
+        db::Query q(tx, kEventsSql);
+        q.exec();
+        while (q.next()) {
+            const db::Row& r = q.row();
+            d.events.append({.id = r.integer(u"ID"),
+                             .pcFirst = r.integer(u"IDFIRST"),
+                             .pc = r.text(u"SID").trimmed(),
+                             .action = r.text(u"ACT").trimmed(),
+                             .user = r.text(u"USERNAME").trimmed(),
+                             .when = r.value(u"DATAIN").toDateTime()});
+        }
+    }
+    tx.rollback();
+    m_data = std::move(d);
+}
+
+// ---------------------------------------------------------------- links
+
+OverviewLink Overview::pcsLink() const {
+    if (m_data.status != OverviewData::Status::Shown) return {};
+    return {.list = OverviewLink::List::Pcs, .filter = PcList::filterAll, .count = m_data.pcs};
+}
+
+QList<OverviewLink> Overview::stateLinks(int index) const {
+    if (m_data.status != OverviewData::Status::Shown || index < 0 || index >= m_data.states.size()) return {};
+    const StateCount& s = m_data.states[index];
+    return componentLinks(s.kinds, ComponentList::filterState, s.state);
+}
+
+OverviewLink Overview::freeLink(int kind) const {
+    if (m_data.status != OverviewData::Status::Shown) return {};
+    for (const KindCount& k : m_data.free)
+        if (k.kind == kind)
+            return {.list = OverviewLink::List::Components,
+                    .kind = kind,
+                    .filter = ComponentList::filterFree,
+                    .count = k.count};
+    return {};
+}
+
+QList<OverviewLink> Overview::warrantyComponentLinks() const {
+    if (m_data.status != OverviewData::Status::Shown || !m_data.purchases) return {};
+    return componentLinks(m_data.warrantyComponents, ComponentList::filterWarrantyEnding);
+}
+
+OverviewLink Overview::warrantyPcsLink() const {
+    if (m_data.status != OverviewData::Status::Shown || !m_data.purchases) return {};
+    return {.list = OverviewLink::List::Pcs, .filter = PcList::filterWarrantyEnding, .count = m_data.warrantyPcs};
+}
+
+QList<OverviewLink> Overview::faultyLinks() const {
+    if (m_data.status != OverviewData::Status::Shown || m_data.faultyState <= 0) return {};
+    return componentLinks(m_data.faulty, ComponentList::filterState, m_data.faultyState);
+}
+
+OverviewLink Overview::withoutLocationLink() const {
+    if (m_data.status != OverviewData::Status::Shown) return {};
+    return {.list = OverviewLink::List::Pcs, .filter = PcList::filterWithoutLocation, .count = m_data.withoutLocation};
+}
+
+OverviewLink Overview::neverCheckedLink() const {
+    if (m_data.status != OverviewData::Status::Shown || !m_data.checks) return {};
+    return {.list = OverviewLink::List::Pcs, .filter = PcList::filterNeverChecked, .count = m_data.neverChecked};
+}
+
+OverviewLink Overview::eventLink(int row) const {
+    if (m_data.status != OverviewData::Status::Shown || row < 0 || row >= m_data.events.size()) return {};
+    const OverviewEvent& e = m_data.events[row];
+    if (e.pcFirst == 0) return {};
+    return {.list = OverviewLink::List::PcEvents, .key = e.pcFirst, .count = 1};
+}
+
+void Overview::open(const OverviewLink& link) {
+    app::Windows* windows = m_services.windows;
+    if (!windows || !m_services.session) return;
+    switch (link.list) {
+    case OverviewLink::List::None: return;
+    case OverviewLink::List::Components: windows->OpenFilteredComponents(link.kind, link.filter, link.state); return;
+    case OverviewLink::List::Pcs: windows->OpenFilteredPcs(m_services.session->CurrentRights, link.filter); return;
+    case OverviewLink::List::PcEvents: windows->OpenPcEvents(link.key); return;
+    }
+}
+
+} // namespace mainwindow
