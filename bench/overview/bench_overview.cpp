@@ -4,9 +4,11 @@
 //
 //   bench_overview DATABASE     (bench/overview/run.sh makes a copy of the demo)
 //
-// The copy gets purchases for a tenth of the PCs and components, with ends
-// of warranty spread over four months, and a comparison with the hardware
-// for half of the PCs, so that every statement of the overview has rows.
+// The copy is brought to the latest schema, as pc does when it opens it, and
+// gets purchases for a tenth of the PCs and components, with ends of warranty
+// spread over four months, and a comparison with the hardware for half of the
+// PCs, so that every statement of the overview has rows. Each statement is
+// also timed alone, to show where the time goes.
 
 #include "app/Services.h"
 #include "app/SessionState.h"
@@ -14,6 +16,7 @@
 #include "catalogue/Purchase.h"
 #include "db/Cp1251.h"
 #include "db/Database.h"
+#include "db/Migration.h"
 #include "db/Schema.h"
 #include "mainwindow/Overview.h"
 #include "support/QuietDialogs.h"
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
     const QString path = args[1];
     db::Database database;
     database.connect(path, params);
+    // As pc does when it first opens the database: the purchases' table too.
+    db::upgradeSchema(database);
     addLaterData(database);
 
     QFile load(QStringLiteral("/proc/loadavg"));
@@ -117,14 +122,34 @@ int main(int argc, char** argv) {
     const Figures refresh = bench::measure(30, [&] { overview.refresh(); });
     bench::print(58, "Overview::refresh (F5, a window closed)", refresh, bench::verdict(refresh.median, 200));
 
-    // The same statements through isql-fb, which needs the file to itself.
+    // Where the time goes: each statement alone, read to its end in a
+    // snapshot of its own, in this process.
     const QStringList statements =
         mainwindow::Overview::statements(d.purchases, d.checks, catalogue::warrantyNoticeDays());
+    const char* names[] = {"states",
+                           "PCs: all, without location, never checked",
+                           "components by kind and state",
+                           "components in PCs without a number",
+                           "the newest events",
+                           "warranties ending"};
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const Figures f = bench::measure(15, [&] {
+            db::Transaction tx(database, db::TxMode::ConcurrencyReadOnlyNoWait);
+            db::Query q(tx, statements[i]);
+            q.exec();
+            while (q.next()) {
+            }
+        });
+        const QByteArray what = QByteArray("  statement: ") + (i < 6 ? names[i] : "?");
+        bench::print(58, what.constData(), f, "");
+    }
+
+    // The same statements through isql-fb, which needs the file to itself.
     database.disconnect();
     const QString script = QStringLiteral("SET TRANSACTION READ ONLY SNAPSHOT NO WAIT;\n") +
                            statements.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;\n");
     std::vector<double> isql, empty;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
         isql.push_back(isqlMs(path, script));
         empty.push_back(isqlMs(path, QStringLiteral("SELECT 1 FROM RDB$DATABASE;\n")));
     }

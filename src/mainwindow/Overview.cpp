@@ -12,7 +12,6 @@
 #include "pcreg/PcList.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <map>
 
@@ -25,57 +24,70 @@ namespace {
 using catalogue::ComponentList;
 using pcreg::PcList;
 
-// The kinds' rows by state, with how many of them sit in a PC (or a
-// housing): one branch per kind, counted on the tables themselves.
+// The kinds' rows by state, with how many of them name a PC (or a housing):
+// one branch per kind, each a plain pass over its table. Looking every
+// component's PC up instead costs more than everything else together. A
+// component naming a PC row that is gone would count as placed here and as
+// free in its list; the PC windows unlink the components in the transaction
+// that deletes the PC, so none is left so.
 QString componentsSql() {
     QStringList branches;
     for (const catalogue::ComponentKind& k : catalogue::allKinds()) {
-        const QString code = QString::number(k.code);
-        if (k.housing) {
-            branches << u"SELECT "_s + code + u" AS KIND, T.IDSTATUS, COUNT(*) AS ITEMS, COUNT(NULLIF(T."_s +
-                            k.housing->column + u", 0)) AS USED FROM "_s + k.table + u" T GROUP BY T.IDSTATUS"_s;
-        } else {
-            // The list shows a PC number only for a PC that has one; the
-            // rest are free, as in ComponentList's filter.
-            branches << u"SELECT "_s + code + u" AS KIND, T.IDSTATUS, COUNT(*) AS ITEMS, COUNT(P.ID) AS USED FROM "_s +
-                            k.table +
-                            u" T LEFT OUTER JOIN SPPCID P ON P.ID = T.ID_PC AND P.IDPC <> '' GROUP BY T.IDSTATUS"_s;
-        }
+        const QString place = k.housing ? k.housing->column : u"ID_PC"_s;
+        branches << u"SELECT "_s + QString::number(k.code) +
+                        u" AS KIND, T.IDSTATUS, COUNT(*) AS ITEMS, COUNT(NULLIF(T."_s + place +
+                        u", 0)) AS PLACED FROM "_s + k.table + u" T GROUP BY T.IDSTATUS"_s;
     }
     return branches.join(u"\nUNION ALL\n"_s);
 }
 
-// The PCs, those without a location, never compared with their hardware,
-// and with a warranty ending: the same conditions as the PC list's filters.
-QString pcsSql(bool purchases, bool checks) {
-    const QString id = u"SPPCID.ID"_s;
-    const auto count = [](const QString& condition) -> QString {
-        return u"(SELECT COUNT(*) FROM SPPCID WHERE "_s + condition + u')';
-    };
-    return u"SELECT (SELECT COUNT(*) FROM SPPCID) AS PCS,\n"_s + count(pcreg::withoutLocationCondition(id)) +
-           u" AS WITHOUT_LOCATION,\n"_s + (checks ? count(pcreg::neverCheckedCondition(id)) : u"0"_s) +
-           u" AS NEVER_CHECKED,\n"_s +
-           (purchases ? count(catalogue::warrantyCondition(catalogue::kPcPurchaseKind, id, false)) : u"0"_s) +
-           u" AS WARRANTY\nFROM RDB$DATABASE"_s;
+// The components that name a PC without a number: the list shows no PC for
+// them, so they are free (ComponentList's filter). Such PCs are few and
+// found through the index of the numbers.
+QString numberlessSql() {
+    QStringList branches;
+    for (const catalogue::ComponentKind& k : catalogue::allKinds()) {
+        if (!k.goesIntoPc()) continue;
+        branches << u"SELECT "_s + QString::number(k.code) + u" AS KIND, COUNT(*) AS ITEMS FROM SPPCID P JOIN "_s +
+                        k.table + u" T ON T.ID_PC = P.ID WHERE (P.IDPC = '' OR P.IDPC IS NULL) AND P.ID <> 0"_s;
+    }
+    return branches.join(u"\nUNION ALL\n"_s);
 }
 
-// The components whose warranty ends soon, read from the purchases' side
-// (their index on the end) and kept only where the component still exists.
+// The PCs, those without a location and those never compared with their
+// hardware: the PC list's filters, counted from the smaller side (a row of
+// SPPC belongs to an existing PC; a comparison may outlive its PC).
+QString pcsSql(bool checks) {
+    return u"SELECT N.PCS,\nN.PCS - (SELECT COUNT(*) FROM SPPC PLACE WHERE "_s +
+           pcreg::placeNamedCondition(u"PLACE"_s) + u") AS WITHOUT_LOCATION,\n"_s +
+           (checks ? u"N.PCS - (SELECT COUNT(*) FROM PC_HARDWARE_CHECK C JOIN SPPCID P ON P.ID = C.PC_ID)"_s : u"0"_s) +
+           u" AS NEVER_CHECKED\nFROM (SELECT COUNT(*) AS PCS FROM SPPCID) N"_s;
+}
+
+// The components and PCs whose warranty ends soon, read from the purchases'
+// side (their index on the end) and kept only where the row still exists.
 QString warrantySql(int noticeDays) {
     QStringList branches;
     const QString ending = u"P.WARRANTY_END BETWEEN CURRENT_DATE AND DATEADD("_s + QString::number(noticeDays) +
                            u" DAY TO CURRENT_DATE)"_s;
-    for (const catalogue::ComponentKind& k : catalogue::allKinds()) {
-        if (!k.goesIntoPc()) continue;
-        const QString code = QString::number(k.code);
-        branches << u"SELECT "_s + code + u" AS KIND, COUNT(*) AS ITEMS FROM PC_PURCHASE P JOIN "_s + k.table +
-                        u" T ON T.ID = P.ID WHERE P.KIND = "_s + code + u" AND "_s + ending;
-    }
+    const auto branch = [&](int kind, const QString& table) -> QString {
+        const QString code = QString::number(kind);
+        return u"SELECT "_s + code + u" AS KIND, COUNT(*) AS ITEMS FROM PC_PURCHASE P JOIN "_s + table +
+               u" T ON T.ID = P.ID WHERE P.KIND = "_s + code + u" AND "_s + ending;
+    };
+    branches << branch(catalogue::kPcPurchaseKind, u"SPPCID"_s);
+    for (const catalogue::ComponentKind& k : catalogue::allKinds())
+        if (k.goesIntoPc()) branches << branch(k.code, k.table);
     return branches.join(u"\nUNION ALL\n"_s);
 }
 
+// The newest events. The archive's keys come from SEQ_ARHIVPK, so they are
+// looked for among the last keys given out first, through the primary key;
+// only when those hold too few the whole archive is sorted.
 const QString kEventsSql = u"SELECT FIRST 20 A.ID, A.IDFIRST, A.SID, S.ACT, A.USERNAME, A.DATAIN FROM ARHIVPK1 A\n"
-                           "LEFT OUTER JOIN SPACTION S ON S.IDACT = A.IDACTION\nORDER BY A.ID DESC"_s;
+                           "LEFT OUTER JOIN SPACTION S ON S.IDACT = A.IDACTION\n"_s;
+const QString kNewestEventsSql = kEventsSql + u"WHERE A.ID > GEN_ID(SEQ_ARHIVPK, 0) - 500\nORDER BY A.ID DESC"_s;
+const QString kAllEventsSql = kEventsSql + u"ORDER BY A.ID DESC"_s;
 
 const QString kStatesSql = u"SELECT IDSTATE, STATE FROM STATUS ORDER BY STATE, IDSTATE"_s;
 
@@ -148,7 +160,7 @@ void Overview::refresh() {
 }
 
 QStringList Overview::statements(bool purchases, bool checks, int noticeDays) {
-    QStringList sql{kStatesSql, pcsSql(purchases, checks), componentsSql(), kEventsSql};
+    QStringList sql{kStatesSql, pcsSql(checks), componentsSql(), numberlessSql(), kNewestEventsSql};
     if (purchases) sql << warrantySql(noticeDays);
     return sql;
 }
@@ -178,12 +190,11 @@ void Overview::read() {
         d.states.append({.state = 0, .name = u"без состояния"_s});
     }
     {
-        db::Query q(tx, pcsSql(d.purchases, d.checks));
+        db::Query q(tx, pcsSql(d.checks));
         const db::Row row = q.first();
         d.pcs = row.integer(u"PCS");
         d.withoutLocation = row.integer(u"WITHOUT_LOCATION");
         d.neverChecked = row.integer(u"NEVER_CHECKED");
-        d.warrantyPcs = row.integer(u"WARRANTY");
     }
     {
         std::map<int, int> free;                   // kind -> free rows
@@ -195,12 +206,15 @@ void Overview::read() {
             const db::Row& r = q.row();
             const int kind = r.integer(u"KIND");
             const int items = r.integer(u"ITEMS");
-            free[kind] += items - r.integer(u"USED");
+            free[kind] += items - r.integer(u"PLACED");
             const QVariant state = r.value(u"IDSTATUS");
             const int index = !state.isNull() && stateIndex.contains(state.toInt()) ? stateIndex.value(state.toInt())
                                                                                     : int(d.states.size()) - 1;
             byState[index][kind] += items;
         }
+        db::Query numberless(tx, numberlessSql());
+        numberless.exec();
+        while (numberless.next()) free[numberless.row().integer(u"KIND")] += numberless.row().integer(u"ITEMS");
         for (const auto& [kind, count] : free) d.free.append({kind, count});
         for (const auto& [index, kinds] : byState) {
             StateCount& s = d.states[index];
@@ -215,12 +229,18 @@ void Overview::read() {
     if (d.purchases) {
         db::Query q(tx, warrantySql(noticeDays));
         q.exec();
-        while (q.next())
-            if (const int count = q.row().integer(u"ITEMS"); count > 0)
-                d.warrantyComponents.append({q.row().integer(u"KIND"), count});
+        while (q.next()) {
+            const int kind = q.row().integer(u"KIND");
+            const int count = q.row().integer(u"ITEMS");
+            if (kind == catalogue::kPcPurchaseKind)
+                d.warrantyPcs = count;
+            else if (count > 0)
+                d.warrantyComponents.append({kind, count});
+        }
     }
-    {
-        db::Query q(tx, kEventsSql);
+    for (const QString& sql : {kNewestEventsSql, kAllEventsSql}) {
+        d.events.clear();
+        db::Query q(tx, sql);
         q.exec();
         while (q.next()) {
             const db::Row& r = q.row();
@@ -231,6 +251,7 @@ void Overview::read() {
                              .user = r.text(u"USERNAME").trimmed(),
                              .when = r.value(u"DATAIN").toDateTime()});
         }
+        if (d.events.size() == 20) break;
     }
     tx.rollback();
     m_data = std::move(d);

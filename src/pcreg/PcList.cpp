@@ -168,10 +168,13 @@ QString PcList::caption() const {
 
 // ---------------------------------------------------------------- the query
 
+QString placeNamedCondition(const QString& place) {
+    return u"(%1.IDCEH IS NOT NULL OR %1.IDUCH IS NOT NULL OR %1.IDBUILDING IS NOT NULL OR %1.ROOM <> '')"_s.arg(place);
+}
+
 QString withoutLocationCondition(const QString& pcId) {
-    return u"NOT EXISTS (SELECT 1 FROM SPPC PLACE WHERE PLACE.ID = "_s + pcId +
-           u" AND (PLACE.IDCEH IS NOT NULL OR PLACE.IDUCH IS NOT NULL OR PLACE.IDBUILDING IS NOT NULL OR "
-           "PLACE.ROOM <> ''))"_s;
+    return u"NOT EXISTS (SELECT 1 FROM SPPC PLACE WHERE PLACE.ID = "_s + pcId + u" AND "_s +
+           placeNamedCondition(u"PLACE"_s) + u')';
 }
 
 QString neverCheckedCondition(const QString& pcId) {

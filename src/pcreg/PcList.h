@@ -169,6 +169,8 @@ private:
 // the PC whose ID is pcId (e.g. "SPPCID.ID"). A PC without a location has no
 // department, section, building or room, or no row of SPPC at all.
 QString withoutLocationCondition(const QString& pcId);
+// The row of SPPC (or its alias) names some place.
+QString placeNamedCondition(const QString& place);
 QString neverCheckedCondition(const QString& pcId);
 
 } // namespace pcreg

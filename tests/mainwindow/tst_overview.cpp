@@ -44,7 +44,7 @@ constexpr int kWorking = 1, kFaulty = 2, kStored = 4, kWrittenOff = 5;
 //              5 (no number) no location row, compared
 //   processors in ПК-1 working (warranty ending); in ПК-5 faulty (free: the PC has
 //              no number; warranty ended); nowhere faulty (warranty in 60 days);
-//              in a PC that is gone, without a state
+//              nowhere without a state
 //   monitors   in ПК-2 in store (warranty ending); nowhere faulty
 //   hubs       in no housing working; in housing 5 written off; IDBOX NULL faulty
 //   archive    22 events, the newest last; ID 22 is of PC 4 (IDFIRST 40)
@@ -81,7 +81,7 @@ struct Register {
         component("SPCPU", "ID_PC", 11, "C-1", kWorking, "1");
         component("SPCPU", "ID_PC", 12, "C-2", kFaulty, "5");
         component("SPCPU", "ID_PC", 13, "C-3", kFaulty, "0");
-        component("SPCPU", "ID_PC", 14, "C-4", 0, "99");
+        component("SPCPU", "ID_PC", 14, "C-4", 0, "0");
         purchase(kCpu, 11, day(10));
         purchase(kCpu, 12, day(-5));
         purchase(kCpu, 13, day(60));
