@@ -236,7 +236,9 @@ void MainWindowView::refresh() {
     m_date->setText(m_presenter.dateText());
     if (m_admin) m_admin->menuAction()->setEnabled(m_presenter.administratorEnabled());
     if (m_changePassword) m_changePassword->setEnabled(m_presenter.changePasswordEnabled());
+    // The presenter has just read the overview (after a command).
     m_overview->redraw();
+    m_overviewStale = false;
 }
 
 void MainWindowView::changeEvent(QEvent* event) {

@@ -240,6 +240,19 @@ void OverviewPanel::redraw() {
     }
     if (m_events->topLevelItemCount() > 0) m_events->setCurrentItem(m_events->topLevelItem(0));
 
+    // Tab goes as the eye does: the register, what needs attention, the free
+    // components, the events.
+    QWidget* previous = nullptr;
+    for (QGridLayout* g : {m_summary, m_attention, m_free}) {
+        for (int i = 0; i < g->count(); ++i) {
+            auto* button = qobject_cast<QPushButton*>(g->itemAt(i)->widget());
+            if (!button) continue;
+            if (previous) setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    if (previous) setTabOrder(previous, m_events);
+
     if (!focused.isEmpty())
         if (QPushButton* again = figure(focused); again && again->isEnabled()) again->setFocus();
 }

@@ -335,10 +335,18 @@ void MainWindowViewsTest::overview() {
     QTest::keyClick(panel->events(), Qt::Key_Down);
     QTest::keyClick(panel->events(), Qt::Key_Return);
     const int second = f.scalar("select IDFIRST from ARHIVPK1 order by ID desc rows 2 to 2").toInt();
+    QCoreApplication::processEvents(); // the figures drawn again after the clicks are shown
     panel->figure("never-checked")->setFocus();
     QTest::keyClick(panel->figure("never-checked"), Qt::Key_Return);
     QCOMPARE(s.calls,
              (QStringList{"filtered ViewSprPC 1 6", QString("events %1").arg(second), "filtered ViewSprPC 1 7"}));
+
+    // Tab goes from what needs attention on to the free components.
+    QCoreApplication::processEvents(); // the figures drawn again after the clicks are shown
+    panel->figure("never-checked")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(QApplication::focusWidget()->objectName().startsWith("free-"),
+             qPrintable(QApplication::focusWidget()->objectName()));
 
     // F5 reads it again.
     const QString pcs = figure("pcs");
