@@ -35,6 +35,16 @@ public:
     virtual void OpenHistory(int componentKey, int archiveCode) = 0;
     // Statistics window of a component kind.
     virtual void OpenStatistics(int componentKind) = 0;
+
+    // The windows the main window's overview opens. An opener without them
+    // (the test doubles of other windows) does nothing.
+    // A component list on a catalogue::ComponentList::Filter; state is the
+    // IDSTATE of its state filter, 0 for the rows without a state.
+    virtual void OpenFilteredComponents(int /*componentKind*/, int /*filter*/, int /*state*/) {}
+    // The PC list on a pcreg::PcList::FilterMode.
+    virtual void OpenFilteredPcs(int /*rights*/, int /*mode*/) {}
+    // The events of one PC: pcFirst is the IDFIRST of its formation.
+    virtual void OpenPcEvents(int /*pcFirst*/) {}
 };
 
 // Operations on ";"-terminated lists of inventory numbers.

@@ -19,6 +19,18 @@ core::ListSetup listSetup(const ComponentKind& kind) {
 
 } // namespace
 
+QString freeCondition(const ComponentKind& kind) {
+    const QString& t = kind.table;
+    if (kind.housing) return u"COALESCE("_s + t + u'.' + kind.housing->column + u", 0) = 0"_s;
+    return u"NOT EXISTS (SELECT 1 FROM SPPCID FREE_PC WHERE FREE_PC.ID = "_s + t + u".ID_PC AND FREE_PC.IDPC <> '')"_s;
+}
+
+QString stateCondition(const ComponentKind& kind, int state) {
+    const QString column = kind.table + u".IDSTATUS"_s;
+    if (state > 0) return column + u" = "_s + QString::number(state);
+    return u"NOT EXISTS (SELECT 1 FROM STATUS KNOWN_STATE WHERE KNOWN_STATE.IDSTATE = "_s + column + u')';
+}
+
 ComponentList::ComponentList(const app::Services& services, const ComponentKind& kind, QObject* parent)
     : core::ListPresenter(services, listSetup(kind), parent), m_kind(kind),
       m_archive(std::make_unique<ArchiveWriter>(transaction(), *services.session, *services.clock)) {
@@ -35,17 +47,54 @@ QString ComponentList::querySql(int order) const {
 }
 
 QString ComponentList::filterCondition() const {
-    if (m_filter == filterAll) return {};
-    return warrantyCondition(m_kind.code, m_kind.table + u".ID"_s, m_filter == filterWarrantyEnded);
+    switch (m_filter) {
+    case filterWarrantyEnding:
+    case filterWarrantyEnded:
+        return warrantyCondition(m_kind.code, m_kind.table + u".ID"_s, m_filter == filterWarrantyEnded);
+    case filterFree: return freeCondition(m_kind);
+    case filterState: return stateCondition(m_kind, m_state);
+    default: return {};
+    }
+}
+
+QList<int> ComponentList::filterCodes() const {
+    QList<int> codes{filterAll};
+    if (m_purchases) codes << filterWarrantyEnding << filterWarrantyEnded;
+    codes << filterFree;
+    if (m_state >= 0) codes << filterState;
+    return codes;
 }
 
 QStringList ComponentList::filterItems() const {
-    if (!m_purchases) return {u"все записи"_s};
-    return {u"все записи"_s, u"гарантия истекает"_s, u"гарантия истекла"_s};
+    QStringList items;
+    for (const int code : filterCodes()) {
+        switch (code) {
+        case filterAll: items << u"все записи"_s; break;
+        case filterWarrantyEnding: items << u"гарантия истекает"_s; break;
+        case filterWarrantyEnded: items << u"гарантия истекла"_s; break;
+        case filterFree: items << u"свободные"_s; break;
+        case filterState:
+            items << (m_state == 0 ? u"без состояния"_s : u"состояние: "_s + m_stateName.trimmed());
+            break;
+        default: break;
+        }
+    }
+    return items;
+}
+
+void ComponentList::readFilterFacts() {
+    m_purchases = hasPurchaseTable(transaction());
+    // A filter the database cannot serve shows every row instead.
+    if (!m_purchases && (m_filter == filterWarrantyEnding || m_filter == filterWarrantyEnded)) m_filter = filterAll;
+    if (m_state > 0) {
+        db::Query name(transaction(), u"SELECT STATE FROM STATUS WHERE IDSTATE = :STATE"_s);
+        name.bind(u"STATE"_s, m_state);
+        m_stateName = name.first().value(0).toString();
+    }
 }
 
 void ComponentList::setFilter(int filter) {
-    if (filter < filterAll || filter >= filterItems().size() || filter == m_filter) return;
+    if (!filterCodes().contains(filter) || filter == m_filter) return;
     const int key = currentKey();
     m_filter = filter;
     closeQuery();
@@ -67,7 +116,7 @@ QList<db::RowSet::Part> ComponentList::orderParts(int order) {
 
 void ComponentList::openQuery() {
     m_total = -1;
-    m_purchases = hasPurchaseTable(transaction());
+    readFilterFacts();
     openRows(orderParts(sortOrder()));
 }
 
@@ -93,16 +142,27 @@ void ComponentList::closeQuery() {
 
 void ComponentList::reopenAt(int key) {
     m_total = -1;
-    m_purchases = hasPurchaseTable(transaction());
+    readFilterFacts();
     openRows(orderParts(sortOrder()), key);
 }
 
 void ComponentList::open(int key, bool selectionMode) {
+    start(key, selectionMode, filterAll, -1);
+}
+
+void ComponentList::openFiltered(int filter, int state) {
+    if (filter < filterAll || filter > filterState) filter = filterAll;
+    start(0, false, filter, filter == filterState ? std::max(state, 0) : -1);
+}
+
+void ComponentList::start(int key, bool selectionMode, int filter, int state) {
     remember(key);
     setSelectionMode(selectionMode);
     startOver();
     m_chosen = {};
-    m_filter = filterAll;
+    m_filter = filter;
+    m_state = state;
+    m_stateName.clear();
     closeQuery();
     endTransaction();
     guard([this] {

@@ -58,13 +58,26 @@ public:
     // "Импорт из CSV...": new rows of the kind, each with its archive row.
     std::optional<core::ImportTarget> importTarget() override;
 
-    // The filter by warranty, beside the sort box: all rows, those whose
-    // warranty ends within warrantyNoticeDays() days, those whose warranty has
-    // ended. Only "все записи" where the database keeps no purchases.
-    enum Filter { filterAll = 0, filterWarrantyEnding = 1, filterWarrantyEnded = 2 };
-    QStringList filterItems() const;
+    // The filter beside the sort box: all rows, those whose warranty ends
+    // within warrantyNoticeDays() days, those whose warranty has ended (only
+    // where the database keeps purchases), then the free ones (in no PC, in
+    // no housing) and, once the list was opened on a state, those of that
+    // state. A filter is known by its code, whichever items are offered.
+    enum Filter {
+        filterAll = 0,
+        filterWarrantyEnding = 1,
+        filterWarrantyEnded = 2,
+        filterFree = 3,
+        filterState = 4,
+    };
+    QStringList filterItems() const; // the texts of filterCodes()
+    QList<int> filterCodes() const;  // the filters offered, in their order
     int filter() const { return m_filter; }
-    void setFilter(int filter);
+    void setFilter(int filter); // a code of filterCodes()
+    // OpenList on a filter from the start: the state is an IDSTATE of STATUS,
+    // 0 for the rows without a state (filterState only).
+    void openFiltered(int filter, int state = 0);
+    int filterStateKey() const { return m_state; }
 
 protected:
     void reopenAfterImport(int key) override;
@@ -76,6 +89,8 @@ private:
     void closeQuery();
     void reopenAt(int key);
     void reopenList(int order);
+    void start(int key, bool selectionMode, int filter, int state);
+    void readFilterFacts(); // which filters the database can serve
     void runEditor(bool changeMode);
     // Closes the list, runs what another window does, and reopens at the key.
     void aside(const std::function<void()>& work);
@@ -86,8 +101,17 @@ private:
 
     int m_total = -1; // -1: not counted yet
     int m_filter = filterAll;
+    int m_state = -1;         // the state filterState offers; -1: none offered
+    QString m_stateName;      // read with the rows
     bool m_purchases = false; // the database keeps purchases (known once the list opened)
     app::TSelect m_chosen;
 };
+
+// The condition of the free rows of a kind, on its table's own name: in no
+// PC with a number (the list's "Номер ПК" is empty), or for the network
+// modules in no housing.
+QString freeCondition(const ComponentKind& kind);
+// The rows of a state (an IDSTATE); 0: without a state STATUS knows.
+QString stateCondition(const ComponentKind& kind, int state);
 
 } // namespace catalogue

@@ -42,7 +42,8 @@ ComponentListWindow::ComponentListWindow(ComponentList& list, QWidget* parent)
     m_filterBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     band()->insertSpacing(band()->count() - 1, 16);
     band()->insertWidget(band()->count() - 1, m_filterBox);
-    connect(m_filterBox, &QComboBox::activated, &list, &ComponentList::setFilter);
+    connect(m_filterBox, &QComboBox::activated, &list,
+            [&list](int index) { list.setFilter(list.filterCodes().value(index, ComponentList::filterAll)); });
 
     connect(grid(), &QAbstractItemView::doubleClicked, &list, &ComponentList::select);
     list.setEditorRunner([this](ComponentEdit& e) {
@@ -56,11 +57,21 @@ ComponentListWindow::~ComponentListWindow() = default;
 void ComponentListWindow::prepare(int key, bool selectionMode) {
     m_select->setVisible(selectionMode);
     m_list.open(key, selectionMode);
+    showFilters();
+}
+
+void ComponentListWindow::prepareFiltered(int filter, int state) {
+    m_select->setVisible(false);
+    m_list.openFiltered(filter, state);
+    showFilters();
+}
+
+void ComponentListWindow::showFilters() {
     {
         const QSignalBlocker block(m_filterBox);
         m_filterBox->clear();
         m_filterBox->addItems(m_list.filterItems());
-        m_filterBox->setCurrentIndex(m_list.filter());
+        m_filterBox->setCurrentIndex(int(m_list.filterCodes().indexOf(m_list.filter())));
         m_filterBox->setVisible(m_list.filterItems().size() > 1);
     }
     refreshState();
@@ -68,6 +79,13 @@ void ComponentListWindow::prepare(int key, bool selectionMode) {
 
 int ComponentListWindow::OpenList(int key, bool selectionMode) {
     prepare(key, selectionMode);
+    const int result = exec();
+    m_list.hide();
+    return result;
+}
+
+int ComponentListWindow::OpenFiltered(int filter, int state) {
+    prepareFiltered(filter, state);
     const int result = exec();
     m_list.hide();
     return result;
@@ -86,6 +104,18 @@ app::TSelect runComponentList(app::Services& services, int key, bool selectionMo
     ComponentList list(services, *kind);
     ComponentListWindow window(list, QApplication::activeWindow());
     return window.OpenList(key, selectionMode) == ComponentList::resultChosen ? list.chosen() : app::TSelect{};
+}
+
+} // namespace catalogue
+
+namespace catalogue {
+
+void runFilteredComponentList(app::Services& services, int componentKind, int filter, int state) {
+    const ComponentKind* kind = findKind(componentKind);
+    if (!kind || !kind->hasWindows()) return;
+    ComponentList list(services, *kind);
+    ComponentListWindow window(list, QApplication::activeWindow());
+    window.OpenFiltered(filter, state);
 }
 
 } // namespace catalogue

@@ -22,6 +22,9 @@ public:
     int OpenList(int key, bool selectionMode);
     // Its first half: the list opened and the window set up, not yet shown.
     void prepare(int key, bool selectionMode);
+    // The list shown on a filter from the start (ComponentList::openFiltered).
+    int OpenFiltered(int filter, int state = 0);
+    void prepareFiltered(int filter, int state = 0);
 
     ComponentList& presenter() const { return m_list; }
     QAction* newAction() const { return m_new; }
@@ -38,6 +41,8 @@ public Q_SLOTS:
     void reject() override; // Escape and the close box leave through Exit
 
 private:
+    void showFilters();
+
     ComponentList& m_list;
     QAction* m_new = nullptr;
     QAction* m_change = nullptr;
@@ -53,5 +58,7 @@ private:
 // ViewSprS inside the program: the component list of a kind, run modally.
 // The empty TSelect when nothing was chosen or the kind has no list here.
 app::TSelect runComponentList(app::Services& services, int key, bool selectionMode, int componentKind);
+// The component list of a kind shown on a filter (ComponentList::Filter).
+void runFilteredComponentList(app::Services& services, int componentKind, int filter, int state = 0);
 
 } // namespace catalogue

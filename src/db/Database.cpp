@@ -246,6 +246,9 @@ void Transaction::start() {
         tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
         break;
     case TxMode::ServerDefault: break;
+    case TxMode::ConcurrencyReadOnlyNoWait:
+        tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+        break;
     }
     d->tra.reset(fb::call([&](fb::ThrowStatusWrapper* st) {
         return db.att->startTransaction(st, unsigned(tpb.size()), tpb.empty() ? nullptr : tpb.data());

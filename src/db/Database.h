@@ -97,6 +97,9 @@ enum class TxMode {
     ConcurrencyNoWait, // snapshot; a lock conflict fails at once
     ReadCommittedRecVersionNoWait,
     ServerDefault, // no parameters: whatever the server takes by default
+    // A snapshot that writes nothing: several reads that must agree with
+    // each other (the main window's overview) and may never lock a row.
+    ConcurrencyReadOnlyNoWait,
 };
 
 // Many transactions may be open at once on one attachment. The destructor

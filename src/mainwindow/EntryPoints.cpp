@@ -96,4 +96,18 @@ void EntryPoints::OpenStatistics(int componentKind) {
             Family::Statistics, [&] { m_open.statistics(componentKind); }, componentKind);
 }
 
+void EntryPoints::OpenFilteredComponents(int componentKind, int filter, int state) {
+    if (componentKind < 1 || componentKind > kComponentKinds || !m_open.filteredComponentList) return;
+    runOnce(
+        Family::ComponentList, [&] { m_open.filteredComponentList(componentKind, filter, state); }, componentKind);
+}
+
+void EntryPoints::OpenFilteredPcs(int rights, int mode) {
+    if (m_open.filteredPcList) runOnce(Family::PcList, [&] { m_open.filteredPcList(rights, mode); });
+}
+
+void EntryPoints::OpenPcEvents(int pcFirst) {
+    if (m_open.pcEvents) runOnce(Family::PcEvents, [&] { m_open.pcEvents(pcFirst); });
+}
+
 } // namespace mainwindow

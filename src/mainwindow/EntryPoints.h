@@ -29,6 +29,9 @@ struct WindowOpeners {
     std::function<void()> connectionArchive;
     std::function<void(int componentKey, int archiveCode)> history;
     std::function<void(int componentKind)> statistics;
+    std::function<void(int componentKind, int filter, int state)> filteredComponentList;
+    std::function<void(int rights, int mode)> filteredPcList;
+    std::function<void(int pcFirst)> pcEvents;
 };
 
 class EntryPoints : public app::Windows {
@@ -45,6 +48,11 @@ public:
     void ViwInfoReg() override;
     void OpenHistory(int componentKey, int archiveCode) override;
     void OpenStatistics(int componentKind) override;
+    // The same families as ViewSprS (per kind) and ViewSprPC: a list already
+    // open is not opened again on a filter.
+    void OpenFilteredComponents(int componentKind, int filter, int state) override;
+    void OpenFilteredPcs(int rights, int mode) override;
+    void OpenPcEvents(int pcFirst) override;
 
     // ViewRegUser with what the caller has to act on: EndProgram means the
     // first login was cancelled and the program ends.
@@ -62,6 +70,7 @@ public:
         ConnectionArchive,
         History,
         Statistics, // one per ComponentKind
+        PcEvents,
     };
     bool isOpen(Family family, int kind = 0) const;
 

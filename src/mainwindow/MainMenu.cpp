@@ -114,6 +114,8 @@ QList<Menu> mainMenu() {
              MenuItem::separator(),
              component(u"Принтер"_s, 24),
              component(u"Сканер"_s, 25),
+             MenuItem::separator(),
+             item(u"Обновить обзор"_s, Command::RefreshOverview, u"Перечитать обзор из базы данных"_s),
          },
          Command::None},
         {u"&Печать документов "_s, {item(u"Настройка отчёта"_s, Command::ReportSettings)}, Command::None},

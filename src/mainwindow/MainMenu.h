@@ -25,6 +25,7 @@ enum class Command {
     ComponentsMenu, // tool-bar drop-downs
     NetworkMenu,
     BooksMenu,
+    RefreshOverview, // F5: the overview read again
 };
 
 struct MenuItem {

@@ -29,7 +29,8 @@ QString loginLineText(const QString& userName, int rights) {
     return u"Вы подключены как \""_s % userName % u"\" с правами "_s % suffix;
 }
 
-MainWindow::MainWindow(app::Services& services, EntryPoints& windows) : m_services(services), m_windows(windows) {}
+MainWindow::MainWindow(app::Services& services, EntryPoints& windows)
+    : m_services(services), m_windows(windows), m_overview(services) {}
 
 Next MainWindow::firstShow() {
     m_services.session->SessionDateText = app::SessionDateText(m_services.clock->today());
@@ -38,6 +39,7 @@ Next MainWindow::firstShow() {
     // The report header settings, once per run; a missing file is told and
     // the window stays usable.
     if (next == Next::Stay && m_services.printing) m_services.printing->readReportSettings();
+    if (next == Next::Stay) m_overview.refresh();
     return next;
 }
 
@@ -48,7 +50,9 @@ Next MainWindow::registration() {
 Next MainWindow::run(Command command, int code) {
     const int rights = m_services.session->CurrentRights;
     switch (command) {
-    case Command::Registration: return registration();
+    case Command::Registration:
+        if (registration() == Next::EndProgram) return Next::EndProgram;
+        break;
     case Command::ChangePassword:
         // The menu item is disabled for guests; a shortcut must not get past it.
         if (changePasswordEnabled()) m_windows.ViwChangePwl();
@@ -67,7 +71,8 @@ Next MainWindow::run(Command command, int code) {
     case Command::ReferenceBook: m_windows.ViewSpr(kListKey, false, code); break;
     case Command::PcArchive: m_windows.ViewCurentPC(); break;
     case Command::Exit: return exit();
-    case Command::ReportSettings: // a window of the view
+    case Command::RefreshOverview: break; // read below, as after every command
+    case Command::ReportSettings:         // a window of the view
     case Command::Help:
     case Command::About:
     case Command::ComponentsMenu:
@@ -75,7 +80,13 @@ Next MainWindow::run(Command command, int code) {
     case Command::BooksMenu:
     case Command::None: break;
     }
+    m_overview.refresh();
     return Next::Stay;
+}
+
+void MainWindow::openFromOverview(const OverviewLink& link) {
+    m_overview.open(link);
+    m_overview.refresh();
 }
 
 void MainWindow::cleanUpArchive() {

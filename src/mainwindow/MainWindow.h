@@ -3,6 +3,7 @@
 // show, the login line, the date text and the rights of the menus.
 
 #include "MainMenu.h"
+#include "Overview.h"
 
 #include <QString>
 
@@ -42,9 +43,19 @@ public:
     bool changePasswordEnabled() const;
     app::Services& services() const { return m_services; }
 
+    // The overview in the middle of the window: read again after every
+    // command (a window it opened has closed) and on "Обновить обзор".
+    Overview& overview() { return m_overview; }
+    const Overview& overview() const { return m_overview; }
+    void refreshOverview() { m_overview.refresh(); }
+    // A figure of the overview was chosen: its list opens; then the overview
+    // is read again.
+    void openFromOverview(const OverviewLink& link);
+
 private:
     app::Services& m_services;
     EntryPoints& m_windows;
+    Overview m_overview;
 };
 
 // "Вы подключены как "NAME" с правами " and the suffix of the rights level.

@@ -4,6 +4,7 @@
 #include "EntryPoints.h"
 #include "HelpWindow.h"
 #include "Installation.h"
+#include "OverviewPanel.h"
 #include "ToolIcons.h"
 #include "WidgetWindows.h"
 #include "app/Services.h"
@@ -29,10 +30,14 @@ namespace mainwindow {
 
 namespace {
 
-// The decorative banner that fills the launcher.
+// The banner over the overview: the program's name, the subsystem and the
+// organisation on a blue band, with a faint monitor drawn on the right.
 class Banner final : public QWidget {
 public:
-    explicit Banner(QWidget* parent) : QWidget(parent) { setMinimumSize(560, 220); }
+    explicit Banner(QWidget* parent) : QWidget(parent) {
+        setMinimumWidth(560);
+        setFixedHeight(qMax(84, QFontMetrics(font()).lineSpacing() * 5));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -44,32 +49,36 @@ protected:
         p.fillRect(rect(), sky);
 
         // A faint monitor outline on the right, drawn rather than shipped.
-        const int h = height() * 6 / 10;
-        const QRect screen(width() - h * 4 / 3 - 40, (height() - h) / 2 - 10, h * 4 / 3, h * 3 / 4);
-        p.setPen(QPen(QColor(255, 255, 255, 60), 6));
+        const int h = height() * 7 / 10;
+        const QRect screen(width() - h * 4 / 3 - 32, height() / 10, h * 4 / 3, h * 3 / 4);
+        p.setPen(QPen(QColor(255, 255, 255, 60), 4));
         p.setBrush(QColor(255, 255, 255, 20));
-        p.drawRoundedRect(screen, 8, 8);
+        p.drawRoundedRect(screen, 6, 6);
         p.drawLine(screen.center().x(), screen.bottom(), screen.center().x(), screen.bottom() + h / 6);
         p.drawLine(screen.center().x() - h / 4, screen.bottom() + h / 6, screen.center().x() + h / 4,
                    screen.bottom() + h / 6);
 
-        const int left = 32;
+        const int left = 24;
         QFont title = font();
-        title.setPointSizeF(title.pointSizeF() * 2.4);
+        title.setPointSizeF(title.pointSizeF() * 1.8);
         title.setBold(true);
+        const QFontMetrics titleMetrics(title);
+        QFont sub = font();
+        sub.setPointSizeF(sub.pointSizeF() * 1.05);
+        const QFontMetrics subMetrics(sub);
+        const QString organisation = organisationName();
+        const int lines = organisation.isEmpty() ? 1 : 2;
+        // The block of text in the middle of the band.
+        const int block = titleMetrics.height() + lines * subMetrics.lineSpacing();
+        int y = (height() - block) / 2 + titleMetrics.ascent();
         p.setFont(title);
         p.setPen(Qt::white);
-        const int titleBase = height() / 2 - 6;
-        p.drawText(left, titleBase, app::ApplicationTitle());
-
-        QFont sub = font();
-        sub.setPointSizeF(sub.pointSizeF() * 1.2);
+        p.drawText(left, y, app::ApplicationTitle());
         p.setFont(sub);
         p.setPen(QColor(0xe6, 0xee, 0xf8));
-        const int line = QFontMetrics(sub).lineSpacing();
-        p.drawText(left, titleBase + line + 8, subsystemName());
-        const QString organisation = organisationName();
-        if (!organisation.isEmpty()) p.drawText(left, titleBase + 2 * line + 12, organisation);
+        y += titleMetrics.descent() + subMetrics.ascent() + 2;
+        p.drawText(left, y, subsystemName());
+        if (!organisation.isEmpty()) p.drawText(left, y + subMetrics.lineSpacing(), organisation);
     }
 };
 
@@ -110,6 +119,13 @@ QAction* MainWindowView::addItem(QMenu* menu, const MenuItem& item) {
     if (!item.hint.isEmpty()) action->setToolTip(item.hint);
     const Command command = item.command;
     const int code = item.code;
+    if (command == Command::RefreshOverview) {
+        action->setShortcut(QKeySequence(Qt::Key_F5));
+        action->setShortcutContext(Qt::WindowShortcut);
+        // Also the window's own: F5 works wherever the focus is.
+        addAction(action);
+        m_refreshOverview = action;
+    }
     connect(action, &QAction::triggered, this, [this, command, code] { runCommand(command, code); });
     return action;
 }
@@ -194,7 +210,14 @@ QWidget* MainWindowView::buildCentre() {
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
-    layout->addWidget(banner, 1);
+    m_overview = new OverviewPanel(m_presenter.overview(), centre);
+    connect(m_overview, &OverviewPanel::linkChosen, this, [this](const OverviewLink& link) {
+        m_presenter.openFromOverview(link);
+        refresh();
+    });
+
+    layout->addWidget(banner);
+    layout->addWidget(m_overview, 1);
     layout->addWidget(info);
     return centre;
 }
@@ -213,6 +236,24 @@ void MainWindowView::refresh() {
     m_date->setText(m_presenter.dateText());
     if (m_admin) m_admin->menuAction()->setEnabled(m_presenter.administratorEnabled());
     if (m_changePassword) m_changePassword->setEnabled(m_presenter.changePasswordEnabled());
+    // The presenter has just read the overview (after a command).
+    m_overview->redraw();
+    m_overviewStale = false;
+}
+
+void MainWindowView::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    // Back from another window (a list closed, another program left): the
+    // register may have changed meanwhile.
+    if (!isActiveWindow()) {
+        m_overviewStale = true;
+        return;
+    }
+    if (!m_overviewStale || !m_shown) return;
+    m_overviewStale = false;
+    m_presenter.refreshOverview();
+    m_overview->redraw();
 }
 
 void MainWindowView::runCommand(Command command, int code) {
@@ -263,8 +304,9 @@ std::unique_ptr<QMainWindow> createMainWindow(app::Services& services, const app
         if (services.windows == raw) services.windows = nullptr;
     });
     view->adopt(std::move(windows));
-    // Wide enough for the whole menu bar and the login line from the start.
-    view->resize(view->sizeHint().expandedTo(QSize(860, 540)));
+    // Wide enough for the whole menu bar, the login line and the overview
+    // from the start.
+    view->resize(view->sizeHint().expandedTo(QSize(1000, 720)));
     return view;
 }
 

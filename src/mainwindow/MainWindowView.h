@@ -17,6 +17,7 @@ struct Settings;
 
 namespace mainwindow {
 
+class OverviewPanel;
 class WidgetWindows;
 
 class MainWindowView final : public QMainWindow {
@@ -36,6 +37,8 @@ public:
     QMenu* administratorMenu() const { return m_admin; }
     QAction* changePasswordAction() const { return m_changePassword; }
     QMenu* dropDown(Command command) const;
+    OverviewPanel* overviewPanel() const { return m_overview; }
+    QAction* refreshOverviewAction() const { return m_refreshOverview; }
 
     // Keeps objects that must live as long as the window (the entry points).
     void adopt(std::shared_ptr<void> owned) { m_owned.push_back(std::move(owned)); }
@@ -45,6 +48,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -63,7 +67,10 @@ private:
     QMenu* m_components = nullptr;
     QMenu* m_network = nullptr;
     QMenu* m_books = nullptr;
+    OverviewPanel* m_overview = nullptr;
+    QAction* m_refreshOverview = nullptr;
     bool m_shown = false;
+    bool m_overviewStale = false; // another window was active since the last reading
     std::vector<std::shared_ptr<void>> m_owned;
 };
 

@@ -34,8 +34,17 @@ WidgetWindows::WidgetWindows(app::Services& services, users::BuiltinAccount buil
     open.connectionArchive = [this] { users::runConnectionArchive(m_services, m_parent); };
     open.pcArchive = [this] { pcreg::runPcArchive(m_services); };
     open.history = [this](int key, int code) { pcreg::runHistory(m_services, key, code); };
+    open.filteredComponentList = [this](int kind, int filter, int state) {
+        if (network::deviceKind(kind))
+            network::runFilteredDeviceList(m_services, kind, filter, state);
+        else
+            catalogue::runFilteredComponentList(m_services, kind, filter, state);
+    };
+    open.pcEvents = [this](int pcFirst) { pcreg::runPcEvents(m_services, pcFirst); };
     // One PC list for the whole run, shown again on every call.
-    open.pcList = pcreg::pcListOpener(m_services, [this] { return m_parent.data(); });
+    pcreg::PcListOpeners pcLists = pcreg::pcListOpeners(m_services, [this] { return m_parent.data(); });
+    open.pcList = std::move(pcLists.open);
+    open.filteredPcList = std::move(pcLists.openFiltered);
 }
 
 } // namespace mainwindow

@@ -96,6 +96,19 @@ int DeviceListWindow::OpenList(int key) {
     return result;
 }
 
+int DeviceListWindow::OpenFiltered(int filter, int state) {
+    m_list.openFiltered(filter, state);
+    // No filter box here: the caption tells which rows are shown.
+    const int at = int(m_list.filterCodes().indexOf(m_list.filter()));
+    if (m_list.filter() != catalogue::ComponentList::filterAll && at >= 0)
+        setWindowTitle(m_list.caption() + u" — "_s + m_list.filterItems().at(at));
+    refreshState();
+    const int result = exec();
+    m_list.hide();
+    setWindowTitle(m_list.caption());
+    return result;
+}
+
 void DeviceListWindow::reject() {
     if (!m_list.isFinished())
         m_list.exit();
@@ -111,6 +124,14 @@ app::TSelect runDeviceList(app::Services& services, int key, bool selectionMode,
     DeviceListWindow window(list, QApplication::activeWindow());
     window.OpenList(key);
     return {};
+}
+
+void runFilteredDeviceList(app::Services& services, int componentKind, int filter, int state) {
+    const catalogue::ComponentKind* kind = deviceKind(componentKind);
+    if (!kind || !services.database || !services.dialogs) return;
+    DeviceList list(services, *kind);
+    DeviceListWindow window(list, QApplication::activeWindow());
+    window.OpenFiltered(filter, state);
 }
 
 } // namespace network

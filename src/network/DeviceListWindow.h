@@ -18,6 +18,8 @@ public:
 
     // OpenList: shows the list modally until "Выход".
     int OpenList(int key);
+    // The list shown on a filter of ComponentList from the start.
+    int OpenFiltered(int filter, int state = 0);
     // Its first half: the list opened and the window set up, not yet shown.
     void prepare(int key);
 
@@ -49,5 +51,7 @@ private:
 // ViewSprS for kinds 27 and 28: the list runs modally; nothing is ever
 // chosen in it, so the result is the empty TSelect.
 app::TSelect runDeviceList(app::Services& services, int key, bool selectionMode, int componentKind);
+// The same list shown on a filter (catalogue::ComponentList::Filter).
+void runFilteredDeviceList(app::Services& services, int componentKind, int filter, int state = 0);
 
 } // namespace network

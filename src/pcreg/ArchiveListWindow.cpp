@@ -136,6 +136,10 @@ void runPcArchive(const app::Services& services) {
     runArchiveList(services, archiveList(ArchiveListId::Pcs));
 }
 
+void runPcEvents(const app::Services& services, int pcFirst) {
+    runArchiveList(services, archiveList(ArchiveListId::Events), pcFirst);
+}
+
 void runHistory(const app::Services& services, int componentKey, int archiveCode) {
     runArchiveList(services, archiveList(ArchiveListId::History), componentKey, archiveCode);
 }

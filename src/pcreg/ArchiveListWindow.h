@@ -55,6 +55,9 @@ private:
 void runArchiveList(const app::Services& services, const ArchiveListDef& list, int key = 0, int code = 0);
 // ViewCurentPC: the formed PCs.
 void runPcArchive(const app::Services& services);
+// The events of one PC (TfmSPChangePK), as "Состояния" of the archive opens
+// them: pcFirst is the IDFIRST of its formation.
+void runPcEvents(const app::Services& services, int pcFirst);
 // OpenHistory: the history of one component under its element code.
 void runHistory(const app::Services& services, int componentKey, int archiveCode);
 

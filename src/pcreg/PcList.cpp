@@ -168,12 +168,37 @@ QString PcList::caption() const {
 
 // ---------------------------------------------------------------- the query
 
+QString placeNamedCondition(const QString& place) {
+    return u"(%1.IDCEH IS NOT NULL OR %1.IDUCH IS NOT NULL OR %1.IDBUILDING IS NOT NULL OR %1.ROOM <> '')"_s.arg(place);
+}
+
+QString withoutLocationCondition(const QString& pcId) {
+    return u"NOT EXISTS (SELECT 1 FROM SPPC PLACE WHERE PLACE.ID = "_s + pcId + u" AND "_s +
+           placeNamedCondition(u"PLACE"_s) + u')';
+}
+
+QString neverCheckedCondition(const QString& pcId) {
+    return u"NOT EXISTS (SELECT 1 FROM PC_HARDWARE_CHECK CHECKED WHERE CHECKED.PC_ID = "_s + pcId + u')';
+}
+
 QString PcList::filterCondition() const {
-    if (m_filter.mode == filterAll) return {};
-    if (m_filter.mode == filterWarrantyEnding || m_filter.mode == filterWarrantyEnded)
+    switch (m_filter.mode) {
+    case filterAll: return {};
+    case filterWarrantyEnding:
+    case filterWarrantyEnded:
         return catalogue::warrantyCondition(catalogue::kPcPurchaseKind, u"SPPCID.ID"_s,
                                             m_filter.mode == filterWarrantyEnded);
+    case filterWithoutLocation: return withoutLocationCondition(u"SPPCID.ID"_s);
+    case filterNeverChecked: return neverCheckedCondition(u"SPPCID.ID"_s);
+    default: break;
+    }
     return m_filter.name.isEmpty() ? u"SPPC.ID IS NULL"_s : kFilterColumns[m_filter.mode].condition;
+}
+
+bool PcList::modeServed(int mode) const {
+    if (mode == filterWarrantyEnding || mode == filterWarrantyEnded) return m_purchases;
+    if (mode == filterNeverChecked) return m_checks;
+    return mode >= filterAll && mode <= filterNeverChecked;
 }
 
 QString PcList::buildSql(int order) const {
@@ -239,6 +264,8 @@ void PcList::openList(int locateKey) {
         m_purchases = catalogue::hasPurchaseTable(transaction());
         m_checksKnown = true;
     }
+    if (!modeServed(m_filter.mode)) m_filter = {};
+    if (!modeServed(m_filterMode)) m_filterMode = filterAll;
     db::RowSet& r = rows();
     r.setParts(buildParts());
     if (m_filter.mode != filterAll && !m_filter.name.isEmpty()) r.bind(u"NAME"_s, m_filter.name);
@@ -286,11 +313,22 @@ bool PcList::hasRows() const {
     return rows().isOpen() && rows().fetchedCount() > 0;
 }
 
+QList<int> PcList::filterModes() const {
+    // A list emptied by a filter that needs no current row keeps its way back.
+    if (!hasRows() && m_filter.mode < filterWarrantyEnding) return {filterAll};
+    QList<int> modes{filterAll, filterDepartment, filterSection, filterBuilding};
+    if (m_purchases) modes << filterWarrantyEnding << filterWarrantyEnded;
+    modes << filterWithoutLocation;
+    if (m_checks) modes << filterNeverChecked;
+    return modes;
+}
+
 QStringList PcList::filterItems() const {
-    // A list emptied by a warranty filter keeps its way back.
-    if (!hasRows() && m_filter.mode < filterWarrantyEnding) return {u"все записи"_s};
-    QStringList items{u"все записи"_s, u"по цеху"_s, u"по участку"_s, u"по корпусу"_s};
-    if (m_purchases) items << u"гарантия истекает"_s << u"гарантия истекла"_s;
+    static const QStringList texts{u"все записи"_s,          u"по цеху"_s,           u"по участку"_s,
+                                   u"по корпусу"_s,          u"гарантия истекает"_s, u"гарантия истекла"_s,
+                                   u"без места установки"_s, u"не сверялись"_s};
+    QStringList items;
+    for (const int mode : filterModes()) items << texts.value(mode);
     return items;
 }
 
@@ -305,12 +343,20 @@ PcList::Parts PcList::currentParts() const {
 // ---------------------------------------------------------------- showing
 
 void PcList::open(int rights) {
+    openFiltered(rights, -1);
+}
+
+void PcList::openFiltered(int rights, int mode) {
     m_rights = rights;
     startOver();
     closeSnapshots();
     m_tab = tabList;
     setOrder(0);
     m_filter = {};
+    // -1: as ViewSprPC opens it, the mode of the drop-down kept.
+    const bool filtered = mode == filterAll || mode == filterWarrantyEnding || mode == filterWarrantyEnded ||
+                          mode == filterWithoutLocation || mode == filterNeverChecked;
+    if (filtered) m_filter.mode = m_filterMode = mode;
     closeList();
     guard([this] { openList(0); });
     emit tabChanged(m_tab);
@@ -350,7 +396,7 @@ void PcList::setSortOrder(int index) {
 }
 
 void PcList::setFilterMode(int mode) {
-    if (!canFilter() || mode < filterAll || mode >= filterItems().size()) return;
+    if (!canFilter() || !filterModes().contains(mode)) return;
     m_filterMode = mode;
     emit commandsChanged();
     applyFilter();

@@ -37,7 +37,11 @@ public:
         filterBuilding = 3,
         // After the modes by place, where the database keeps purchases.
         filterWarrantyEnding = 4,
-        filterWarrantyEnded = 5
+        filterWarrantyEnded = 5,
+        // The PCs with no place at all, and (where the database keeps the
+        // comparisons) those never compared with their hardware.
+        filterWithoutLocation = 6,
+        filterNeverChecked = 7
     };
     enum Result { resultExit = 2 };
 
@@ -93,7 +97,12 @@ public:
     bool canFilter() const { return m_tab == tabList; }
     bool canSearchAndSort() const { return m_tab == tabList; }
     // The filter drop-down offers "все записи" only while the list is empty.
-    QStringList filterItems() const;
+    QStringList filterItems() const; // the texts of filterModes()
+    QList<int> filterModes() const;  // the modes offered, in their order
+    // ViewSprPC on a filter mode that needs no current row (all, warranty,
+    // without location, never checked); a mode the database cannot serve
+    // shows every PC.
+    void openFiltered(int rights, int mode);
     int filterMode() const { return m_filterMode; }
 
     // Commands.
@@ -123,6 +132,7 @@ private:
     };
 
     QString filterCondition() const;
+    bool modeServed(int mode) const;      // the database has what the mode reads
     QString buildSql(int order) const;    // -1: unordered
     QList<db::RowSet::Part> buildParts(); // reads the values of a parted order
     void openList(int locateKey);
@@ -154,5 +164,13 @@ private:
     CompositionEdit::Show m_runComposition;
     LocationRunner m_runLocation;
 };
+
+// The conditions of the filters without a location and never checked, for
+// the PC whose ID is pcId (e.g. "SPPCID.ID"). A PC without a location has no
+// department, section, building or room, or no row of SPPC at all.
+QString withoutLocationCondition(const QString& pcId);
+// The row of SPPC (or its alias) names some place.
+QString placeNamedCondition(const QString& place);
+QString neverCheckedCondition(const QString& pcId);
 
 } // namespace pcreg

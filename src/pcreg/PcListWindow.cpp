@@ -74,11 +74,13 @@ PcListWindow::PcListWindow(PcList& list, QWidget* parent) : core::ListWindow(lis
         if (const int at = band->indexOf(sortBox()); at >= 0) band->insertWidget(at, m_sortLabel);
 
     // The filter button drops down the modes the list offers (the four by
-    // place, then the two by warranty); the mode in use is checked.
+    // place, the two by warranty, then without a location and never
+    // checked); the mode in use is checked.
     m_filterMenu = new QMenu(this);
     m_filterModes = new QActionGroup(this);
-    const QStringList modes = {u"все записи"_s, u"по цеху"_s,           u"по участку"_s,
-                               u"по корпусу"_s, u"гарантия истекает"_s, u"гарантия истекла"_s};
+    const QStringList modes = {u"все записи"_s,          u"по цеху"_s,           u"по участку"_s,
+                               u"по корпусу"_s,          u"гарантия истекает"_s, u"гарантия истекла"_s,
+                               u"без места установки"_s, u"не сверялись"_s};
     for (int i = 0; i < modes.size(); ++i) {
         QAction* mode = m_filterMenu->addAction(modes[i]);
         mode->setCheckable(true);
@@ -226,9 +228,9 @@ void PcListWindow::refreshCommands() {
     sortBox()->setEnabled(m_list.canSearchAndSort());
     searchDisplay()->setEnabled(m_list.canSearchAndSort());
     const QList<QAction*> modes = m_filterModes->actions();
-    const int offered = int(m_list.filterItems().size());
+    const QList<int> offered = m_list.filterModes();
     for (int i = 0; i < modes.size(); ++i) {
-        modes[i]->setVisible(i < offered);
+        modes[i]->setVisible(offered.contains(i));
         modes[i]->setChecked(i == m_list.filterMode());
     }
 }
@@ -239,8 +241,11 @@ void PcListWindow::refreshParts() {
     for (int i = 0; i < m_parts.size(); ++i) m_parts[i]->setText(texts.value(i));
 }
 
-void PcListWindow::prepare(int rights) {
-    m_list.open(rights);
+void PcListWindow::prepare(int rights, int mode) {
+    if (mode < 0)
+        m_list.open(rights);
+    else
+        m_list.openFiltered(rights, mode);
     syncTab(m_list.tab());
     refreshState();
     refreshParts();
@@ -248,6 +253,12 @@ void PcListWindow::prepare(int rights) {
 
 void PcListWindow::OpenList(int rights) {
     prepare(rights);
+    exec();
+    m_list.hide();
+}
+
+void PcListWindow::OpenFiltered(int rights, int mode) {
+    prepare(rights, mode);
     exec();
     m_list.hide();
 }
@@ -313,15 +324,23 @@ struct KeptPcList {
 } // namespace
 
 std::function<int(int rights)> pcListOpener(app::Services& services, std::function<QWidget*()> parent) {
+    return pcListOpeners(services, std::move(parent)).open;
+}
+
+PcListOpeners pcListOpeners(app::Services& services, std::function<QWidget*()> parent) {
     auto kept = std::make_shared<KeptPcList>();
-    return [&services, parent = std::move(parent), kept](int rights) {
+    const auto window = [&services, parent = std::move(parent), kept] {
         if (!kept->window) {
             kept->list = std::make_unique<PcList>(services);
             kept->window = new PcListWindow(*kept->list, parent ? parent() : nullptr);
         }
-        kept->window->OpenList(rights);
-        return 0;
+        return kept->window.data();
     };
+    return {[window](int rights) {
+                window()->OpenList(rights);
+                return 0;
+            },
+            [window](int rights, int mode) { window()->OpenFiltered(rights, mode); }};
 }
 
 } // namespace pcreg

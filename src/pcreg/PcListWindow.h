@@ -28,7 +28,9 @@ public:
     // rights level and hides it afterwards.
     void OpenList(int rights);
     // Its first half: the list opened and the window set up, not yet shown.
-    void prepare(int rights);
+    // A filter mode other than -1 opens the list on it (PcList::openFiltered).
+    void prepare(int rights, int mode = -1);
+    void OpenFiltered(int rights, int mode);
 
     PcList& presenter() const { return m_list; }
     QTabWidget* tabs() const { return m_tabs; }
@@ -83,5 +85,12 @@ private:
 // all its calls, made on the first one over the window parent() gives, and
 // frees it when the opener goes. The result is always 0.
 std::function<int(int rights)> pcListOpener(app::Services& services, std::function<QWidget*()> parent);
+// Both openers of ViewSprPC over one kept PC list: as it opens, and on a
+// filter mode (PcList::openFiltered).
+struct PcListOpeners {
+    std::function<int(int rights)> open;
+    std::function<void(int rights, int mode)> openFiltered;
+};
+PcListOpeners pcListOpeners(app::Services& services, std::function<QWidget*()> parent);
 
 } // namespace pcreg

@@ -375,6 +375,40 @@ private Q_SLOTS:
         QCOMPARE(window.grid()->model()->rowCount(), 4);
         QTRY_COMPARE(window.statusPanel()->text().right(4), QString("из 4"));
     }
+
+    // Opened from the main window's overview on a filter: the drop-down shows
+    // it, and its items lead by their codes, whichever are offered.
+    void filteredEntryPoint() {
+        Fixture f;
+        addSampleRows(f, 3); // the second one in a PC
+        f.db.exec("update SPGDISK set IDSTATUS = 2 where IDBG = '103-003'");
+        QStringList seen;
+        whenModal([&](QWidget* modal) {
+            auto* window = qobject_cast<ComponentListWindow*>(modal);
+            QVERIFY(window);
+            QVERIFY(!window->selectAction()->isVisible());
+            QComboBox* box = window->filterBox();
+            QVERIFY(box->isVisibleTo(window));
+            seen << box->currentText() << QString::number(window->grid()->model()->rowCount());
+            // Back to every row through the drop-down's first item.
+            box->setCurrentIndex(0);
+            emit box->activated(0);
+            seen << QString::number(window->presenter().filter())
+                 << QString::number(window->grid()->model()->rowCount());
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        runFilteredComponentList(f.services, 3, ComponentList::filterState, 2);
+        const QString faulty = QString::number(f.db.count("SPGDISK", "IDSTATUS = 2"));
+        QCOMPARE(seen, (QStringList{"состояние: Неисправен", faulty, "0", "3"}));
+        seen.clear();
+        whenModal([&](QWidget* modal) {
+            auto* window = qobject_cast<ComponentListWindow*>(modal);
+            seen << window->filterBox()->currentText() << QString::number(window->grid()->model()->rowCount());
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        runFilteredComponentList(f.services, 3, ComponentList::filterFree);
+        QCOMPARE(seen, (QStringList{"свободные", "2"}));
+    }
 };
 
 QTEST_MAIN(ViewsTest)

@@ -238,6 +238,62 @@ private Q_SLOTS:
         for (QChar c : keys) list.typeKey(c);
         QCOMPARE(list.currentKey(), wanted);
     }
+
+    // The filters the main window's overview opens a list on: the free rows
+    // (in no PC that has a number; a module in no housing) and the rows of a
+    // state, 0 standing for those without one. The count agrees with the rows.
+    void freeAndStateFilters_data() { kindRows(28); }
+    void freeAndStateFilters() {
+        QFETCH(int, kind);
+        Fixture f;
+        const ComponentKind& k = f.kind(kind);
+        f.db.exec("insert into SPPCID (ID, IDPC) values (1, 'ПК-1')");
+        f.db.exec("insert into SPPCID (ID, IDPC) values (2, '')");
+        const QString place = k.housing ? k.housing->column : QString("ID_PC");
+        struct Row {
+            const char* number;
+            const char* state;
+            const char* place;
+        };
+        // In a PC (a housing); in a PC without a number (nowhere at all); in none.
+        const Row rows[] = {{"IN", "1", k.housing ? "7" : "1"},
+                            {"NO-NUMBER", "2", k.housing ? "NULL" : "2"},
+                            {"NO-STATE", "NULL", "0"},
+                            {"FAULTY", "2", "0"}};
+        int id = 100;
+        for (const Row& r : rows)
+            f.db.exec(QString("insert into %1 (ID, IDBG, MODEL, IDSTATUS, %2) values (%3, '%4', 'M', %5, %6)")
+                          .arg(k.table, place)
+                          .arg(++id)
+                          .arg(r.number, r.state, r.place));
+        ComponentList list(f.services, k);
+        const auto shown = [&](int filter, int state) {
+            list.openFiltered(filter, state);
+            QStringList numbers;
+            list.rows().fetchAll();
+            for (int r = 0; r < list.rows().fetchedCount(); ++r) numbers << list.rows().at(r).text(u"IDBG");
+            numbers.sort();
+            if (list.rowCount() != numbers.size()) numbers << QString("count %1").arg(list.rowCount());
+            return numbers;
+        };
+        QCOMPARE(shown(ComponentList::filterFree, 0), QStringList({"FAULTY", "NO-NUMBER", "NO-STATE"}));
+        QCOMPARE(list.filter(), int(ComponentList::filterFree));
+        QCOMPARE(shown(ComponentList::filterState, 2), QStringList({"FAULTY", "NO-NUMBER"}));
+        QCOMPARE(list.filterItems().last(), QString("состояние: Неисправен"));
+        QCOMPARE(shown(ComponentList::filterState, 1), QStringList({"IN"}));
+        QCOMPARE(shown(ComponentList::filterState, 0), QStringList({"NO-STATE"}));
+        QCOMPARE(list.filterItems().last(), QString("без состояния"));
+        // The drop-down leads back to every row, and the state stays offered.
+        list.setFilter(ComponentList::filterAll);
+        list.rows().fetchAll();
+        QCOMPARE(list.rows().fetchedCount(), 4);
+        QCOMPARE(list.filterCodes().last(), int(ComponentList::filterState));
+        // A list opened as the menus open it offers no state.
+        list.open(0, false);
+        QVERIFY(!list.filterCodes().contains(ComponentList::filterState));
+        QCOMPARE(list.filter(), int(ComponentList::filterAll));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
 };
 
 int runKindsListTests(int argc, char** argv) {

@@ -218,7 +218,7 @@ private Q_SLOTS:
         }
         ComponentList list(f.services, f.k);
         list.open(0, false);
-        QCOMPARE(list.filterItems(), (QStringList{"все записи", "гарантия истекает", "гарантия истекла"}));
+        QCOMPARE(list.filterItems(), (QStringList{"все записи", "гарантия истекает", "гарантия истекла", "свободные"}));
         const auto shown = [&] {
             QStringList numbers;
             list.rows().fetchAll();
@@ -253,7 +253,15 @@ private Q_SLOTS:
         QCOMPARE(f.db.count("SPCPU"), 1);
         ComponentList list(f.services, f.k);
         list.open(0, false);
-        QCOMPARE(list.filterItems(), QStringList{"все записи"});
+        // The filters by warranty are not offered; the next filter keeps its code.
+        QCOMPARE(list.filterItems(), (QStringList{"все записи", "свободные"}));
+        QCOMPARE(list.filterCodes(), (QList<int>{ComponentList::filterAll, ComponentList::filterFree}));
+        list.setFilter(ComponentList::filterWarrantyEnding);
+        QCOMPARE(list.filter(), int(ComponentList::filterAll));
+        list.openFiltered(ComponentList::filterWarrantyEnding);
+        QCOMPARE(list.filter(), int(ComponentList::filterAll));
+        QCOMPARE(list.rowCount(), 1);
+        QVERIFY(f.dialogs.messages.isEmpty());
     }
 };
 

@@ -11,6 +11,10 @@
 #include "mainwindow/EntryPoints.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainWindowView.h"
+#include "mainwindow/OverviewPanel.h"
+#include "catalogue/Kinds.h"
+#include "dbtool/Demo.h"
+#include "pcreg/PcList.h"
 #include "support/DbFixture.h"
 #include "support/FixedClock.h"
 #include "support/Screenshot.h"
@@ -26,6 +30,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using users::LoginOutcome;
@@ -74,6 +80,13 @@ struct Desk {
                   calls << QString("ViewSpr %1 %2 %3").arg(key).arg(select).arg(kind);
                   return 0;
               };
+              o.filteredComponentList = [this](int kind, int filter, int state) {
+                  calls << QString("filtered ViewSprS %1 %2 %3").arg(kind).arg(filter).arg(state);
+              };
+              o.filteredPcList = [this](int rights, int mode) {
+                  calls << QString("filtered ViewSprPC %1 %2").arg(rights).arg(mode);
+              };
+              o.pcEvents = [this](int pc) { calls << QString("events %1").arg(pc); };
               return o;
           }()) {
         services.dialogs = &dialogs;
@@ -96,6 +109,8 @@ private Q_SLOTS:
     void aboutBox();
     void helpWindow();
     void manualHoldsTogether();
+    void overview();
+    void overviewWithoutDatabase();
 };
 
 void MainWindowViewsTest::mainWindow() {
@@ -264,6 +279,114 @@ void MainWindowViewsTest::manualHoldsTogether() {
         help.browser()->setSource(QUrl(page));
         QVERIFY2(!help.browser()->documentTitle().isEmpty(), qPrintable(page));
     }
+}
+
+// The overview on the demo register with some purchases, comparisons and
+// faulty parts: its figures, the lists they open by mouse and by keyboard,
+// F5, and a screenshot for the manual.
+void MainWindowViewsTest::overview() {
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    testing::DbFixture f;
+    dbtool::fillDemo(f.database, dbtool::DemoOptions{});
+    f.exec("update SPCPU set IDSTATUS = 2 where ID in (select first 3 ID from SPCPU where ID_PC = 0)");
+    f.exec("update SPHDISK set IDSTATUS = 2 where ID in (select first 2 ID from SPHDISK order by ID desc)");
+    f.exec("insert into PC_PURCHASE (KIND, ID, WARRANTY_END) select 0, ID, dateadd(10 day to current_date) "
+           "from SPPCID where ID in (select first 2 ID from SPPCID order by ID)");
+    f.exec("insert into PC_PURCHASE (KIND, ID, WARRANTY_END) select 7, ID, dateadd(20 day to current_date) "
+           "from SPHDISK where ID in (select first 4 ID from SPHDISK order by ID)");
+    f.exec("insert into PC_HARDWARE_CHECK (PC_ID, CHECKED) select ID, current_timestamp from SPPCID "
+           "where ID in (select first 20 ID from SPPCID order by ID)");
+    f.exec("delete from SPPC where ID in (select first 2 ID from SPPCID order by ID desc)");
+    Desk s(1);
+    s.services.database = &f.database;
+    mainwindow::MainWindowView view(s.services, s.windows);
+    view.resize(1000, 720);
+    QSignalSpy firstShow(&view, &mainwindow::MainWindowView::firstShowDone);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(firstShow.count(), 1);
+
+    mainwindow::OverviewPanel* panel = view.overviewPanel();
+    QVERIFY(panel->content()->isVisible());
+    QVERIFY(!panel->problem()->isVisible());
+    const auto figure = [&](const char* name) {
+        QPushButton* button = panel->figure(QString::fromLatin1(name));
+        return button ? button->text() : QString("no %1").arg(name);
+    };
+    const auto count = [&](const QString& table, const QString& where = {}) {
+        return mainwindow::countText(f.count(table, where));
+    };
+    QCOMPARE(figure("pcs"), count("SPPCID"));
+    QCOMPARE(figure("warranty-pcs"), QString("2"));
+    QCOMPARE(figure("warranty-components"), QString("4"));
+    QCOMPARE(figure("without-location"), count("SPPCID", pcreg::withoutLocationCondition("SPPCID.ID")));
+    QCOMPARE(figure("never-checked"), count("SPPCID", "ID not in (select PC_ID from PC_HARDWARE_CHECK)"));
+    int faulty = 0;
+    for (const catalogue::ComponentKind& k : catalogue::allKinds()) faulty += f.count(k.table, "IDSTATUS = 2");
+    QCOMPARE(figure("faulty"), mainwindow::countText(faulty));
+    QCOMPARE(figure("state-2"), figure("faulty"));
+    QCOMPARE(panel->events()->topLevelItemCount(), 20);
+
+    // A figure by mouse; the events and a figure by keyboard.
+    panel->figure("without-location")->click();
+    panel->events()->setFocus();
+    QTest::keyClick(panel->events(), Qt::Key_Down);
+    QTest::keyClick(panel->events(), Qt::Key_Return);
+    const int second = f.scalar("select IDFIRST from ARHIVPK1 order by ID desc rows 2 to 2").toInt();
+    QCoreApplication::processEvents(); // the figures drawn again after the clicks are shown
+    panel->figure("never-checked")->setFocus();
+    QTest::keyClick(panel->figure("never-checked"), Qt::Key_Return);
+    QCOMPARE(s.calls,
+             (QStringList{"filtered ViewSprPC 1 6", QString("events %1").arg(second), "filtered ViewSprPC 1 7"}));
+
+    // Tab goes from what needs attention on to the free components.
+    QCoreApplication::processEvents(); // the figures drawn again after the clicks are shown
+    panel->figure("never-checked")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(QApplication::focusWidget()->objectName().startsWith("free-"),
+             qPrintable(QApplication::focusWidget()->objectName()));
+
+    // F5 reads it again.
+    const QString pcs = figure("pcs");
+    f.exec("insert into SPPCID (ID, IDPC) values (100000, 'ПК-НОВЫЙ')");
+    QCOMPARE(figure("pcs"), pcs);
+    QVERIFY(view.refreshOverviewAction());
+    QCOMPARE(view.refreshOverviewAction()->shortcut(), QKeySequence(Qt::Key_F5));
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(figure("pcs"), count("SPPCID"));
+    f.exec("delete from SPPCID where ID = 100000");
+    view.refreshOverviewAction()->trigger();
+
+    QVERIFY(testing::saveScreenshot(view, "overview.png"));
+    QDir::setCurrent(before);
+}
+
+// A database gone: the overview says so in a line, the window stays usable.
+void MainWindowViewsTest::overviewWithoutDatabase() {
+    testing::DbFixture f;
+    Desk s(2);
+    s.services.database = &f.database;
+    mainwindow::MainWindowView view(s.services, s.windows);
+    QSignalSpy firstShow(&view, &mainwindow::MainWindowView::firstShowDone);
+    view.show();
+    QTRY_COMPARE(firstShow.count(), 1);
+    QVERIFY(view.overviewPanel()->content()->isVisible());
+
+    // Gone as the program finds it after the server went away (the failing
+    // statement itself is the presenter test's).
+    f.database.disconnect();
+    view.refreshOverviewAction()->trigger();
+    QVERIFY(!view.overviewPanel()->content()->isVisible());
+    QVERIFY(view.overviewPanel()->problem()->isVisible());
+    QCOMPARE(view.overviewPanel()->problem()->text(), QString("Обзор недоступен: нет связи с базой данных."));
+    QVERIFY(s.dialogs.messages.isEmpty());
+    QAction* processor = findAction(view.menuBar()->actions(), "Процессор");
+    processor->trigger();
+    QCOMPARE(s.calls, QStringList{"ViewSprS 1 0 1"});
 }
 
 QTEST_MAIN(MainWindowViewsTest)

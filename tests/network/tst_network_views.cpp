@@ -215,6 +215,23 @@ private Q_SLOTS:
         });
         QCOMPARE(network::runHousingList(f.services, 1, false, 21), 0);
     }
+
+    // The overview opens a module list on its free modules (in no housing);
+    // the caption says so while it is open.
+    void filteredEntryPoint() {
+        Fixture f;
+        const Rack rack(f, kHubs);
+        QStringList seen;
+        whenModal([&](QWidget* modal) {
+            auto* window = qobject_cast<DeviceListWindow*>(modal);
+            QVERIFY(window);
+            seen << window->windowTitle() << QString::number(window->grid()->model()->rowCount());
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        network::runFilteredDeviceList(f.services, kHubs, catalogue::ComponentList::filterFree);
+        QCOMPARE(seen, (QStringList{f.kind(kHubs).caption + " — свободные", "1"}));
+        network::runFilteredDeviceList(f.services, 26, catalogue::ComponentList::filterFree); // not a module
+    }
 };
 
 QTEST_MAIN(NetworkViewsTest)

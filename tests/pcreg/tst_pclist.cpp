@@ -257,8 +257,9 @@ private Q_SLOTS:
                       .arg(third));
         PcList list(f.services);
         list.open(2);
-        QCOMPARE(list.filterItems(), (QStringList{"все записи", "по цеху", "по участку", "по корпусу",
-                                                  "гарантия истекает", "гарантия истекла"}));
+        QCOMPARE(list.filterItems(),
+                 (QStringList{"все записи", "по цеху", "по участку", "по корпусу", "гарантия истекает",
+                              "гарантия истекла", "без места установки", "не сверялись"}));
         list.setFilterMode(PcList::filterWarrantyEnding);
         QCOMPARE(listed(list), QStringList{"ПК-002"});
         list.setFilterMode(PcList::filterWarrantyEnded);
@@ -272,6 +273,64 @@ private Q_SLOTS:
         QCOMPARE(listed(list), QStringList{});
         list.setFilterMode(PcList::filterAll);
         QCOMPARE(listed(list).size(), 5);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // The filters the main window's overview opens the list on: the PCs
+    // with no place at all (no row of SPPC, or one that names nothing) and
+    // those never compared with their hardware. Each PC once per row of it
+    // the list shows (ПК-001 has two memory modules).
+    void withoutLocationAndNeverChecked_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("without location") << int(PcList::filterWithoutLocation) << QStringList{"ПК-003", "ПК-005"};
+        QTest::newRow("never checked") << int(PcList::filterNeverChecked)
+                                       << QStringList{"ПК-002", "ПК-005", "ПК-006", "ПК-№7"};
+    }
+    void withoutLocationAndNeverChecked() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, expected);
+        PcFixture f;
+        const SampleRegister w = sampleRegister(f);
+        const int nothing = f.addPc("ПК-005");
+        f.exec(QString("insert into SPPC (ID, ROOM, PRIMECH) values (%1, '', 'место не указано')").arg(nothing));
+        const int roomOnly = f.addPc("ПК-006");
+        f.exec(QString("insert into SPPC (ID, ROOM) values (%1, '12')").arg(roomOnly));
+        for (const int checked : {w.pc1, w.pc3})
+            f.exec(
+                QString("insert into PC_HARDWARE_CHECK (PC_ID, CHECKED) values (%1, current_timestamp)").arg(checked));
+
+        PcList list(f.services);
+        list.open(2);
+        list.setFilterMode(mode);
+        QCOMPARE(list.filterMode(), mode);
+        QCOMPARE(listed(list), expected);
+        // Opened on the mode, as the overview opens it: the same rows.
+        list.hide();
+        list.openFiltered(2, mode);
+        QCOMPARE(list.filterMode(), mode);
+        QCOMPARE(listed(list), expected);
+        // The filter command keeps the mode; all records come back.
+        list.applyFilter();
+        QCOMPARE(listed(list), expected);
+        list.setFilterMode(PcList::filterAll);
+        QCOMPARE(listed(list).size(), 7);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A database without the comparisons neither offers nor opens on them.
+    void neverCheckedNeedsItsTable() {
+        PcFixture f;
+        sampleRegister(f);
+        f.exec("drop table PC_HARDWARE_CHECK");
+        PcList list(f.services);
+        list.openFiltered(2, PcList::filterNeverChecked);
+        QCOMPARE(list.filterMode(), int(PcList::filterAll));
+        QCOMPARE(listed(list).size(), 5);
+        QVERIFY(!list.filterModes().contains(PcList::filterNeverChecked));
+        QVERIFY(list.filterModes().contains(PcList::filterWithoutLocation));
+        list.setFilterMode(PcList::filterNeverChecked);
+        QCOMPARE(list.filterMode(), int(PcList::filterAll));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
