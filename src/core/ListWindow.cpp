@@ -55,7 +55,9 @@ ListWindow::ListWindow(ListPresenter& list, QWidget* parent) : QDialog(parent), 
     m_grid = new ListGrid(this);
     m_grid->setModel(list.model());
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A list that prints labels lets Ctrl and Shift choose the rows to label.
+    m_grid->setSelectionMode(list.hasLabels() ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false);
     m_grid->setAlternatingRowColors(true);
@@ -125,6 +127,11 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
     m_csvSeparator = edit->addSeparator();
     m_csvExport = edit->addAction(u"Экспорт в CSV..."_s);
     connect(m_csvExport, &QAction::triggered, this, [this] { m_list.exportCsv(windowTitle()); });
+    if (m_list.hasLabels()) {
+        m_labels = edit->addAction(u"Печать этикеток"_s);
+        m_labels->setObjectName(u"printLabels"_s);
+        connect(m_labels, &QAction::triggered, this, [this] { m_list.printLabels(windowTitle(), selectedRows()); });
+    }
     for (QAction* a : menuBarCommands) app::addMenuBarCommand(m_menu, a);
 
     for (int i = 0; i < toolGroups.size(); ++i) {
@@ -205,6 +212,12 @@ void ListWindow::syncCurrent(int row) {
     scheduleStatus();
 }
 
+QList<int> ListWindow::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : m_grid->selectionModel()->selectedRows()) rows.append(index.row());
+    return rows;
+}
+
 void ListWindow::refreshState() {
     m_searchDisplay->setText(m_list.searchText());
     if (m_list.hasSortChoice() && m_sortBox->currentIndex() != m_list.sortOrder())
@@ -240,6 +253,10 @@ void ListWindow::placeCsvExport() {
         m_editMenu->removeAction(m_csvExport);
         if (!print->actions().isEmpty()) print->addSeparator();
         print->addAction(m_csvExport);
+        if (m_labels) {
+            m_editMenu->removeAction(m_labels);
+            print->addAction(m_labels);
+        }
         return;
     }
 }

@@ -50,6 +50,11 @@ public:
     // "Экспорт в CSV...": at the end of the window's "Печать" menu when it has
     // one, otherwise at the end of "Правка".
     QAction* csvExportAction() const { return m_csvExport; }
+    // "Печать этикеток", after the export, for lists that print labels;
+    // nullptr otherwise.
+    QAction* labelsAction() const { return m_labels; }
+    // The rows selected in the grid, in any order.
+    QList<int> selectedRows() const;
 
 protected:
     // One action per command: its button, its menu item and its key.
@@ -88,6 +93,7 @@ private:
     QMenu* m_editMenu = nullptr;
     QAction* m_csvExport = nullptr;
     QAction* m_csvSeparator = nullptr;
+    QAction* m_labels = nullptr;
     bool m_csvPlaced = false;
     int m_stretchColumn = -1;
     bool m_columnsFitted = false;
