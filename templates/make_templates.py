@@ -224,7 +224,8 @@ LISTS = {
 # sheet row per data line, at the level of the number of columns (1..8), so
 # the template holds one table row for each; the row height comes from the
 # data (rowh), since the number of rows is a setting of pc. A label is two
-# cells: the QR code (a picture field) and the texts.
+# cells: the QR code (a picture field) and the texts: the caption of the
+# number (c), the number (n), the model (m) and the organisation (f).
 PAGE_WIDTH, PAGE_HEIGHT = 11906, 16838
 LABEL_BORDER = '\\brdrdash\\brdrw5\\brdrcf3 '
 
@@ -244,7 +245,7 @@ def label_row(columns):
     for i in range(1, columns + 1):
         n = str(i)
         parts.append('\\pard\\intbl\\qc\\plain\\f1\\fs4 ' + field('PNG=q' + n) + '\\cell\n')
-        parts.append('\\pard\\intbl\\ql\\sa40\\plain\\f1\\fs14\\cf3 ' + rtf_text('Инв. №') +
+        parts.append('\\pard\\intbl\\ql\\sa40\\plain\\f1\\fs14\\cf3 ' + field('c' + n) +
                      '\\par\\pard\\intbl\\ql\\sa60\\plain\\f1\\fs24\\b ' + field('n' + n) +
                      '\\par\\pard\\intbl\\ql\\sa60\\plain\\f1\\fs16 ' + field('m' + n) +
                      '\\par\\pard\\intbl\\ql\\plain\\f1\\fs14\\cf3 ' + field('f' + n) + '\\cell\n')

@@ -60,10 +60,14 @@ QString LabelPictureFolder() {
 QImage qrCode(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     if (bytes.isEmpty()) return {};
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
-                          QR_ECLEVEL_M),
-        &QRcode_free);
+    // The code says that its bytes are UTF-8 (ECI 26): without that a reader
+    // guesses, and takes Cyrillic for Shift JIS as often as not.
+    const std::unique_ptr<QRinput, decltype(&QRinput_free)> input(QRinput_new2(0, QR_ECLEVEL_M), &QRinput_free);
+    if (!input || QRinput_appendECIheader(input.get(), 26) != 0 ||
+        QRinput_append(input.get(), QR_MODE_8, int(bytes.size()),
+                       reinterpret_cast<const unsigned char*>(bytes.constData())) != 0)
+        return {};
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeInput(input.get()), &QRcode_free);
     if (!code) return {};
     const int side = code->width + 2 * quietModules;
     QImage image(side, side, QImage::Format_Grayscale8);
@@ -98,6 +102,7 @@ void writeLabelLines(DataFile& file, const LabelSheet& sheet, const QString& org
         file.field(u"rowh", height);
         for (qsizetype k = first; k < std::min(labels.size(), first + sheet.columns); ++k) {
             const QString i = QString::number(k - first + 1);
+            file.field(QString(u'c' + i), u"Инв. №");
             file.field(QString(u'n' + i), labels[k].number);
             file.field(QString(u'm' + i), labels[k].model);
             file.field(QString(u'f' + i), organisation);

@@ -48,7 +48,8 @@ LabelSheet readLabelSheet(const QString& iniPath = QStringLiteral("pc.INI"));
 QString LabelTemplateName();  // "labels.rtf"
 QString LabelPictureFolder(); // "labels", in the Report folder
 
-// The QR code of text (UTF-8, byte mode, error correction level M): one
+// The QR code of text (UTF-8 declared by ECI 26, byte mode, error correction
+// level M): one
 // pixel a module, black on white, with the quiet zone of four modules.
 // Null when the text is empty or too long for a code.
 QImage qrCode(const QString& text);
@@ -58,7 +59,8 @@ QImage qrPicture(const QString& text, int sideTwips);
 
 // The labels' data lines: one line a table row of the sheet, at the level
 // of the number of columns, with the row height (rowh) and per label i from
-// 1: the number (n<i>), the model (m<i>), the organisation (f<i>) and the
+// 1: the caption "Инв. №" (c<i>), the number (n<i>), the model (m<i>), the
+// organisation (f<i>) and the
 // picture file's name relative to the data file (q<i>; pictures[k] for
 // labels[k], empty for none).
 void writeLabelLines(DataFile& file, const LabelSheet& sheet, const QString& organisation,
