@@ -14,9 +14,11 @@ after a section marker up to the next closing brace, and this spelling leaves
 an empty group, so the braces stay balanced in every copy.
 
 Run it after changing a layout: python3 templates/make_templates.py
+(python3 templates/make_templates.py labels.rtf writes that template alone).
 """
 
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -218,11 +220,70 @@ LISTS = {
 }
 
 
+# labels.rtf: an A4 sheet without margins cut into labels. Report fills a
+# sheet row per data line, at the level of the number of columns (1..8), so
+# the template holds one table row for each; the row height comes from the
+# data (rowh), since the number of rows is a setting of pc. A label is two
+# cells: the QR code (a picture field) and the texts: the caption of the
+# number (c), the number (n), the model (m) and the organisation (f).
+PAGE_WIDTH, PAGE_HEIGHT = 11906, 16838
+LABEL_BORDER = '\\brdrdash\\brdrw5\\brdrcf3 '
+
+
+def label_row(columns):
+    width = PAGE_WIDTH // columns
+    parts = ['\\trowd\\trgaph57\\trleft0\\trrh-' + field('rowh') + '\\trkeep ']
+    for i in range(columns):
+        left = i * width
+        right = PAGE_WIDTH if i == columns - 1 else left + width
+        code = left + width * 2 // 5
+        parts.append('\\clvertalc\\clbrdrt' + LABEL_BORDER + '\\clbrdrl' + LABEL_BORDER +
+                     '\\clbrdrb' + LABEL_BORDER + '\\cellx%d' % code)
+        parts.append('\\clvertalc\\clbrdrt' + LABEL_BORDER + '\\clbrdrr' + LABEL_BORDER +
+                     '\\clbrdrb' + LABEL_BORDER + '\\cellx%d' % right)
+    parts.append('\n')
+    for i in range(1, columns + 1):
+        n = str(i)
+        parts.append('\\pard\\intbl\\qc\\plain\\f1\\fs4 ' + field('PNG=q' + n) + '\\cell\n')
+        parts.append('\\pard\\intbl\\ql\\sa40\\plain\\f1\\fs14\\cf3 ' + field('c' + n) +
+                     '\\par\\pard\\intbl\\ql\\sa60\\plain\\f1\\fs24\\b ' + field('n' + n) +
+                     '\\par\\pard\\intbl\\ql\\sa60\\plain\\f1\\fs16 ' + field('m' + n) +
+                     '\\par\\pard\\intbl\\ql\\plain\\f1\\fs14\\cf3 ' + field('f' + n) + '\\cell\n')
+    parts.append('\\row\n')
+    return ''.join(parts)
+
+
+def labels_template():
+    head = [
+        '{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\n',
+        '{\\fonttbl{\\f0\\froman\\fcharset204\\fprq2 Times New Roman;}'
+        '{\\f1\\fswiss\\fcharset204\\fprq2 Arial;}}\n',
+        '{\\colortbl;\\red0\\green0\\blue0;\\red217\\green217\\blue217;'
+        '\\red110\\green110\\blue110;}\n',
+        '{\\info{\\title %s}{\\subject %s}{\\author %s}{\\doccomm %s}}\n'
+        % (field('DocName'), field('DocTheme'), field('DocAuthor'), field('DocNotes')),
+        '\\paperw%d\\paperh%d\\margl0\\margr0\\margt0\\margb0\\deftab708\n' % (PAGE_WIDTH, PAGE_HEIGHT),
+        '\\sectd\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n',
+    ]
+    body = ''.join(section(c) + '\n' + label_row(c) + section(c) + '\n' for c in range(1, 9))
+    # The document's last paragraph: one point high, within the room the
+    # rows leave at the foot of the page (reporting/Labels.h, footRoom).
+    return ''.join(head) + body + '\\pard\\plain\\sl-20\\slmult0\\fs2\\par\n}\n'
+
+
 def main():
     templates = {name: list_template(columns) for name, columns in LISTS.items()}
     templates['pcpic.rtf'] = card_template()
     templates['allpcpic.rtf'] = all_pcs_template()
     templates['perpcpic.rtf'] = list_template(PC_COLUMNS, landscape=True, tema=None)
+    templates['labels.rtf'] = labels_template()
+    # Names given on the command line: only those templates.
+    chosen = sys.argv[1:]
+    unknown = [n for n in chosen if n not in templates]
+    if unknown:
+        raise SystemExit('no such template: ' + ', '.join(unknown))
+    if chosen:
+        templates = {n: templates[n] for n in chosen}
     for name, text in sorted(templates.items()):
         with open(os.path.join(HERE, name), 'w', encoding='ascii', newline='\n') as f:
             f.write(text)

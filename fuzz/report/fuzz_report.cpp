@@ -7,6 +7,7 @@
 // difference from the literal model of the run (model.h): the report's bytes,
 // the failure message or the line counter.
 #include "Engine.h"
+#include "Picture.h"
 #include "model.h"
 
 #include <cstdint>
@@ -90,6 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const report::Varnex_Error& e) {
         error = e.what();
     }
+
+    // The picture reader takes the whole input as a file, so a PNG the
+    // fuzzer builds from the dictionary's chunk names is read to its end.
+    if (const auto info = report::readPng(input)) {
+        std::string rtf;
+        report::appendRtfPicture(rtf, input, *info);
+    }
+    // The model knows no pictures: a run with a picture field is checked
+    // for crashes, hangs and sanitizer reports only.
+    if (templ.find("PNG=") != std::string_view::npos) return 0;
 
     const model::Result expected = model::Run(templ, lines, now, cancelAt);
     if (expected.uncertain) return 0;

@@ -4,6 +4,7 @@
 // reporting/ReportPrinting.h); tests pass a recording double. Only plain data
 // crosses here: the layers that know lists, kinds and reports sit above.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -50,6 +51,21 @@ struct PcReportRequest {
     bool operator==(const PcReportRequest&) const = default;
 };
 
+// One inventory label: the number, printed as text and as a QR code, and
+// the model; the organisation comes from the report settings.
+struct Label {
+    QString number;
+    QString model;
+    bool operator==(const Label&) const = default;
+};
+
+// "Печать этикеток": the labels of a list's rows, in the order shown.
+struct LabelRequest {
+    QString caption; // the list window's caption
+    QList<Label> labels;
+    bool operator==(const LabelRequest&) const = default;
+};
+
 class Printing {
 public:
     virtual ~Printing() = default;
@@ -67,6 +83,9 @@ public:
     virtual bool printList(const QString& window, const ShownList& list) = 0;
     // Reads the PCs in tx and prints one of the PC reports.
     virtual bool printPcReport(db::Transaction& tx, const PcReportRequest& request) = 0;
+    // Prints a sheet of labels with QR codes. True when the generator was
+    // started; an empty request is refused with a message.
+    virtual bool printLabels(const LabelRequest& request) = 0;
 
     // "Экспорт в CSV...": asks for a file, offering one named after the
     // list's caption (the window's), and writes every row of the model into

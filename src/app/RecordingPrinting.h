@@ -21,6 +21,7 @@ public:
 
     QList<PrintedList> lists;
     QList<PcReportRequest> pcReports;
+    QList<LabelRequest> labelSheets;
     QList<const QAbstractItemModel*> csvExports;
     QStringList csvCaptions; // one per export
     int settingsReads = 0;
@@ -39,6 +40,10 @@ public:
     }
     bool printPcReport(db::Transaction&, const PcReportRequest& request) override {
         pcReports.append(request);
+        return started;
+    }
+    bool printLabels(const LabelRequest& request) override {
+        labelSheets.append(request);
         return started;
     }
     void exportCsv(QAbstractItemModel& model, const QString& caption, const std::function<void(bool)>&) override {
@@ -61,6 +66,12 @@ inline QDebug operator<<(QDebug debug, const PcReportRequest& r) {
     QDebugStateSaver saver(debug);
     debug.nospace() << "PcReportRequest(" << int(r.report) << ", " << r.templateName << ", pc " << r.pc << ", filter "
                     << r.filterMode << ' ' << r.filterValue << ')';
+    return debug;
+}
+
+inline QDebug operator<<(QDebug debug, const Label& l) {
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "Label(" << l.number << ", " << l.model << ')';
     return debug;
 }
 

@@ -14,7 +14,13 @@ namespace catalogue {
 namespace {
 
 core::ListSetup listSetup(const ComponentKind& kind) {
-    return {.tx = kind.tx, .columns = kind.columns, .orders = kind.sortOrders, .keyColumn = u"ID"_s};
+    // Every kind's list shows its inventory number (IDBG) and its model.
+    return {.tx = kind.tx,
+            .columns = kind.columns,
+            .orders = kind.sortOrders,
+            .keyColumn = u"ID"_s,
+            .labelNumberColumn = u"IDBG"_s,
+            .labelModelColumn = u"MODEL"_s};
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <QFile>
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace core {
@@ -148,6 +152,42 @@ int ListPresenter::importCsv(const QString& fileName) {
     app::show(*m_services.dialogs,
               {app::mkInformation, u"Импорт из CSV"_s, u"Загружено строк: %1."_s.arg(keys.size())});
     return int(keys.size());
+}
+
+QList<app::Label> ListPresenter::labels(QList<int> selectedRows) {
+    QList<app::Label> labels;
+    if (!hasLabels() || !m_rows.isOpen()) return labels;
+    const auto label = [this](const db::Row& row) {
+        return app::Label{row.text(m_setup.labelNumberColumn).trimmed(),
+                          m_setup.labelModelColumn.isEmpty() ? QString()
+                                                             : row.text(m_setup.labelModelColumn).trimmed()};
+    };
+    if (selectedRows.size() >= 2) {
+        std::sort(selectedRows.begin(), selectedRows.end());
+        selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
+        for (const int i : selectedRows)
+            if (i >= 0 && m_rows.ensure(i)) labels.append(label(m_rows.at(i)));
+        return labels;
+    }
+    m_rows.forEachRow([&](const db::Row& row) {
+        labels.append(label(row));
+        return true;
+    });
+    return labels;
+}
+
+void ListPresenter::printLabels(const QString& caption, const QList<int>& selectedRows) {
+    if (!hasLabels() || !m_services.printing) return;
+    guard([&] {
+        app::LabelRequest request{caption, {}};
+        {
+            emit busy(true);
+            const auto done = qScopeGuard([this] { emit busy(false); });
+            request.labels = labels(selectedRows);
+        }
+        m_services.printing->printLabels(request);
+        emit focusGrid();
+    });
 }
 
 // ---------------------------------------------------------------- plumbing

@@ -9,6 +9,7 @@
 #include "Failure.h"
 #include "TableImport.h"
 
+#include "app/Printing.h"
 #include "app/RowSetModel.h"
 #include "app/Services.h"
 #include "db/Database.h"
@@ -39,6 +40,10 @@ struct ListSetup {
     QString extraSearchCharacters{};                      // typed characters that search besides the usual ones
     QString searchLabel = QStringLiteral("    Поиск   "); // before the search display
     bool checksRights = true;                             // rights level 3 may not change anything
+    // "Печать этикеток": the columns of the inventory number and of the
+    // model; a list without a number column prints no labels.
+    QString labelNumberColumn{};
+    QString labelModelColumn{};
 };
 
 class ListPresenter : public QObject {
@@ -93,6 +98,17 @@ public:
     // Reads the file, shows its plan and, when every row can go in and the
     // user agrees, writes them all in one unit. Returns the rows written.
     int importCsv(const QString& fileName);
+
+    // Whether the list prints labels ("Печать этикеток").
+    bool hasLabels() const { return !m_setup.labelNumberColumn.isEmpty(); }
+    // The labels of the rows chosen in the grid: two or more selected rows,
+    // in the order shown; one selected row or none (the grid always has its
+    // current row selected) labels every row shown. Reads the rows not yet
+    // fetched. Throws db::DbError.
+    QList<app::Label> labels(QList<int> selectedRows);
+    // "Печать этикеток": a sheet of those labels through the print port;
+    // the caption is the window's.
+    void printLabels(const QString& caption, const QList<int>& selectedRows);
 
 signals:
     void rowsReset(); // the rows were reopened or closed

@@ -58,7 +58,9 @@ ListWindow::ListWindow(ListPresenter& list, QWidget* parent) : QDialog(parent), 
     m_grid = new ListGrid(this);
     m_grid->setModel(list.model());
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A list that prints labels lets Ctrl and Shift choose the rows to label.
+    m_grid->setSelectionMode(list.hasLabels() ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false);
     m_grid->setAlternatingRowColors(true);
@@ -142,6 +144,11 @@ void ListWindow::build(const QList<QList<QAction*>>& toolGroups, const QList<QAc
             return ImportPreviewWindow::run(target, plan, windowTitle(), this);
         });
     }
+    if (m_list.hasLabels()) {
+        m_labels = edit->addAction(u"Печать этикеток"_s);
+        m_labels->setObjectName(u"printLabels"_s);
+        connect(m_labels, &QAction::triggered, this, [this] { m_list.printLabels(windowTitle(), selectedRows()); });
+    }
     for (QAction* a : menuBarCommands) app::addMenuBarCommand(m_menu, a);
 
     for (int i = 0; i < toolGroups.size(); ++i) {
@@ -222,6 +229,12 @@ void ListWindow::syncCurrent(int row) {
     scheduleStatus();
 }
 
+QList<int> ListWindow::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : m_grid->selectionModel()->selectedRows()) rows.append(index.row());
+    return rows;
+}
+
 void ListWindow::refreshState() {
     m_searchDisplay->setText(m_list.searchText());
     if (m_list.hasSortChoice() && m_sortBox->currentIndex() != m_list.sortOrder())
@@ -259,6 +272,10 @@ void ListWindow::placeCsvExport() {
         if (!print->actions().isEmpty()) print->addSeparator();
         print->addAction(m_csvExport);
         if (m_csvImport) print->addAction(m_csvImport);
+        if (m_labels) {
+            m_editMenu->removeAction(m_labels);
+            print->addAction(m_labels);
+        }
         return;
     }
 }

@@ -54,6 +54,11 @@ public:
     QAction* csvImportAction() const { return m_csvImport; }
     // Asks for the file to load; tests put their own answer here.
     std::function<QString()> chooseImportFile;
+    // "Печать этикеток", after the export, for lists that print labels;
+    // nullptr otherwise.
+    QAction* labelsAction() const { return m_labels; }
+    // The rows selected in the grid, in any order.
+    QList<int> selectedRows() const;
 
 protected:
     // One action per command: its button, its menu item and its key.
@@ -93,6 +98,7 @@ private:
     QAction* m_csvExport = nullptr;
     QAction* m_csvImport = nullptr;
     QAction* m_csvSeparator = nullptr;
+    QAction* m_labels = nullptr;
     bool m_csvPlaced = false;
     int m_stretchColumn = -1;
     bool m_columnsFitted = false;

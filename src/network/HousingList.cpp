@@ -30,7 +30,9 @@ core::ListSetup listSetup(const refbooks::Book& book) {
             .columns = book.columns,
             .keyColumn = book.listKey,
             .searchColumn = book.searchColumn,
-            .searchLabel = u"  Поиск по номеру"_s};
+            .searchLabel = u"  Поиск по номеру"_s,
+            // A housing's label: its number alone, since a housing has no model.
+            .labelNumberColumn = u"IDBGBOX"_s};
 }
 
 } // namespace

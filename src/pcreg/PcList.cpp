@@ -121,6 +121,9 @@ core::ListSetup listSetup() {
         .searchLabel = u" Поиск : "_s,
         // The refusal of this window has a text of its own.
         .checksRights = false,
+        // A PC's label: its number, and its type where a component has its model.
+        .labelNumberColumn = u"IDPC"_s,
+        .labelModelColumn = u"NAMETYPE"_s,
     };
 }
 

@@ -1,5 +1,6 @@
 #include "ReportPrinting.h"
 
+#include "Labels.h"
 #include "PcReports.h"
 
 #include "app/Messages.h"
@@ -56,6 +57,10 @@ bool ReportPrinting::printList(const QString& window, const app::ShownList& list
 bool ReportPrinting::printPcReport(db::Transaction& tx, const app::PcReportRequest& request) {
     return reporting::printPcReport(context(), tx, request.report, request.templateName, request.pc,
                                     {request.filterMode, request.filterValue});
+}
+
+bool ReportPrinting::printLabels(const app::LabelRequest& request) {
+    return reporting::printLabels(context(), readLabelSheet(), request);
 }
 
 void ReportPrinting::exportCsv(QAbstractItemModel& model, const QString& caption,

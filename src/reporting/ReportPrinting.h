@@ -40,6 +40,8 @@ public:
     bool readReportSettings() override;
     bool printList(const QString& window, const app::ShownList& list) override;
     bool printPcReport(db::Transaction& tx, const app::PcReportRequest& request) override;
+    // With the sheet of pc.INI in the current folder.
+    bool printLabels(const app::LabelRequest& request) override;
     // A name without an extension gets ".csv".
     void exportCsv(QAbstractItemModel& model, const QString& caption,
                    const std::function<void(bool)>& busy = {}) override;

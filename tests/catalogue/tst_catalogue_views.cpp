@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -242,6 +243,41 @@ private Q_SLOTS:
         QTest::keyClick(window.grid(), Qt::Key_Return);
         QCOMPARE(window.result(), int(ComponentList::resultChosen));
         QCOMPARE(list.chosen().IDBG, QString("101-001"));
+    }
+
+    // "Печать этикеток" ends "Правка", after the export and the import (the
+    // list has no "Печать" menu), and labels the rows chosen with Ctrl, in their order.
+    void labelsOfChosenRows() {
+        Fixture f;
+        addSampleRows(f, 1);
+        ComponentList list(f.services, f.kind(1));
+        ComponentListWindow window(list);
+        window.prepare(1, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QMenu* edit = window.menu()->actions().first()->menu();
+        QVERIFY(edit);
+        QCOMPARE(edit->actions().last(), window.labelsAction());
+        QCOMPARE(edit->actions().value(edit->actions().size() - 2), window.csvImportAction());
+        QCOMPARE(edit->actions().value(edit->actions().size() - 3), window.csvExportAction());
+        QCOMPARE(window.labelsAction()->text(), QString("Печать этикеток"));
+
+        const auto rowPoint = [&](int row) { return window.grid()->visualRect(list.model()->index(row, 1)).center(); };
+        QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {}, rowPoint(2));
+        QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(0));
+        QCOMPARE(list.currentRow(), 0);
+        window.labelsAction()->trigger();
+        QCOMPARE(f.printing.labelSheets.size(), 1);
+        const app::LabelRequest sheet = f.printing.labelSheets.first();
+        QCOMPARE(sheet.caption, window.windowTitle());
+        QCOMPARE(sheet.labels, (QList<app::Label>{{list.rows().value(0, u"IDBG").toString(), "Athlon XP"},
+                                                  {list.rows().value(2, u"IDBG").toString(), "Pentium 4"}}));
+
+        // One row chosen: every row.
+        QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {}, rowPoint(1));
+        window.labelsAction()->trigger();
+        QCOMPARE(f.printing.labelSheets.size(), 2);
+        QCOMPARE(f.printing.labelSheets.last().labels.size(), 3);
     }
 
     void insertRunsTheEditorModally() {

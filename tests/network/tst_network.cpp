@@ -398,6 +398,26 @@ private Q_SLOTS:
         QCOMPARE(f.db.count(f.book(other).table, "IDBGBOX = 'К-1'"), 1);
     }
 
+    // "Печать этикеток": a module's label has its number and model, a
+    // housing's its number alone; two chosen rows, or every row.
+    void labelsOfModulesAndHousings() {
+        Fixture f;
+        const int box = f.addHousing(20, "Щ-1", 4);
+        f.addHousing(20, "Щ-2", 2);
+        f.addModule(kHubs, "A-1", "Alpha", box);
+        f.addModule(kHubs, "B-1", "Beta");
+        f.addModule(kHubs, "Г-1", "Gamma", box);
+        DeviceList list(f.services, f.kind(kHubs));
+        list.open(1);
+        list.setSortOrder(0); // by number
+        QCOMPARE(list.labels({2, 0}), (QList<app::Label>{{"A-1", "Alpha"}, {"Г-1", "Gamma"}}));
+        QCOMPARE(list.labels({1}).size(), 3);
+
+        HousingList housings(f.services, f.book(20));
+        housings.open(false);
+        QCOMPARE(housings.labels({}), (QList<app::Label>{{"Щ-1", ""}, {"Щ-2", ""}}));
+    }
+
     void housingListChoosesOnlyWhenOpenedForIt() {
         Fixture f;
         const int box = f.addHousing(20, "К-1", 4);

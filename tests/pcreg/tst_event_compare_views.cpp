@@ -165,6 +165,8 @@ private Q_SLOTS:
         pcWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pcWindow));
         QVERIFY(pcWindow.printMenu()->actions().contains(pcWindow.csvExportAction()));
+        // "Печать этикеток" ends the menu, after the export.
+        QCOMPARE(pcWindow.printMenu()->actions().last(), pcWindow.labelsAction());
         QVERIFY(!menuTexts(menuTitled(pcWindow.menu(), "&Сервис")).contains("Экспорт в CSV..."));
     }
 };

@@ -153,6 +153,27 @@ private Q_SLOTS:
         QCOMPARE(list.rememberedKey(), pc);
     }
 
+    // "Печать этикеток": a PC's label has its number and its type, for the
+    // rows shown under the filter in use; the request goes to the print port.
+    void labelsTakeShownPcs() {
+        PcFixture f;
+        sampleRegister(f);
+        PcList list(f.services);
+        list.open(2);
+        list.setFilterMode(2);
+        const int shown = list.rows().fetchedCount();
+        QVERIFY(shown > 0 && list.rows().allFetched());
+        list.printLabels(list.caption(), {});
+        QCOMPARE(f.printing.labelSheets.size(), 1);
+        const app::LabelRequest& sheet = f.printing.labelSheets.first();
+        QCOMPARE(sheet.caption, list.caption());
+        QCOMPARE(sheet.labels.size(), shown);
+        for (int i = 0; i < shown; ++i)
+            QCOMPARE(sheet.labels[i], (app::Label{list.rows().value(i, u"IDPC").toString().trimmed(),
+                                                  list.rows().value(i, u"NAMETYPE").toString().trimmed()}));
+        QVERIFY(!sheet.labels.first().model.isEmpty());
+    }
+
     void reportMenu_data() {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("name");

@@ -75,6 +75,10 @@ void EngineRunTest::failures_data() {
     QTest::newRow("cancelled") << QByteArray("|0:x:1\n|0:x:2\n") << QByteArray("#x#") << 2
                                << u"Создание отчета прервано"_s << 2;
     QTest::newRow("no template") << QByteArray("|0:x:1\n") << QByteArray() << 0 << u"Не открыт файл шаблона"_s << 0;
+    // The data file's Windows-1251 name of the picture reaches the message intact.
+    QTest::newRow("missing picture") << QByteArray("|0:x:1\n|1:q:codes/\xed\xe5\xf2.png\n")
+                                     << QByteArray("{\\rtf1 #x##D1##PNG=q##D1#}") << 0
+                                     << u"Не найден файл рисунка: codes/нет.png"_s << 2;
 }
 
 void EngineRunTest::failures() {

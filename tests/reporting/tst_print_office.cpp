@@ -8,12 +8,15 @@
 #include "catalogue/ComponentList.h"
 #include "catalogue/Kinds.h"
 #include "platform/Launcher.h"
+#include "reporting/Labels.h"
 #include "reporting/PrintDefinitions.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QImage>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <map>
@@ -113,6 +116,13 @@ std::map<QString, Expected> templateCases() {
                                                               << fields(1, pcTags + QStringList{"primech"}, "B");
     placement.lines = headerBlock("Размещение компьютеров", {}) << cells(7, "A") << cells(7, "B");
     cases["perpcpic.rtf"] = placement;
+
+    // Labels without codes: the texts of two labels side by side.
+    Expected labels;
+    labels.data = headerData("Этикетки", "Список")
+                  << "|2:rowh:2097|2:c1:N1|2:n1:A-1|2:m1:AM|2:f1:AF|2:n2:B-1|2:m2:BM|2:f2:BF";
+    labels.lines = QStringList{"N1", "A-1 B-1", "AM BM", "AF BF"};
+    cases["labels.rtf"] = labels;
     return cases;
 }
 
@@ -203,6 +213,7 @@ private Q_SLOTS:
     void templatesHoldTheirFields_data();
     void templatesHoldTheirFields();
     void componentListThroughReport();
+    void labelsThroughReport();
     void everyTemplateOpens_data();
     void everyTemplateOpens();
 
@@ -310,6 +321,89 @@ void PrintOfficeTest::componentListThroughReport() {
         {"ЗАО Торвес", "ОИТ", "Начальник: Сергеев А.В.", "тел: 22-45-17", "Перечень комплектующих", "Процессор",
          "по состоянию на 5 Марта 2004г.", "Номер Модель Частота, МГц Подключение Состояние Номер ПК",
          "ЦП-2 Athlon 1200 На складе", "ЦП-1 Pentium {III} 800 Исправен ПК-017", "Страница 1 из 1"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
+
+// The QR codes of a sheet's labels, as zbarimg reads them, label by label
+// in reading order (cut out of the page picture one at a time, since
+// zbarimg gives a page's codes in an order of its own); a label without a
+// code gives nothing.
+QStringList codesOnSheet(const QString& page, const reporting::LabelSheet& sheet, const QString& folder) {
+    const QImage image(page);
+    const double scale = double(image.width()) / reporting::LabelSheet::pageWidth;
+    QStringList texts;
+    for (int row = 0; row < sheet.rows; ++row) {
+        for (int column = 0; column < sheet.columns; ++column) {
+            const QRect label(qRound(column * sheet.labelWidth() * scale), qRound(row * sheet.rowHeight() * scale),
+                              qRound(sheet.labelWidth() * scale), qRound(sheet.rowHeight() * scale));
+            const QString cut = folder + "/label.png";
+            if (!image.copy(label).save(cut)) return {"cannot cut a label out"};
+            QProcess zbar;
+            zbar.start("zbarimg", {"--raw", "-q", cut});
+            if (!zbar.waitForFinished(60000)) return {"zbarimg did not finish"};
+            texts += QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        }
+    }
+    return texts;
+}
+
+// "Печать этикеток" for chosen rows of the processor list, through Report and
+// LibreOffice to a PDF page, whose codes a reader reads back: the chosen
+// numbers in their order, a Cyrillic one among them.
+void PrintOfficeTest::labelsThroughReport() {
+    if (!QFileInfo(reportProgram()).isExecutable()) QSKIP("the Report program is not built");
+    PrintFixture f;
+    f.exec(QStringList{
+        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values (1, 'CPU-0001', 'Pentium III', 800, 1, 0)",
+        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values (2, 'CPU-0002', 'Athlon', 1200, 1, 0)",
+        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values (3, 'CPU-0003', 'Duron', 700, 1, 0)",
+        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values (4, 'ЦП-017/Ж', 'Celeron', 566, 1, 0)",
+        "insert into SPCPU (ID, IDBG, MODEL, FRC, IDSTATUS, ID_PC) values (5, 'Инв-5', 'Core 2', 2400, 1, 0)"});
+    QVERIFY(QFile::copy(templatesFolder() + "/labels.rtf", f.folder.report() + "labels.rtf"));
+    QVERIFY(QFile::link(reportProgram(), f.folder.report() + "Report"));
+    catalogue::ComponentList list(f.services, *catalogue::findKind(1));
+    list.open(0, false);
+    list.setSortOrder(0); // by number: CPU-0001 .. CPU-0003, Инв-5, ЦП-017/Ж
+
+    list.printLabels("Процессор", {4, 0, 2, 3});
+
+    QCOMPARE(f.dialogs.messages, QList<Message>{});
+    QCOMPARE(f.launcher.calls().size(), 1);
+    const platform::RecordingLauncher::Call call = f.launcher.calls().first();
+    const ReportRun run = runReport(f.folder.path(), platform::resolveProgram(call.target), call.arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QStringList{});
+    const QString report = f.folder.path() + "/PrnInfo.rtf";
+    QCOMPARE(unbalancedAt(readFile(report)), -1);
+    QCOMPARE(readFile(report).count("{\\pict\\pngblip"), 4);
+
+    for (const char* tool : {"soffice", "pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(
+                QString("%1 is not installed (libreoffice-writer-nogui, poppler-utils, zbar-tools)").arg(tool)));
+    QString failure;
+    const auto texts = pdfText(f.folder.path(), {report}, &failure);
+    QVERIFY2(texts.count(report), qPrintable(failure));
+    QProcess raster;
+    const QString pdf = f.folder.path() + "/pdf/PrnInfo.pdf";
+    raster.start("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", pdf, f.folder.path() + "/page"});
+    QVERIFY(raster.waitForFinished(120000));
+    QCOMPARE(raster.exitCode(), 0);
+    // The sheet is one page: the last paragraph keeps to the foot of the first.
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY2(QRegularExpression("Pages: +1\\n").match(QString::fromUtf8(info.readAllStandardOutput())).hasMatch(),
+             "the labels take more than one page");
+    // The page for people to look at, beside the windows' screenshots.
+    const QString screenshots = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(screenshots);
+    QFile::remove(screenshots + "/labels-sheet.png");
+    QFile::copy(f.folder.path() + "/page.png", screenshots + "/labels-sheet.png");
+    QCOMPARE(codesOnSheet(f.folder.path() + "/page.png", reporting::LabelSheet{}, f.folder.path()),
+             (QStringList{"CPU-0001", "CPU-0003", "Инв-5", "ЦП-017/Ж"}));
+    // The texts of the first sheet row: each label's number beside its code.
+    const QString missing = missingInOrder(texts.at(report), {"CPU-0001 CPU-0003 Инв-5", "Pentium III Duron Core 2"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 

@@ -98,6 +98,7 @@ void nextField(std::string_view line, TemplateKind kind, NextField& f) {
     f.slot.clear();
     f.value.clear();
     f.rest = {};
+    f.raw = {};
     const std::string_view prefix = line.substr(0, 3);
     // string_view compares bytes as unsigned values, a prefix first. The
     // usual "|n:" is checked by hand: this runs for every field of every line.
@@ -119,6 +120,7 @@ void nextField(std::string_view line, TemplateKind kind, NextField& f) {
             break;
         }
     }
+    f.raw = value;
     appendTransformed(f.value, value, kind);
 }
 

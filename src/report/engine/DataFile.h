@@ -20,6 +20,7 @@ struct NextField {
     int level = 0;
     std::string slot;      // the name between two slot delimiters; empty: no more fields
     std::string value;     // transformed for the template kind
+    std::string_view raw;  // the value as the line has it
     std::string_view rest; // the line from the next field's prefix on, or empty
 };
 

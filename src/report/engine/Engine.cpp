@@ -3,12 +3,14 @@
 #include "DataFile.h"
 #include "Merge.h"
 #include "Messages.h"
+#include "Picture.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <unistd.h>
 #include <vector>
 
@@ -111,6 +113,12 @@ public:
     void finish();
     // On a failure the report keeps every completed copy.
     void writeOut();
+    // A picture that cannot be had leaves no report: a document with a hole
+    // where a label's code should be is worse than none.
+    void discard() {
+        m_out.clear();
+        m_report.close();
+    }
 
 private:
     size_t findInRemaining(char c) const {
@@ -255,8 +263,11 @@ void BuildReport(const std::string& dataPath, const std::string& templatePath, c
     if (report.fd() < 0) fail(messages::reportNotOpened);
     // The report is created (and emptied) before the template can fail.
     PreparedTemplate prepared = prepareTemplate(std::move(templateText), options);
+    const std::vector<std::string> pictures = std::move(prepared.pictures);
     Run run(std::move(prepared), report.release());
     const TemplateKind kind = run.kind();
+    const std::string dataFolder = folderOf(dataPath);
+    bool pictureFailed = false;
 
     std::string line;
     // Reused from line to line, so that fields cost no allocation once warm.
@@ -265,6 +276,18 @@ void BuildReport(const std::string& dataPath, const std::string& templatePath, c
     auto next = [&](std::string_view text) {
         if (count == fields.size()) fields.emplace_back();
         nextField(text, kind, fields[count++]);
+    };
+    // A plain report keeps a picture field's value, the file's name, as text.
+    auto insertPictures = [&] {
+        if (pictures.empty() || kind != TemplateKind::Rtf) return;
+        for (size_t i = 0; i < count; ++i) {
+            NextField& f = fields[i];
+            if (f.raw.empty() || std::find(pictures.begin(), pictures.end(), f.slot) == pictures.end()) continue;
+            f.value.clear();
+            pictureFailed = true;
+            appendPictureFile(f.value, f.raw, dataFolder);
+            pictureFailed = false;
+        }
     };
     try {
         while (!data.atEnd()) {
@@ -282,14 +305,21 @@ void BuildReport(const std::string& dataPath, const std::string& templatePath, c
             next(line);
             if (fields[0].level >= sectionLimit(kind)) fail(messages::badStructure);
             if (fields[0].level == 0) {
+                insertPictures();
                 run.headerLine(fields[0]);
                 continue;
             }
             while (!fields[count - 1].slot.empty() && !fields[count - 1].rest.empty()) next(fields[count - 1].rest);
+            insertPictures();
             run.sectionLine({fields.data(), count});
         }
     } catch (const Varnex_Error&) {
-        run.writeOut();
+        if (pictureFailed) {
+            run.discard();
+            ::unlink(reportPath.c_str());
+        } else {
+            run.writeOut();
+        }
         throw;
     }
     run.finish();

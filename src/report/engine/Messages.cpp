@@ -43,4 +43,8 @@ void fail(std::string_view message) {
     throw Varnex_Error(toCp1251(message));
 }
 
+void fail(std::string_view message, std::string_view cp1251) {
+    throw Varnex_Error(toCp1251(message).append(cp1251));
+}
+
 } // namespace report

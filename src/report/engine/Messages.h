@@ -17,9 +17,15 @@ inline constexpr std::string_view reportNotOpened = "Не открыт файл 
 inline constexpr std::string_view badStructure = "Ошибка в структуре файла шаблона и/или данных";
 inline constexpr std::string_view cancelled = "Создание отчета прервано";
 inline constexpr std::string_view writeFailed = "Ошибка записи в файл отчета";
+// Followed by the picture file's name as the data file gives it.
+inline constexpr std::string_view pictureMissing = "Не найден файл рисунка: ";
+inline constexpr std::string_view pictureUnreadable = "Не удалось прочитать файл рисунка: ";
+inline constexpr std::string_view pictureDamaged = "Файл рисунка не является рисунком PNG или повреждён: ";
 } // namespace messages
 
 // Raises the run's failure with one of the messages above.
 [[noreturn]] void fail(std::string_view message);
+// The same followed by bytes already in Windows-1251 (a file name from the data).
+[[noreturn]] void fail(std::string_view message, std::string_view cp1251);
 
 } // namespace report

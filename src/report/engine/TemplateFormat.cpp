@@ -161,23 +161,26 @@ PreparedTemplate prepareTemplate(std::string text, const BuildOptions& options) 
             text.replace(open, markerLength, "\\'23");
             continue;
         }
+        const bool picture = content.starts_with("PNG=");
+        if (picture) content.erase(0, 4);
         if (content.find("\\'") == std::string::npos) content = cleanMarkerContent(std::move(content));
 
-        if (const long level = sectionLevel(content); level >= 0) {
+        if (const long level = picture ? -1 : sectionLevel(content); level >= 0) {
             // Levels that no data line can address leave nothing behind: a byte
             // of their code would be a tab, a line feed or a NUL in the report.
             std::string section;
             if (level >= 1 && level < limit) section.assign(1, static_cast<char>(level));
             text.replace(open, markerLength, section);
             dropAfterSectionMarker(text, open + section.size(), marker);
-        } else if (content == "DATE" || content == "TIME") {
+        } else if (!picture && (content == "DATE" || content == "TIME")) {
             const std::tm now = options.now ? options.now() : systemNow();
             text.replace(open, markerLength, content == "DATE" ? formatDate(now) : formatTime(now));
-        } else if (content == "EOP") {
+        } else if (!picture && content == "EOP") {
             text.replace(open, markerLength, pageBreak(result.kind));
         } else {
             const std::string slot = slotDelimiter + content + slotDelimiter;
             text.replace(open, markerLength, slot);
+            if (picture && !content.empty()) result.pictures.push_back(slot);
             // Scanning resumes inside the replacement; only a slot can contain
             // the marker character again (when it is the slot delimiter itself),
             // and rescanning it would never end.

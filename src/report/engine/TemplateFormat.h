@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace report {
 
@@ -25,6 +26,9 @@ std::string textFromBytes(std::string_view bytes);
 struct PreparedTemplate {
     TemplateKind kind = TemplateKind::Plain;
     std::string text; // literal text, field slots and section characters
+    // The slots of the fields marked "#PNG=name#": their values name picture
+    // files, and an RTF report gets the pictures (Picture.h).
+    std::vector<std::string> pictures;
 };
 
 // Turns the template's text (already read as text) into its prepared form.
