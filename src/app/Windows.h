@@ -45,6 +45,8 @@ public:
     virtual void OpenFilteredPcs(int /*rights*/, int /*mode*/) {}
     // The events of one PC: pcFirst is the IDFIRST of its formation.
     virtual void OpenPcEvents(int /*pcFirst*/) {}
+    // "Инвентаризация".
+    virtual void OpenStocktake() {}
 };
 
 // Operations on ";"-terminated lists of inventory numbers.

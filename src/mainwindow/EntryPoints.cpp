@@ -110,4 +110,8 @@ void EntryPoints::OpenPcEvents(int pcFirst) {
     if (m_open.pcEvents) runOnce(Family::PcEvents, [&] { m_open.pcEvents(pcFirst); });
 }
 
+void EntryPoints::OpenStocktake() {
+    if (m_open.stocktake) runOnce(Family::Stocktake, m_open.stocktake);
+}
+
 } // namespace mainwindow

@@ -32,6 +32,7 @@ struct WindowOpeners {
     std::function<void(int componentKind, int filter, int state)> filteredComponentList;
     std::function<void(int rights, int mode)> filteredPcList;
     std::function<void(int pcFirst)> pcEvents;
+    std::function<void()> stocktake;
 };
 
 class EntryPoints : public app::Windows {
@@ -53,6 +54,7 @@ public:
     void OpenFilteredComponents(int componentKind, int filter, int state) override;
     void OpenFilteredPcs(int rights, int mode) override;
     void OpenPcEvents(int pcFirst) override;
+    void OpenStocktake() override;
 
     // ViewRegUser with what the caller has to act on: EndProgram means the
     // first login was cancelled and the program ends.
@@ -71,6 +73,7 @@ public:
         History,
         Statistics, // one per ComponentKind
         PcEvents,
+        Stocktake,
     };
     bool isOpen(Family family, int kind = 0) const;
 

@@ -116,6 +116,8 @@ QList<Menu> mainMenu() {
              component(u"Сканер"_s, 25),
              MenuItem::separator(),
              item(u"Обновить обзор"_s, Command::RefreshOverview, u"Перечитать обзор из базы данных"_s),
+             item(u"Инвентаризация"_s, Command::Stocktake,
+                  u"Сверить с учётом то, что стоит на месте: отсканировать инвентарные номера"_s),
          },
          Command::None},
         {u"&Печать документов "_s, {item(u"Настройка отчёта"_s, Command::ReportSettings)}, Command::None},
@@ -137,6 +139,7 @@ QList<ToolButton> toolBar() {
         {u"Сетевое обор."_s, u"Сетевое оборудование"_s, Command::NetworkMenu},
         {u"Архив"_s, u"Архив изменений в принадлежности и конфигурации компьютера"_s, Command::PcArchive},
         {u"Справочники"_s, u"Справочники"_s, Command::BooksMenu},
+        {u"Инвентаризация"_s, u"Инвентаризация: сверить с учётом то, что стоит на месте"_s, Command::Stocktake},
     };
 }
 

@@ -26,6 +26,7 @@ enum class Command {
     NetworkMenu,
     BooksMenu,
     RefreshOverview, // F5: the overview read again
+    Stocktake,       // "Инвентаризация"
 };
 
 struct MenuItem {

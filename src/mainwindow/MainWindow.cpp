@@ -72,7 +72,8 @@ Next MainWindow::run(Command command, int code) {
     case Command::PcArchive: m_windows.ViewCurentPC(); break;
     case Command::Exit: return exit();
     case Command::RefreshOverview: break; // read below, as after every command
-    case Command::ReportSettings:         // a window of the view
+    case Command::Stocktake: m_windows.OpenStocktake(); break;
+    case Command::ReportSettings: // a window of the view
     case Command::Help:
     case Command::About:
     case Command::ComponentsMenu:

@@ -117,6 +117,18 @@ void books(QPainter& p) {
     }
 }
 
+// A clipboard with a tick.
+void stocktake(QPainter& p) {
+    p.setBrush(kLight);
+    p.drawRoundedRect(QRectF(6, 5, 20, 24), 2, 2);
+    p.setBrush(kBlue);
+    p.drawRoundedRect(QRectF(11, 3, 10, 5), 1.5, 1.5);
+    p.setPen(QPen(kBlue, 1.2));
+    for (int i = 0; i < 3; ++i) p.drawLine(QPointF(10, 13 + i * 4), QPointF(17, 13 + i * 4));
+    p.setPen(QPen(kGreen, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(17, 21), QPointF(20.5, 25), QPointF(28, 15)}));
+}
+
 } // namespace
 
 QIcon toolIcon(Command command) {
@@ -126,6 +138,7 @@ QIcon toolIcon(Command command) {
     case Command::NetworkMenu: return drawn(network);
     case Command::PcArchive: return drawn(archive);
     case Command::BooksMenu: return drawn(books);
+    case Command::Stocktake: return drawn(stocktake);
     default: return {};
     }
 }

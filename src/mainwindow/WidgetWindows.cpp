@@ -12,6 +12,7 @@
 #include "pcreg/PcListWindow.h"
 #include "refbooks/BookWindow.h"
 #include "reporting/StatisticsWindow.h"
+#include "stocktake/StocktakeWindow.h"
 
 namespace mainwindow {
 
@@ -41,6 +42,7 @@ WidgetWindows::WidgetWindows(app::Services& services, users::BuiltinAccount buil
             catalogue::runFilteredComponentList(m_services, kind, filter, state);
     };
     open.pcEvents = [this](int pcFirst) { pcreg::runPcEvents(m_services, pcFirst); };
+    open.stocktake = [this] { stocktake::runStocktake(m_services, m_parent); };
     // One PC list for the whole run, shown again on every call.
     pcreg::PcListOpeners pcLists = pcreg::pcListOpeners(m_services, [this] { return m_parent.data(); });
     open.pcList = std::move(pcLists.open);

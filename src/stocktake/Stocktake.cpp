@@ -85,6 +85,47 @@ QList<Summary> unfinished(db::Transaction& tx) {
     return all;
 }
 
+QList<Choice> placeChoices(db::Transaction& tx, PlaceKind kind) {
+    QString sql;
+    switch (kind) {
+    case PlaceKind::Department: sql = u"SELECT ID, NAME FROM SPCEH ORDER BY NAME"_s; break;
+    case PlaceKind::Section:
+        sql = u"SELECT SPOTDEL.ID, SPCEH.NAME || ' / ' || SPOTDEL.NAME FROM "_s +
+              pcreg::location::sectionWithDepartment() + u" ORDER BY 2"_s;
+        break;
+    case PlaceKind::Room: sql = u"SELECT ID, NAMEBL FROM SPBUILDING ORDER BY NAMEBL"_s; break;
+    case PlaceKind::All: return {};
+    }
+    db::Query q(tx, sql);
+    q.exec();
+    QList<Choice> all;
+    if (kind == PlaceKind::Room) all.append({0, u"без корпуса"_s});
+    while (q.next()) all.append({q.row().value(0).toInt(), q.row().value(1).toString().trimmed()});
+    return all;
+}
+
+QString placeName(PlaceKind kind, const QString& choice, const QString& room) {
+    switch (kind) {
+    case PlaceKind::All: return u"все места"_s;
+    case PlaceKind::Department: return u"цех "_s + choice;
+    case PlaceKind::Section: return u"участок "_s + choice;
+    case PlaceKind::Room:
+        return (choice.isEmpty() || choice == u"без корпуса" ? QString() : choice + u", "_s) + u"комн. "_s +
+               room.trimmed();
+    }
+    return {};
+}
+
+QString markText(Mark mark) {
+    switch (mark) {
+    case Mark::Missing: return u"не найден"_s;
+    case Mark::Found: return u"найден"_s;
+    case Mark::Elsewhere: return u"числится в другом месте"_s;
+    case Mark::Unknown: return u"нет в учёте"_s;
+    }
+    return {};
+}
+
 Stocktake::Stocktake(const app::Services& services) : m_services(services) {}
 
 Stocktake::~Stocktake() = default;

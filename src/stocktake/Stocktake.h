@@ -68,6 +68,19 @@ struct Summary {
 // The stocktakes begun and not finished, newest first. Throws db::DbError.
 QList<Summary> unfinished(db::Transaction& tx);
 
+// What a place of the kind may be: the departments, the sections (with
+// their department) or the buildings, by name. Throws db::DbError.
+struct Choice {
+    int id = 0;
+    QString name;
+};
+QList<Choice> placeChoices(db::Transaction& tx, PlaceKind kind);
+// How the window and the act name a place.
+QString placeName(PlaceKind kind, const QString& choice, const QString& room);
+
+// Texts of the marks, as the window and the act show them.
+QString markText(Mark mark);
+
 class Stocktake {
 public:
     explicit Stocktake(const app::Services& services);

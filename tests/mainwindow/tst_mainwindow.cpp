@@ -63,6 +63,7 @@ struct Recorder {
         o.userAdministration = [this] { record("ViwRegAdmin"); };
         o.pcArchive = [this] { record("ViewCurentPC"); };
         o.connectionArchive = [this] { record("ViwInfoReg"); };
+        o.stocktake = [this] { record("Stocktake"); };
         return o;
     }
 };
@@ -321,6 +322,7 @@ void MainWindowTest::commands_data() {
     QTest::newRow("reference book") << int(Command::ReferenceBook) << 20 << "ViewSpr 1 0 20";
     QTest::newRow("PC list with the rights") << int(Command::PcList) << 0 << "ViewSprPC 3";
     QTest::newRow("PC archive") << int(Command::PcArchive) << 0 << "ViewCurentPC";
+    QTest::newRow("stocktake") << int(Command::Stocktake) << 0 << "Stocktake";
     QTest::newRow("report settings: no window yet") << int(Command::ReportSettings) << 0 << "";
 }
 

@@ -1,0 +1,286 @@
+#include "StocktakeWindow.h"
+
+#include "app/Messages.h"
+#include "core/Failure.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace stocktake {
+
+namespace {
+
+enum Column { colMark, colCode, colWhat, colRecorded, colBy, colWhen, colCount };
+
+QColor background(Mark mark) {
+    switch (mark) {
+    case Mark::Found: return {0xd9, 0xf2, 0xdc};
+    case Mark::Elsewhere: return {0xfc, 0xe9, 0xc4};
+    case Mark::Unknown: return {0xf8, 0xd3, 0xd3};
+    case Mark::Missing: break;
+    }
+    return Qt::white;
+}
+
+} // namespace
+
+StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
+    : QDialog(parent), m_services(services), m_stocktake(services) {
+    setObjectName(u"TfmStocktake"_s);
+    setWindowTitle(u"Инвентаризация"_s);
+    m_pages = new QStackedWidget(this);
+
+    // The place, or a stocktake begun before.
+    auto* choose = new QWidget(m_pages);
+    auto* fresh = new QGroupBox(u"Новая инвентаризация"_s, choose);
+    m_kind = new QComboBox(fresh);
+    m_kind->addItems({u"все места"_s, u"цех"_s, u"участок"_s, u"комната"_s});
+    m_choice = new QComboBox(fresh);
+    m_room = new QLineEdit(fresh);
+    m_room->setMaxLength(30);
+    m_start = new QPushButton(u"Начать"_s, fresh);
+    auto* form = new QFormLayout(fresh);
+    form->addRow(u"Место:"_s, m_kind);
+    form->addRow(u"Какое:"_s, m_choice);
+    form->addRow(u"Комната:"_s, m_room);
+    form->addRow(QString(), m_start);
+    auto* begun = new QGroupBox(u"Начатые и не завершённые"_s, choose);
+    m_unfinished = new QListWidget(begun);
+    m_continue = new QPushButton(u"Продолжить"_s, begun);
+    auto* begunLayout = new QVBoxLayout(begun);
+    begunLayout->addWidget(m_unfinished);
+    begunLayout->addWidget(m_continue, 0, Qt::AlignRight);
+    auto* chooseLayout = new QHBoxLayout(choose);
+    chooseLayout->addWidget(fresh, 1);
+    chooseLayout->addWidget(begun, 1);
+    m_pages->addWidget(choose);
+
+    // Scanning.
+    auto* scan = new QWidget(m_pages);
+    m_place = new QLabel(scan);
+    QFont bold = m_place->font();
+    bold.setBold(true);
+    m_place->setFont(bold);
+    m_code = new QLineEdit(scan);
+    m_code->setMaxLength(40);
+    m_code->setPlaceholderText(u"Отсканируйте или наберите инвентарный номер и нажмите Enter"_s);
+    QFont large = m_code->font();
+    large.setPointSizeF(large.pointSizeF() * 1.3);
+    m_code->setFont(large);
+    m_counts = new QLabel(scan);
+    m_last = new QLabel(scan);
+    m_table = new QTableWidget(0, colCount, scan);
+    m_table->setHorizontalHeaderLabels(
+        {u"Отметка"_s, u"Номер"_s, u"Что"_s, u"Где по учёту"_s, u"Отметил"_s, u"Когда"_s});
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setWordWrap(false);
+    m_refresh = new QPushButton(u"Обновить (F5)"_s, scan);
+    m_refresh->setToolTip(u"Взять номера, отмеченные на других рабочих местах"_s);
+    m_finish = new QPushButton(u"Завершить..."_s, scan);
+    m_finish->setToolTip(u"Записать акт: найденное, ненайденное, найденное в другом месте"_s);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(new QLabel(u"Номер:"_s, scan));
+    codeRow->addWidget(m_code, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_last, 1);
+    buttons->addWidget(m_refresh);
+    buttons->addWidget(m_finish);
+    auto* scanLayout = new QVBoxLayout(scan);
+    scanLayout->addWidget(m_place);
+    scanLayout->addLayout(codeRow);
+    scanLayout->addWidget(m_counts);
+    scanLayout->addWidget(m_table, 1);
+    scanLayout->addLayout(buttons);
+    m_pages->addWidget(scan);
+
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    close->button(QDialogButtonBox::Close)->setText(u"Закрыть"_s);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(close);
+
+    connect(m_kind, &QComboBox::currentIndexChanged, this, [this] { fillChoices(); });
+    connect(m_start, &QPushButton::clicked, this, &StocktakeWindow::startNew);
+    connect(m_continue, &QPushButton::clicked, this, &StocktakeWindow::continueChosen);
+    connect(m_unfinished, &QListWidget::itemActivated, this, &StocktakeWindow::continueChosen);
+    connect(m_code, &QLineEdit::returnPressed, this, &StocktakeWindow::scanCode);
+    connect(m_refresh, &QPushButton::clicked, this, &StocktakeWindow::refreshLines);
+    connect(m_finish, &QPushButton::clicked, this, &StocktakeWindow::finishStocktake);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, [this] {
+        if (scanning()) refreshLines();
+    });
+
+    fillChoices();
+    fillUnfinished();
+    resize(960, 600);
+}
+
+StocktakeWindow::~StocktakeWindow() = default;
+
+bool StocktakeWindow::scanning() const {
+    return m_pages->currentIndex() == 1;
+}
+
+// A database failure is told and the window stays as it was.
+bool StocktakeWindow::attempt(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const db::DbError& e) {
+        core::report(*m_services.dialogs, e);
+        return false;
+    }
+}
+
+void StocktakeWindow::fillChoices() {
+    const PlaceKind kind = PlaceKind(m_kind->currentIndex());
+    m_choice->clear();
+    m_choice->setEnabled(kind != PlaceKind::All);
+    m_room->setEnabled(kind == PlaceKind::Room);
+    attempt([&] {
+        db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+        for (const Choice& c : placeChoices(tx, kind)) m_choice->addItem(c.name, c.id);
+    });
+}
+
+void StocktakeWindow::fillUnfinished() {
+    m_unfinished->clear();
+    attempt([&] {
+        db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+        for (const Summary& s : unfinished(tx)) {
+            auto* item = new QListWidgetItem(u"%1 — начата %2 (%3), отмечено номеров: %4"_s
+                                                 .arg(s.place, s.started.toString(u"dd.MM.yyyy hh:mm"_s), s.startedBy)
+                                                 .arg(s.codes),
+                                             m_unfinished);
+            item->setData(Qt::UserRole, s.id);
+        }
+    });
+    m_continue->setEnabled(m_unfinished->count() > 0);
+    if (m_unfinished->count() > 0) m_unfinished->setCurrentRow(0);
+}
+
+void StocktakeWindow::startNew() {
+    const PlaceKind kind = PlaceKind(m_kind->currentIndex());
+    if (kind != PlaceKind::All && m_choice->currentIndex() < 0) {
+        app::showWarning(*m_services.dialogs, u"Выберите место."_s);
+        return;
+    }
+    if (kind == PlaceKind::Room && m_room->text().trimmed().isEmpty()) {
+        app::showWarning(*m_services.dialogs, u"Введите номер комнаты."_s);
+        m_room->setFocus();
+        return;
+    }
+    const Place place{kind, m_choice->currentData().toInt(), m_room->text().trimmed(),
+                      placeName(kind, m_choice->currentText(), m_room->text())};
+    if (attempt([&] { m_stocktake.start(place); })) showScanning();
+}
+
+void StocktakeWindow::continueChosen() {
+    QListWidgetItem* item = m_unfinished->currentItem();
+    if (!item) return;
+    const int id = item->data(Qt::UserRole).toInt();
+    if (attempt([&] { m_stocktake.open(id); })) showScanning();
+}
+
+void StocktakeWindow::showScanning() {
+    m_place->setText(u"Инвентаризация № %1: %2"_s.arg(m_stocktake.id()).arg(m_stocktake.place().text));
+    m_table->setRowCount(0);
+    m_table->setRowCount(int(m_stocktake.items().size()));
+    for (int row = 0; row < m_stocktake.items().size(); ++row) showRow(row);
+    m_table->resizeColumnsToContents();
+    // Room for every mark, whichever the codes bring later.
+    const QFontMetrics metrics(m_table->font());
+    m_table->setColumnWidth(colMark, metrics.horizontalAdvance(markText(Mark::Elsewhere)) + 16);
+    m_table->setColumnWidth(colCode, qMax(m_table->columnWidth(colCode), metrics.horizontalAdvance(u"ИНВ-000000"_s)));
+    m_table->setColumnWidth(colWhat, qMax(m_table->columnWidth(colWhat), 220));
+    m_table->setColumnWidth(colRecorded, qMax(m_table->columnWidth(colRecorded), 220));
+    showCounts();
+    m_pages->setCurrentIndex(1);
+    m_code->setEnabled(!m_stocktake.finished());
+    m_finish->setEnabled(!m_stocktake.finished());
+    m_code->setFocus();
+}
+
+void StocktakeWindow::showRow(int row) {
+    const Item& item = m_stocktake.items()[row];
+    if (row >= m_table->rowCount()) m_table->setRowCount(row + 1);
+    const QStringList texts{
+        markText(item.mark), item.code,
+        item.what,           item.recorded,
+        item.scannedBy,      item.scanned.isValid() ? item.scanned.toString(u"dd.MM.yyyy hh:mm:ss"_s) : QString()};
+    for (int c = 0; c < colCount; ++c) {
+        auto* cell = new QTableWidgetItem(texts[c]);
+        cell->setBackground(background(item.mark));
+        m_table->setItem(row, c, cell);
+    }
+}
+
+void StocktakeWindow::showCounts() {
+    const Counts n = m_stocktake.counts();
+    m_counts->setText(u"Ожидалось: %1    найдено: %2    не найдено: %3    числится в другом месте: %4    "
+                      "нет в учёте: %5"_s.arg(n.expected)
+                          .arg(n.found)
+                          .arg(n.missing)
+                          .arg(n.elsewhere)
+                          .arg(n.unknown));
+}
+
+void StocktakeWindow::scanCode() {
+    const QString code = m_code->text();
+    Stocktake::Scan scan;
+    // A failed code stays in the field, to be sent again.
+    if (!attempt([&] { scan = m_stocktake.scan(code); }) || scan.row < 0) return;
+    m_code->clear();
+    showRow(scan.row);
+    const Item& item = m_stocktake.items()[scan.row];
+    m_last->setText((scan.repeated ? u"Уже отмечен: %1 — %2"_s : u"%1 — %2"_s).arg(item.code, markText(item.mark)));
+    m_table->setCurrentCell(scan.row, colCode);
+    m_table->scrollToItem(m_table->item(scan.row, colCode));
+    showCounts();
+}
+
+void StocktakeWindow::refreshLines() {
+    if (!attempt([&] { m_stocktake.refresh(); })) return;
+    for (int row = 0; row < m_stocktake.items().size(); ++row) showRow(row);
+    showCounts();
+}
+
+void StocktakeWindow::finishStocktake() {
+    const Counts n = m_stocktake.counts();
+    if (!app::confirm(*m_services.dialogs, u"Завершить инвентаризацию? Не найдено: %1, числится в другом месте: %2. "
+                                           "Отмечать номера после этого будет нельзя."_s.arg(n.missing)
+                                               .arg(n.elsewhere)))
+        return;
+    if (!attempt([&] { m_stocktake.finish(); })) return;
+    refreshLines();
+    m_code->setEnabled(false);
+    m_finish->setEnabled(false);
+    m_last->setText(u"Инвентаризация завершена, акт записан."_s);
+}
+
+void runStocktake(const app::Services& services, QWidget* parent) {
+    StocktakeWindow window(services, parent);
+    window.exec();
+}
+
+} // namespace stocktake
