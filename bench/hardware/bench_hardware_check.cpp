@@ -41,18 +41,6 @@ QString sample(int i) {
     return QStringLiteral(HARDWARE_DATA "/") + QString::fromLatin1(samples[i % 8]);
 }
 
-double seconds(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, arguments);
-    p.waitForFinished(-1);
-    const double s = t.elapsed() / 1000.0;
-    if (output) *output = p.readAll();
-    return s;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,10 +108,10 @@ int main(int argc, char** argv) {
     }
     database.disconnect();
     QByteArray report;
-    const double compare = seconds(pcdb,
-                                   {QStringLiteral("hardware"), QStringLiteral("--compare"), path, folder.path(),
-                                    QStringLiteral("--user"), QStringLiteral("SYSDBA")},
-                                   &report);
+    const double compare = bench::runSeconds(pcdb,
+                                             {QStringLiteral("hardware"), QStringLiteral("--compare"), path,
+                                              folder.path(), QStringLiteral("--user"), QStringLiteral("SYSDBA")},
+                                             &report);
     const QList<QByteArray> lines = report.trimmed().split('\n');
     std::printf("%-58s %8.2f s %s\n  %s\n", "pcdb hardware --compare, 1,000 files", compare,
                 bench::verdict(compare * 1000, 10000), lines.isEmpty() ? "" : lines.last().constData());
@@ -148,8 +136,8 @@ int main(int argc, char** argv) {
         }
     }
     script.close();
-    const double isql = seconds(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                                            QStringLiteral("-i"), script.fileName(), path});
+    const double isql = bench::runSeconds(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                                                      QStringLiteral("-i"), script.fileName(), path});
     std::printf("%-58s %8.2f s\n", "isql-fb: the same 1,000 compositions, 10 selects each", isql);
     return 0;
 }

@@ -27,17 +27,6 @@ namespace {
 
 constexpr int kRows = 10000;
 
-double seconds(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, arguments);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) std::fprintf(stderr, "%s", p.readAll().constData());
-    return t.elapsed() / 1000.0;
-}
-
 QString copyOf(const QString& database, const QString& folder, const QString& name) {
     const QString copy = folder + QStringLiteral("/") + name;
     QFile::remove(copy);
@@ -124,8 +113,9 @@ int main(int argc, char** argv) {
     database.disconnect();
 
     const QString toolCopy = copyOf(args[1], folder, QStringLiteral("import-pcdb.fdb"));
-    const double tool = seconds(pcdb, {QStringLiteral("import"), toolCopy, file, QStringLiteral("--kind"),
-                                       QStringLiteral("1"), QStringLiteral("--user"), QStringLiteral("SYSDBA")});
+    const double tool =
+        bench::runSeconds(pcdb, {QStringLiteral("import"), toolCopy, file, QStringLiteral("--kind"),
+                                 QStringLiteral("1"), QStringLiteral("--user"), QStringLiteral("SYSDBA")});
     std::printf("%-60s %8.2f s\n", "pcdb import, the same file", tool);
 
     const QString isqlCopy = copyOf(args[1], folder, QStringLiteral("import-isql.fdb"));
@@ -134,9 +124,9 @@ int main(int argc, char** argv) {
     s.open(QIODevice::WriteOnly);
     s.write(sql);
     s.close();
-    const double isql =
-        seconds(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
-                                            QStringLiteral("UTF8"), QStringLiteral("-i"), script, isqlCopy});
+    const double isql = bench::runSeconds(QStringLiteral("isql-fb"),
+                                          {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
+                                           QStringLiteral("UTF8"), QStringLiteral("-i"), script, isqlCopy});
     std::printf("%-60s %8.2f s\n", "isql-fb: the same 10,000 rows and archive rows", isql);
     for (const QString& f : {windowCopy, toolCopy, isqlCopy, file, script}) QFile::remove(f);
     return 0;

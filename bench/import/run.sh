@@ -6,13 +6,7 @@
 set -euo pipefail
 build="${1:?usage: run.sh BUILD_DIR [PCS]}"
 pcs="${2:-10000}"
-dir="${BENCH_DIR:-/tmp/pc-bench}"
-db="$dir/demo-$pcs.fdb"
-mkdir -p "$dir"
-if [ ! -f "$db" ]; then
-  echo "making $db"
-  "$build/bin/pcdb" create "$db.part" --user SYSDBA >/dev/null
-  "$build/bin/pcdb" demo "$db.part" --pcs "$pcs" --user SYSDBA >/dev/null
-  mv "$db.part" "$db"
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../support/demo.sh"
+db="$(demo_register "$build" "$pcs")"
+dir="$(dirname "$db")"
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/bench_import" "$db" "$dir" "$build/bin/pcdb"

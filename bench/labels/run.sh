@@ -11,18 +11,12 @@ root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build}"
 pcs="${2:-10000}"
 shift $(( $# < 2 ? $# : 2 ))
-dir="${BENCH_DIR:-/tmp/pc-bench}"
-db="$dir/demo-$pcs.fdb"
 for t in bench_labels pcdb Report; do
   [ -x "$build/bin/$t" ] || cmake --build "$build" --target "$t" -j2
 done
-mkdir -p "$dir"
-if [ ! -f "$db" ]; then
-  echo "making $db"
-  "$build/bin/pcdb" create "$db.part" --user SYSDBA >/dev/null
-  "$build/bin/pcdb" demo "$db.part" --pcs "$pcs" --user SYSDBA >/dev/null
-  mv "$db.part" "$db"
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../support/demo.sh"
+db="$(demo_register "$build" "$pcs")"
+dir="$(dirname "$db")"
 copy="$dir/labels.fdb"
 cp "$db" "$copy"
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/bench_labels" "$copy" --runs "${BENCH_RUNS:-5}" "$@"

@@ -1,6 +1,7 @@
 #include "Timing.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,18 @@ const char* verdict(double ms, double limit) {
 
 void print(int width, const char* what, const Figures& f, const char* verdict) {
     std::printf("%-*s median %8.2f ms  worst %8.2f ms  %s\n", width, what, f.median, f.worst, verdict);
+}
+
+double runSeconds(const QString& program, const QStringList& arguments, QByteArray* output) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, arguments);
+    p.waitForFinished(-1);
+    const double s = double(t.elapsed()) / 1000.0;
+    if (output) *output = p.readAll();
+    return s;
 }
 
 } // namespace bench

@@ -1,6 +1,10 @@
 #pragma once
 // Timing of the benchmark programs. Times are milliseconds.
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -27,5 +31,9 @@ const char* verdict(double ms, double limit);
 // One line: what, in a column this wide, the median and the worst, and the
 // verdict.
 void print(int width, const char* what, const Figures& f, const char* verdict);
+
+// Runs a program to its end, as a user starts it; seconds from start to end.
+// Its output (standard output and errors together) goes to output when given.
+double runSeconds(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 
 } // namespace bench
