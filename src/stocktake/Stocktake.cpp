@@ -375,6 +375,20 @@ QList<Item> Stocktake::elsewhere() const {
     return all;
 }
 
+QStringList Stocktake::actTitles() const {
+    return {u"Отметка"_s, u"Номер"_s, u"Что"_s, u"Где по учёту"_s, u"Отметил"_s, u"Когда"_s};
+}
+
+QList<QStringList> Stocktake::actRows() const {
+    QList<QStringList> rows;
+    for (const Mark mark : {Mark::Found, Mark::Missing, Mark::Elsewhere, Mark::Unknown})
+        for (const Item& i : m_items)
+            if (i.mark == mark)
+                rows.append({markText(i.mark), i.code, i.what, i.recorded, i.scannedBy,
+                             i.scanned.isValid() ? i.scanned.toString(u"dd.MM.yyyy hh:mm:ss"_s) : QString()});
+    return rows;
+}
+
 void Stocktake::finish() {
     if (m_finished) return;
     readLines();

@@ -114,6 +114,11 @@ public:
     // The items found here that the register keeps elsewhere.
     QList<Item> elsewhere() const;
 
+    // The act as a table: its titles, then the items found, not found, kept
+    // elsewhere and unknown, each group in the order of items().
+    QStringList actTitles() const;
+    QList<QStringList> actRows() const;
+
     // The act: the missing items written as lines, the stocktake closed, and
     // the day each found item was last seen; one unit. Throws db::DbError.
     void finish();

@@ -1,10 +1,12 @@
 #include "StocktakeWindow.h"
 
 #include "app/Messages.h"
+#include "core/CsvExport.h"
 #include "core/Failure.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -96,11 +99,14 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     m_refresh->setToolTip(u"Взять номера, отмеченные на других рабочих местах"_s);
     m_finish = new QPushButton(u"Завершить..."_s, scan);
     m_finish->setToolTip(u"Записать акт: найденное, ненайденное, найденное в другом месте"_s);
+    m_export = new QPushButton(u"Экспорт в CSV..."_s, scan);
+    m_export->setToolTip(u"Акт инвентаризации для электронной таблицы"_s);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(u"Номер:"_s, scan));
     codeRow->addWidget(m_code, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_last, 1);
+    buttons->addWidget(m_export);
     buttons->addWidget(m_refresh);
     buttons->addWidget(m_finish);
     auto* scanLayout = new QVBoxLayout(scan);
@@ -125,6 +131,11 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     connect(m_code, &QLineEdit::returnPressed, this, &StocktakeWindow::scanCode);
     connect(m_refresh, &QPushButton::clicked, this, &StocktakeWindow::refreshLines);
     connect(m_finish, &QPushButton::clicked, this, &StocktakeWindow::finishStocktake);
+    connect(m_export, &QPushButton::clicked, this, &StocktakeWindow::exportAct);
+    chooseExportFile = [this] {
+        return QFileDialog::getSaveFileName(this, u"Экспорт в CSV"_s, u"Инвентаризация %1.csv"_s.arg(m_stocktake.id()),
+                                            u"Файлы CSV (*.csv)"_s);
+    };
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] {
         if (scanning()) refreshLines();
@@ -276,6 +287,19 @@ void StocktakeWindow::finishStocktake() {
     m_code->setEnabled(false);
     m_finish->setEnabled(false);
     m_last->setText(u"Инвентаризация завершена, акт записан."_s);
+}
+
+void StocktakeWindow::exportAct() {
+    const QString name = chooseExportFile ? chooseExportFile() : QString();
+    if (name.isEmpty()) return;
+    // Written whole or not at all: an existing file stays as it was on failure.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(core::csvText(m_stocktake.actTitles(), m_stocktake.actRows())) < 0 || !file.commit()) {
+        app::showError(*m_services.dialogs, u"Не удалось записать файл \"%1\": %2"_s.arg(name, file.errorString()));
+        return;
+    }
+    m_last->setText(u"Акт записан в файл %1"_s.arg(name));
 }
 
 void runStocktake(const app::Services& services, QWidget* parent) {

@@ -38,6 +38,9 @@ public:
     QLabel* lastLabel() const { return m_last; }
     QPushButton* refreshButton() const { return m_refresh; }
     QPushButton* finishButton() const { return m_finish; }
+    QPushButton* exportButton() const { return m_export; }
+    // Asks where the act goes; tests put their own answer here.
+    std::function<QString()> chooseExportFile;
     bool scanning() const;
 
     void startNew();
@@ -45,6 +48,7 @@ public:
     void scanCode();
     void refreshLines();
     void finishStocktake();
+    void exportAct();
 
 private:
     bool attempt(const std::function<void()>& work);
@@ -70,6 +74,7 @@ private:
     QTableWidget* m_table = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_finish = nullptr;
+    QPushButton* m_export = nullptr;
 };
 
 // "Инвентаризация": the window, modal over the parent.

@@ -8,6 +8,8 @@
 #include "support/Screenshot.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +118,18 @@ private Q_SLOTS:
         QVERIFY(w.stocktake().finished());
         QVERIFY(!w.codeEdit()->isEnabled());
         QCOMPARE(r.db.count("PC_STOCKTAKE_LINE", "RESULT = 0"), 2);
+
+        // The act for a spreadsheet: found, then not found, as the export of every list writes.
+        QTemporaryDir dir;
+        w.chooseExportFile = [&dir] { return dir.filePath("act.csv"); };
+        QTest::mouseClick(w.exportButton(), Qt::LeftButton);
+        QFile act(dir.filePath("act.csv"));
+        QVERIFY(act.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = act.readAll().split('\n');
+        QCOMPARE(lines.value(0), QByteArray("\xEF\xBB\xBFОтметка;Номер;Что;Где по учёту;Отметил;Когда\r"));
+        QVERIFY(lines.value(1).startsWith("найден;PC-2;ПК;ОГМ, Корпус 1, комн. 102;ИВАНОВ;05.03.2004 09:30:00"));
+        QVERIFY(lines.value(3).startsWith("не найден;PC-1;ПК;"));
+        QCOMPARE(lines.size(), 6); // four items and the empty end
     }
 };
 
