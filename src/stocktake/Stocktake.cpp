@@ -375,6 +375,35 @@ QList<Item> Stocktake::elsewhere() const {
     return all;
 }
 
+bool Stocktake::canMoveHere(int row) const {
+    return row >= 0 && row < m_items.size() && m_items[row].kind == kPcKind && m_items[row].mark == Mark::Elsewhere &&
+           !m_items[row].recorded.endsWith(u"(перемещён сюда)");
+}
+
+bool Stocktake::moveHere(int row, const pcreg::PcDataEdit::Show& show) {
+    if (!canMoveHere(row)) return false;
+    const int pc = m_items[row].id;
+    {
+        db::Transaction tx(*m_services.database, db::TxMode::ConcurrencyNoWait);
+        pcreg::PcDataEdit edit(m_services, tx);
+        edit.open(pc, [&](pcreg::PcDataEdit& e) {
+            if (m_place.kind == PlaceKind::Room) {
+                e.setBuilding(m_place.id);
+                e.setRoom(m_place.room.trimmed());
+            }
+            if (show) show(e);
+        });
+    }
+    db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+    db::Query where(tx, pcLocationSql());
+    where.bind(u"pId"_s, pc);
+    const db::Row location = where.first();
+    where.close();
+    if (location.isEmpty() || !atPlace(m_place, location)) return false;
+    m_items[row].recorded = placeText(location) + u" (перемещён сюда)"_s;
+    return true;
+}
+
 QStringList Stocktake::actTitles() const {
     return {u"Отметка"_s, u"Номер"_s, u"Что"_s, u"Где по учёту"_s, u"Отметил"_s, u"Когда"_s};
 }

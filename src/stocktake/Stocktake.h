@@ -10,6 +10,7 @@
 
 #include "app/Services.h"
 #include "db/Database.h"
+#include "pcreg/PcDataEdit.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -113,6 +114,15 @@ public:
     Counts counts() const;
     // The items found here that the register keeps elsewhere.
     QList<Item> elsewhere() const;
+
+    // Whether the item of the row is a PC found here that the register keeps
+    // elsewhere, which moveHere() offers to move.
+    bool canMoveHere(int row) const;
+    // Its location editor, the one the PC list opens, with its own save and
+    // archive rows; for a room the building and room are put in, for the
+    // user to confirm or change. Nothing moves unless the user saves. True
+    // when the PC stands at the place afterwards. Throws db::DbError.
+    bool moveHere(int row, const pcreg::PcDataEdit::Show& show);
 
     // The act as a table: its titles, then the items found, not found, kept
     // elsewhere and unknown, each group in the order of items().

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "core/CsvExport.h"
 #include "core/Failure.h"
+#include "pcreg/PcDataEditWindow.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -99,6 +100,9 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     m_refresh->setToolTip(u"Взять номера, отмеченные на других рабочих местах"_s);
     m_finish = new QPushButton(u"Завершить..."_s, scan);
     m_finish->setToolTip(u"Записать акт: найденное, ненайденное, найденное в другом месте"_s);
+    m_move = new QPushButton(u"Переместить сюда..."_s, scan);
+    m_move->setToolTip(u"Изменить место установки найденного здесь ПК (редактор места установки)"_s);
+    m_move->setEnabled(false);
     m_export = new QPushButton(u"Экспорт в CSV..."_s, scan);
     m_export->setToolTip(u"Акт инвентаризации для электронной таблицы"_s);
     auto* codeRow = new QHBoxLayout;
@@ -106,6 +110,7 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     codeRow->addWidget(m_code, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_last, 1);
+    buttons->addWidget(m_move);
     buttons->addWidget(m_export);
     buttons->addWidget(m_refresh);
     buttons->addWidget(m_finish);
@@ -132,6 +137,13 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     connect(m_refresh, &QPushButton::clicked, this, &StocktakeWindow::refreshLines);
     connect(m_finish, &QPushButton::clicked, this, &StocktakeWindow::finishStocktake);
     connect(m_export, &QPushButton::clicked, this, &StocktakeWindow::exportAct);
+    connect(m_move, &QPushButton::clicked, this, &StocktakeWindow::moveHere);
+    connect(m_table, &QTableWidget::currentCellChanged, this,
+            [this](int row) { m_move->setEnabled(m_stocktake.canMoveHere(row)); });
+    runLocationEditor = [this](pcreg::PcDataEdit& edit) {
+        pcreg::PcDataEditWindow editor(edit, this);
+        editor.exec();
+    };
     chooseExportFile = [this] {
         return QFileDialog::getSaveFileName(this, u"Экспорт в CSV"_s, u"Инвентаризация %1.csv"_s.arg(m_stocktake.id()),
                                             u"Файлы CSV (*.csv)"_s);
@@ -300,6 +312,19 @@ void StocktakeWindow::exportAct() {
         return;
     }
     m_last->setText(u"Акт записан в файл %1"_s.arg(name));
+}
+
+void StocktakeWindow::moveHere() {
+    const int row = m_table->currentRow();
+    if (!m_stocktake.canMoveHere(row)) return;
+    bool moved = false;
+    if (!attempt([&] { moved = m_stocktake.moveHere(row, runLocationEditor); })) return;
+    showRow(row);
+    m_move->setEnabled(m_stocktake.canMoveHere(row));
+    const Item& item = m_stocktake.items()[row];
+    m_last->setText(moved ? u"%1 перемещён: %2"_s.arg(item.code, m_stocktake.place().text)
+                          : u"%1 остался на прежнем месте"_s.arg(item.code));
+    m_code->setFocus();
 }
 
 void runStocktake(const app::Services& services, QWidget* parent) {

@@ -39,6 +39,9 @@ public:
     QPushButton* refreshButton() const { return m_refresh; }
     QPushButton* finishButton() const { return m_finish; }
     QPushButton* exportButton() const { return m_export; }
+    QPushButton* moveButton() const { return m_move; }
+    // Shows the location editor; tests put their own here.
+    pcreg::PcDataEdit::Show runLocationEditor;
     // Asks where the act goes; tests put their own answer here.
     std::function<QString()> chooseExportFile;
     bool scanning() const;
@@ -49,6 +52,7 @@ public:
     void refreshLines();
     void finishStocktake();
     void exportAct();
+    void moveHere();
 
 private:
     bool attempt(const std::function<void()>& work);
@@ -75,6 +79,7 @@ private:
     QPushButton* m_refresh = nullptr;
     QPushButton* m_finish = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_move = nullptr;
 };
 
 // "Инвентаризация": the window, modal over the parent.

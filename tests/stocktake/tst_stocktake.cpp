@@ -165,6 +165,39 @@ private Q_SLOTS:
         QCOMPARE(marks(s), QString("PC-1=1 CPU-1=0 MON-1=0"));
     }
 
+    // A PC found here that the register keeps elsewhere moves only through
+    // its location editor, with the room put in and the user's save; its
+    // save writes the archive's relocation as the PC list's would.
+    void movingAPcHereGoesThroughItsEditor() {
+        Register r;
+        r.db.exec("insert into SPOTDEL (ID, COD_CEH, NAME, FULLNAME) values (911, 901, 'Лаборатория', 'Лаборатория')");
+        r.db.exec("update SPPC set IDUCH = 911 where ID = 3");
+        Stocktake s(r.services);
+        s.start(room101);
+        const int row = s.scan("PC-3").row;
+        QVERIFY(s.canMoveHere(row));
+        QVERIFY(!s.canMoveHere(s.scan("CPU-3").row)); // a part moves with its PC's composition
+        QVERIFY(!s.canMoveHere(s.scan("PC-1").row));  // already here
+
+        QVERIFY(!s.moveHere(row, [](pcreg::PcDataEdit& e) { e.cancel(); }));
+        QCOMPARE(r.db.scalar("select coalesce(IDBUILDING, 0) || ' ' || ROOM from SPPC where ID = 3").toString(),
+                 QString("0 5"));
+        const int events = r.db.count("ARHIVPK1");
+        QString shown;
+        QVERIFY(s.moveHere(row, [&](pcreg::PcDataEdit& e) {
+            shown = QString::number(e.building()) + " " + e.room();
+            e.save();
+        }));
+        QCOMPARE(shown, QString("920 101"));
+        QCOMPARE(r.db.scalar("select IDCEH || ' ' || IDUCH || ' ' || IDBUILDING || ' ' || ROOM from SPPC where ID = 3")
+                     .toString(),
+                 QString("901 911 920 101"));
+        QCOMPARE(r.db.count("ARHIVPK1"), events + 1);
+        QCOMPARE(s.items()[row].recorded, QString("ОТК / Лаборатория, Корпус 1, комн. 101 (перемещён сюда)"));
+        QCOMPARE(s.items()[row].mark, Mark::Elsewhere); // the act keeps where it was found
+        QVERIFY(!s.canMoveHere(row));
+    }
+
     // Finishing writes the act: the missing items as lines, the day every
     // item found was last seen, the stocktake closed; later scans and a
     // second finish change nothing.

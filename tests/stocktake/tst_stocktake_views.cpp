@@ -81,7 +81,18 @@ private Q_SLOTS:
             w.countsLabel()->text(),
             QString("Ожидалось: 6    найдено: 4    не найдено: 2    числится в другом месте: 2    нет в учёте: 1"));
         w.table()->setCurrentCell(6, 1);
+        QVERIFY(w.moveButton()->isEnabled()); // a PC kept elsewhere
         QVERIFY(::testing::saveScreenshot(w, "stocktake.png"));
+        QString editing;
+        w.runLocationEditor = [&](pcreg::PcDataEdit& e) {
+            editing = QString::number(e.pcId()) + " " + e.room();
+            e.cancel();
+        };
+        QTest::mouseClick(w.moveButton(), Qt::LeftButton);
+        QCOMPARE(editing, QString("3 101"));
+        QCOMPARE(w.lastLabel()->text(), QString("PC-3 остался на прежнем месте"));
+        w.table()->setCurrentCell(7, 1);
+        QVERIFY(!w.moveButton()->isEnabled()); // a part moves with its PC
 
         // The database gone: the code stays to be sent again.
         ::testing::cutConnection(r.db.database, r.db.path);
