@@ -45,15 +45,24 @@ QString checkedColumn(bool checks) {
 QString checkedJoin(bool checks) {
     return checks ? u"\n  LEFT OUTER JOIN PC_HARDWARE_CHECK ON PC_HARDWARE_CHECK.PC_ID = SPPCID.ID"_s : QString();
 }
+// The day a stocktake last found the PC, likewise.
+QString seenColumn(bool seen) {
+    return seen ? u"  PC_LAST_SEEN.SEEN AS SEEN\n"_s : u"  CAST(NULL AS DATE) AS SEEN\n"_s;
+}
+QString seenJoin(bool seen) {
+    return seen ? u"\n  LEFT OUTER JOIN PC_LAST_SEEN ON PC_LAST_SEEN.KIND = 0 AND PC_LAST_SEEN.ID = SPPCID.ID"_s
+                : QString();
+}
 // Every PC, with its location where it has one.
-QString listSelect(bool checks) {
-    return kListColumns + checkedColumn(checks) + u"FROM SPPCID\n  LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID"_s +
-           kListJoins + checkedJoin(checks);
+QString listSelect(bool checks, bool seen) {
+    return kListColumns + checkedColumn(checks).chopped(1) + u",\n"_s + seenColumn(seen) +
+           u"FROM SPPCID\n  LEFT OUTER JOIN SPPC ON SPPC.ID = SPPCID.ID"_s + kListJoins + checkedJoin(checks) +
+           seenJoin(seen);
 }
 // The PCs that have a location: the same rows for them, read from the location's side.
-QString locatedSelect(bool checks) {
-    return kListColumns + checkedColumn(checks) + u"FROM SPPC\n  JOIN SPPCID ON SPPCID.ID = SPPC.ID"_s + kListJoins +
-           checkedJoin(checks);
+QString locatedSelect(bool checks, bool seen) {
+    return kListColumns + checkedColumn(checks).chopped(1) + u",\n"_s + seenColumn(seen) +
+           u"FROM SPPC\n  JOIN SPPCID ON SPPCID.ID = SPPC.ID"_s + kListJoins + checkedJoin(checks) + seenJoin(seen);
 }
 
 // The orders by a part of the location are read a value at a time: the PCs
@@ -109,7 +118,9 @@ core::ListSetup listSetup() {
                     {u"PRIMECH"_s, u"Примечание"_s},
                     // After the list's own columns: the day of the last comparison
                     // with the machine's hardware, empty for a PC never compared.
-                    {u"HW_CHECKED"_s, u"Сверка"_s, 0, app::ColumnFormat::Date}},
+                    {u"HW_CHECKED"_s, u"Сверка"_s, 0, app::ColumnFormat::Date},
+                    // The day a stocktake last found it.
+                    {u"SEEN"_s, u"Видели"_s, 0, app::ColumnFormat::Date}},
         // Rows of equal names keep the order of their numbers.
         .orders = {{u"Номер компьютера"_s, u"ORDER BY SPPCID.IDPC"_s, u"IDPC"_s},
                    {u"Цех"_s, u"ORDER BY SPCEH.NAME, SPPCID.IDPC"_s, u"CEH"_s},
@@ -180,6 +191,14 @@ QString withoutLocationCondition(const QString& pcId) {
            placeNamedCondition(u"PLACE"_s) + u')';
 }
 
+// Not found at the last finished stocktake that listed the PC.
+QString notFoundCondition(const QString& pcId) {
+    return u"EXISTS (SELECT 1 FROM PC_STOCKTAKE_LINE L JOIN PC_STOCKTAKE S ON S.ID = L.STOCKTAKE_ID "
+           "WHERE L.KIND = 0 AND L.ITEM_ID = %1 AND L.RESULT = 0 AND S.FINISHED IS NOT NULL AND NOT EXISTS "
+           "(SELECT 1 FROM PC_STOCKTAKE_LINE L2 JOIN PC_STOCKTAKE S2 ON S2.ID = L2.STOCKTAKE_ID "
+           "WHERE L2.KIND = 0 AND L2.ITEM_ID = %1 AND S2.FINISHED > S.FINISHED))"_s.arg(pcId);
+}
+
 QString neverCheckedCondition(const QString& pcId) {
     return u"NOT EXISTS (SELECT 1 FROM PC_HARDWARE_CHECK CHECKED WHERE CHECKED.PC_ID = "_s + pcId + u')';
 }
@@ -193,6 +212,7 @@ QString PcList::filterCondition() const {
                                             m_filter.mode == filterWarrantyEnded);
     case filterWithoutLocation: return withoutLocationCondition(u"SPPCID.ID"_s);
     case filterNeverChecked: return neverCheckedCondition(u"SPPCID.ID"_s);
+    case filterNotFound: return notFoundCondition(u"SPPCID.ID"_s);
     default: break;
     }
     return m_filter.name.isEmpty() ? u"SPPC.ID IS NULL"_s : kFilterColumns[m_filter.mode].condition;
@@ -201,11 +221,12 @@ QString PcList::filterCondition() const {
 bool PcList::modeServed(int mode) const {
     if (mode == filterWarrantyEnding || mode == filterWarrantyEnded) return m_purchases;
     if (mode == filterNeverChecked) return m_checks;
-    return mode >= filterAll && mode <= filterNeverChecked;
+    if (mode == filterNotFound) return m_seen;
+    return mode >= filterAll && mode <= filterNotFound;
 }
 
 QString PcList::buildSql(int order) const {
-    QString sql = listSelect(m_checks);
+    QString sql = listSelect(m_checks, m_seen);
     if (const QString filter = filterCondition(); !filter.isEmpty()) sql += u"\nWHERE "_s + filter;
     // A filtered list keeps the order of the sort box, so that the box and
     // the incremental search still tell the truth.
@@ -229,7 +250,7 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
 
     QList<db::RowSet::Part> parts;
     if (db::Query(transaction(), parted.nullCheck).first().value(0).toLongLong() != 0)
-        parts.append({listSelect(m_checks) + u"\nWHERE "_s + parted.nullCondition + andFilter + byNumber});
+        parts.append({listSelect(m_checks, m_seen) + u"\nWHERE "_s + parted.nullCondition + andFilter + byNumber});
     db::Query values(transaction(), parted.values);
     values.exec();
     if (parted.byId) {
@@ -238,8 +259,8 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
         QStringList ids;
         const auto flush = [&] {
             if (ids.isEmpty()) return;
-            parts.append({locatedSelect(m_checks) + u"\nWHERE SPPC."_s + parted.column + u" IN ("_s + ids.join(u',') +
-                          u')' + andFilter + byNumber});
+            parts.append({locatedSelect(m_checks, m_seen) + u"\nWHERE SPPC."_s + parted.column + u" IN ("_s +
+                          ids.join(u',') + u')' + andFilter + byNumber});
             ids.clear();
         };
         while (values.next()) {
@@ -252,11 +273,11 @@ QList<db::RowSet::Part> PcList::orderParts(int order) {
         }
         flush();
     } else {
-        const QString sql =
-            locatedSelect(m_checks) + u"\nWHERE SPPC."_s + parted.column + u" = :SEGMENT"_s + andFilter + byNumber;
+        const QString sql = locatedSelect(m_checks, m_seen) + u"\nWHERE SPPC."_s + parted.column + u" = :SEGMENT"_s +
+                            andFilter + byNumber;
         while (values.next()) parts.append({sql, {{u"SEGMENT"_s, values.row().value(0)}}});
     }
-    if (parts.isEmpty()) parts.append({listSelect(m_checks) + u"\nWHERE 1 = 0"_s});
+    if (parts.isEmpty()) parts.append({listSelect(m_checks, m_seen) + u"\nWHERE 1 = 0"_s});
     return parts;
 }
 
@@ -264,6 +285,7 @@ void PcList::openList(int locateKey) {
     m_tabsVisible = false;
     if (!m_checksKnown) {
         m_checks = db::relationExists(transaction(), u"PC_HARDWARE_CHECK"_s);
+        m_seen = db::relationExists(transaction(), u"PC_LAST_SEEN"_s);
         m_purchases = catalogue::hasPurchaseTable(transaction());
         m_checksKnown = true;
     }
@@ -323,13 +345,15 @@ QList<int> PcList::filterModes() const {
     if (m_purchases) modes << filterWarrantyEnding << filterWarrantyEnded;
     modes << filterWithoutLocation;
     if (m_checks) modes << filterNeverChecked;
+    if (m_seen) modes << filterNotFound;
     return modes;
 }
 
 QStringList PcList::filterItems() const {
-    static const QStringList texts{u"все записи"_s,          u"по цеху"_s,           u"по участку"_s,
-                                   u"по корпусу"_s,          u"гарантия истекает"_s, u"гарантия истекла"_s,
-                                   u"без места установки"_s, u"не сверялись"_s};
+    static const QStringList texts{
+        u"все записи"_s,          u"по цеху"_s,           u"по участку"_s,
+        u"по корпусу"_s,          u"гарантия истекает"_s, u"гарантия истекла"_s,
+        u"без места установки"_s, u"не сверялись"_s,      u"не найдены при инвентаризации"_s};
     QStringList items;
     for (const int mode : filterModes()) items << texts.value(mode);
     return items;
@@ -358,7 +382,7 @@ void PcList::openFiltered(int rights, int mode) {
     m_filter = {};
     // -1: as ViewSprPC opens it, the mode of the drop-down kept.
     const bool filtered = mode == filterAll || mode == filterWarrantyEnding || mode == filterWarrantyEnded ||
-                          mode == filterWithoutLocation || mode == filterNeverChecked;
+                          mode == filterWithoutLocation || mode == filterNeverChecked || mode == filterNotFound;
     if (filtered) m_filter.mode = m_filterMode = mode;
     closeList();
     guard([this] { openList(0); });

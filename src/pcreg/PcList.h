@@ -41,7 +41,8 @@ public:
         // The PCs with no place at all, and (where the database keeps the
         // comparisons) those never compared with their hardware.
         filterWithoutLocation = 6,
-        filterNeverChecked = 7
+        filterNeverChecked = 7,
+        filterNotFound = 8 // not found at the last finished stocktake that listed it
     };
     enum Result { resultExit = 2 };
 
@@ -154,6 +155,7 @@ private:
     bool m_fetchScheduled = false;
     bool m_tabsVisible = false; // the list had rows when it was last opened
     bool m_checks = false;      // the database keeps comparisons with the hardware
+    bool m_seen = false;        // the database keeps stocktakes
     bool m_checksKnown = false;
     bool m_purchases = false; // the database keeps purchases
 

@@ -293,7 +293,7 @@ void HardwareCheckTest::lastFileCanBeComparedAgain() {
         pcreg::PcList list(f.services);
         list.open(2);
         app::RowSetModel& model = *list.model();
-        const int column = int(model.columns().size()) - 1;
+        const int column = int(model.columns().size()) - 2; // before the day of the last stocktake
         QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), QStringLiteral("Сверка"));
         QStringList days;
         for (int r = 0; r < model.rowCount(); ++r) {

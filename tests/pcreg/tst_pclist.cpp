@@ -278,9 +278,9 @@ private Q_SLOTS:
                       .arg(third));
         PcList list(f.services);
         list.open(2);
-        QCOMPARE(list.filterItems(),
-                 (QStringList{"все записи", "по цеху", "по участку", "по корпусу", "гарантия истекает",
-                              "гарантия истекла", "без места установки", "не сверялись"}));
+        QCOMPARE(list.filterItems(), (QStringList{"все записи", "по цеху", "по участку", "по корпусу",
+                                                  "гарантия истекает", "гарантия истекла", "без места установки",
+                                                  "не сверялись", "не найдены при инвентаризации"}));
         list.setFilterMode(PcList::filterWarrantyEnding);
         QCOMPARE(listed(list), QStringList{"ПК-002"});
         list.setFilterMode(PcList::filterWarrantyEnded);
@@ -336,6 +336,54 @@ private Q_SLOTS:
         QCOMPARE(listed(list), expected);
         list.setFilterMode(PcList::filterAll);
         QCOMPARE(listed(list).size(), 7);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // The day a stocktake last found each PC, and the PCs the last finished
+    // stocktake that listed them did not find: ПК-002 missing at the last
+    // one, ПК-003 missing once and found at a later one, ПК-004 missing at a
+    // stocktake not finished yet.
+    void lastSeenAndNotFound() {
+        PcFixture f;
+        const SampleRegister w = sampleRegister(f);
+        const int pc4 = f.addPc("ПК-004");
+        f.exec(
+            "insert into PC_STOCKTAKE (ID, STARTED, FINISHED, PLACE_KIND) values (1, '2004-01-10', '2004-01-10', 0)");
+        f.exec(
+            "insert into PC_STOCKTAKE (ID, STARTED, FINISHED, PLACE_KIND) values (2, '2004-02-10', '2004-02-11', 0)");
+        f.exec("insert into PC_STOCKTAKE (ID, STARTED, PLACE_KIND) values (3, '2004-03-01', 0)");
+        const auto line = [&](int stocktake, int pc, const QString& code, int result) {
+            f.exec(QString("insert into PC_STOCKTAKE_LINE (STOCKTAKE_ID, CODE, KIND, ITEM_ID, RESULT) values "
+                           "(%1, '%2', 0, %3, %4)")
+                       .arg(stocktake)
+                       .arg(code)
+                       .arg(pc)
+                       .arg(result));
+        };
+        line(1, w.pc2, "ПК-002", 1);
+        line(2, w.pc2, "ПК-002", 0);
+        line(1, w.pc3, "ПК-003", 0);
+        line(2, w.pc3, "ПК-003", 1);
+        line(3, pc4, "ПК-004", 0);
+        f.exec(QString("insert into PC_LAST_SEEN (KIND, ID, SEEN, STOCKTAKE_ID) values (0, %1, '2004-02-11', 2)")
+                   .arg(w.pc3));
+
+        PcList list(f.services);
+        list.open(2);
+        app::RowSetModel& model = *list.model();
+        const int column = int(model.columns().size()) - 1;
+        QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), QString("Видели"));
+        QStringList seen;
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (!model.index(r, column).data().toString().isEmpty())
+                seen << model.index(r, 0).data().toString() + " " + model.index(r, column).data().toString();
+        QCOMPARE(seen, QStringList{"ПК-003 11.02.2004"});
+        QVERIFY(list.filterModes().contains(PcList::filterNotFound));
+        list.setFilterMode(PcList::filterNotFound);
+        QCOMPARE(listed(list), QStringList{"ПК-002"});
+        list.hide();
+        list.openFiltered(2, PcList::filterNotFound);
+        QCOMPARE(listed(list), QStringList{"ПК-002"});
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
