@@ -11,37 +11,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace core {
 
-namespace {
-
-QString summaryText(const ImportTarget& target, const ImportPlan& plan) {
-    if (!plan.error.isEmpty()) return plan.error;
-    QStringList lines;
-    QStringList filled;
-    for (int i = 0; i < target.columns.size(); ++i)
-        if (plan.fileColumn.value(i, -1) >= 0) filled << u'«' + target.columns[i].label + u'»';
-    lines << u"Строк в файле: %1. Заполняются поля: %2."_s.arg(plan.rows.size()).arg(filled.join(u", "_s));
-    if (!plan.unusedTitles.isEmpty()) {
-        QStringList unused;
-        for (const QString& t : plan.unusedTitles) unused << u'«' + t.trimmed() + u'»';
-        lines << u"Не загружаются столбцы: %1."_s.arg(unused.join(u", "_s));
-    }
-    const int bad = plan.problemRows();
-    if (bad > 0)
-        lines << u"Строк с ошибками: %1. Исправьте файл и загрузите его снова: строки загружаются все "
-                 u"вместе или ни одной."_s.arg(bad);
-    else
-        lines << u"Ошибок нет: все строки можно загрузить."_s;
-    return lines.join(u'\n');
-}
-
-} // namespace
-
 ImportPreviewWindow::ImportPreviewWindow(const ImportTarget& target, const ImportPlan& plan, const QString& caption,
                                          QWidget* parent)
     : QDialog(parent) {
     setObjectName(u"ImportPreview"_s);
     setWindowTitle(u"Импорт из CSV — "_s + caption);
-    m_summary = new QLabel(summaryText(target, plan), this);
+    m_summary = new QLabel(plan.summary(target.columns), this);
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

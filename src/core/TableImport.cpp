@@ -145,6 +145,25 @@ namespace {
 constexpr int kProgressStep = 250;
 }
 
+QString ImportPlan::summary(const QList<ImportColumn>& columns) const {
+    if (!error.isEmpty()) return error;
+    QStringList filled;
+    for (int i = 0; i < columns.size(); ++i)
+        if (fileColumn.value(i, -1) >= 0) filled << quotedValue(columns[i].label);
+    QStringList lines{u"Строк в файле: %1. Заполняются поля: %2."_s.arg(rows.size()).arg(filled.join(u", "_s))};
+    if (!unusedTitles.isEmpty()) {
+        QStringList unused;
+        for (const QString& t : unusedTitles) unused << quotedValue(t.trimmed());
+        lines << u"Не загружаются столбцы: %1."_s.arg(unused.join(u", "_s));
+    }
+    if (const int bad = problemRows(); bad > 0)
+        lines << u"Строк с ошибками: %1. Исправьте файл и загрузите его снова: строки загружаются все "
+                 u"вместе или ни одной."_s.arg(bad);
+    else
+        lines << u"Ошибок нет: все строки можно загрузить."_s;
+    return lines.join(u'\n');
+}
+
 ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const CsvTable& table,
                       const ImportProgress& progress) {
     ImportPlan plan;
@@ -152,7 +171,6 @@ ImportPlan planImport(db::Transaction& tx, const ImportTarget& target, const Csv
         plan.error = table.error;
         return plan;
     }
-    plan.fileTitles = table.titles;
 
     // Columns by title: the first column of the file with a title the target knows.
     QList<bool> used(table.titles.size(), false);

@@ -72,13 +72,15 @@ struct ImportPlan {
     QString error;            // the file cannot be loaded at all; empty otherwise
     QList<int> fileColumn;    // for each target column the file's column filling it, -1 for none
     QStringList unusedTitles; // titles of the file that fill nothing
-    QStringList fileTitles;
     QList<ImportedRow> rows;
 
     int problemRows() const;
     bool canImport() const { return error.isEmpty() && !rows.isEmpty() && problemRows() == 0; }
     // One line per problem, "Строка N: ...", for a command line or a message.
     QStringList problemLines() const;
+    // What the preview says above its rows: the rows and the fields the file
+    // fills, the titles it passes over, and whether it can be loaded.
+    QString summary(const QList<ImportColumn>& columns) const;
 };
 
 // Reads the file's rows against the table: resolves reference names, checks

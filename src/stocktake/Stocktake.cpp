@@ -404,18 +404,32 @@ bool Stocktake::moveHere(int row, const pcreg::PcDataEdit::Show& show) {
     return true;
 }
 
-QStringList Stocktake::actTitles() const {
+QStringList Stocktake::actTitles() {
     return {u"Отметка"_s, u"Номер"_s, u"Что"_s, u"Где по учёту"_s, u"Отметил"_s, u"Когда"_s};
+}
+
+QStringList Stocktake::rowTexts(const Item& i) {
+    return {markText(i.mark), i.code,
+            i.what,           i.recorded,
+            i.scannedBy,      i.scanned.isValid() ? i.scanned.toString(u"dd.MM.yyyy hh:mm:ss"_s) : QString()};
 }
 
 QList<QStringList> Stocktake::actRows() const {
     QList<QStringList> rows;
     for (const Mark mark : {Mark::Found, Mark::Missing, Mark::Elsewhere, Mark::Unknown})
         for (const Item& i : m_items)
-            if (i.mark == mark)
-                rows.append({markText(i.mark), i.code, i.what, i.recorded, i.scannedBy,
-                             i.scanned.isValid() ? i.scanned.toString(u"dd.MM.yyyy hh:mm:ss"_s) : QString()});
+            if (i.mark == mark) rows.append(rowTexts(i));
     return rows;
+}
+
+QList<Choice> Stocktake::choices(PlaceKind kind) const {
+    db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+    return placeChoices(tx, kind);
+}
+
+QList<Summary> Stocktake::unfinishedOnes() const {
+    db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+    return unfinished(tx);
 }
 
 void Stocktake::finish() {

@@ -125,9 +125,16 @@ public:
     bool moveHere(int row, const pcreg::PcDataEdit::Show& show);
 
     // The act as a table: its titles, then the items found, not found, kept
-    // elsewhere and unknown, each group in the order of items().
-    QStringList actTitles() const;
+    // elsewhere and unknown, each group in the order of items(). The window
+    // shows the same titles and texts.
+    static QStringList actTitles();
+    static QStringList rowTexts(const Item& item);
     QList<QStringList> actRows() const;
+
+    // What the window offers before a stocktake is open, each read in a
+    // transaction of its own. Throw db::DbError.
+    QList<Choice> choices(PlaceKind kind) const;
+    QList<Summary> unfinishedOnes() const;
 
     // The act: the missing items written as lines, the stocktake closed, and
     // the day each found item was last seen; one unit. Throws db::DbError.

@@ -88,8 +88,7 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     m_counts = new QLabel(scan);
     m_last = new QLabel(scan);
     m_table = new QTableWidget(0, colCount, scan);
-    m_table->setHorizontalHeaderLabels(
-        {u"Отметка"_s, u"Номер"_s, u"Что"_s, u"Где по учёту"_s, u"Отметил"_s, u"Когда"_s});
+    m_table->setHorizontalHeaderLabels(Stocktake::actTitles());
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -181,16 +180,14 @@ void StocktakeWindow::fillChoices() {
     m_choice->setEnabled(kind != PlaceKind::All);
     m_room->setEnabled(kind == PlaceKind::Room);
     attempt([&] {
-        db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
-        for (const Choice& c : placeChoices(tx, kind)) m_choice->addItem(c.name, c.id);
+        for (const Choice& c : m_stocktake.choices(kind)) m_choice->addItem(c.name, c.id);
     });
 }
 
 void StocktakeWindow::fillUnfinished() {
     m_unfinished->clear();
     attempt([&] {
-        db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
-        for (const Summary& s : unfinished(tx)) {
+        for (const Summary& s : m_stocktake.unfinishedOnes()) {
             auto* item = new QListWidgetItem(u"%1 — начата %2 (%3), отмечено номеров: %4"_s
                                                  .arg(s.place, s.started.toString(u"dd.MM.yyyy hh:mm"_s), s.startedBy)
                                                  .arg(s.codes),
@@ -247,10 +244,7 @@ void StocktakeWindow::showScanning() {
 void StocktakeWindow::showRow(int row) {
     const Item& item = m_stocktake.items()[row];
     if (row >= m_table->rowCount()) m_table->setRowCount(row + 1);
-    const QStringList texts{
-        markText(item.mark), item.code,
-        item.what,           item.recorded,
-        item.scannedBy,      item.scanned.isValid() ? item.scanned.toString(u"dd.MM.yyyy hh:mm:ss"_s) : QString()};
+    const QStringList texts = Stocktake::rowTexts(item);
     for (int c = 0; c < colCount; ++c) {
         auto* cell = new QTableWidgetItem(texts[c]);
         cell->setBackground(background(item.mark));
