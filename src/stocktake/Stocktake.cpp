@@ -2,9 +2,12 @@
 
 #include "catalogue/Kinds.h"
 #include "db/UnitOfWork.h"
+#include "pcreg/Composition.h"
 #include "pcreg/Location.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -375,18 +378,41 @@ QList<Item> Stocktake::elsewhere() const {
     return all;
 }
 
+namespace {
+
+// The composition field that holds components of the kind; 0 for none.
+int compositionFieldOf(int kind) {
+    for (const pcreg::CompositionKind& k : pcreg::compositionKinds())
+        if (k.componentKind == kind) return k.field;
+    return 0;
+}
+
+} // namespace
+
 bool Stocktake::canMoveHere(int row) const {
-    return row >= 0 && row < m_items.size() && m_items[row].kind == kPcKind && m_items[row].mark == Mark::Elsewhere &&
-           !m_items[row].recorded.endsWith(u"(перемещён сюда)");
+    if (row < 0 || row >= m_items.size()) return false;
+    const Item& item = m_items[row];
+    if (item.mark != Mark::Elsewhere || item.moved) return false;
+    if (item.kind == kPcKind) return true;
+    return item.kind > 0 && compositionFieldOf(item.kind) != 0 && !pcsHere().isEmpty();
+}
+
+// Where the register keeps the item now, after its editor had its say.
+bool Stocktake::afterMove(int row) {
+    Item& item = m_items[row];
+    db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+    const Item now = lookUp(tx, item.code);
+    item.moved = now.mark == Mark::Found;
+    item.recorded = now.recorded;
+    return item.moved;
 }
 
 bool Stocktake::moveHere(int row, const pcreg::PcDataEdit::Show& show) {
-    if (!canMoveHere(row)) return false;
-    const int pc = m_items[row].id;
+    if (!canMoveHere(row) || m_items[row].kind != kPcKind) return false;
     {
         db::Transaction tx(*m_services.database, db::TxMode::ConcurrencyNoWait);
         pcreg::PcDataEdit edit(m_services, tx);
-        edit.open(pc, [&](pcreg::PcDataEdit& e) {
+        edit.open(m_items[row].id, [&](pcreg::PcDataEdit& e) {
             if (m_place.kind == PlaceKind::Room) {
                 e.setBuilding(m_place.id);
                 e.setRoom(m_place.room.trimmed());
@@ -394,14 +420,51 @@ bool Stocktake::moveHere(int row, const pcreg::PcDataEdit::Show& show) {
             if (show) show(e);
         });
     }
+    return afterMove(row);
+}
+
+QList<Choice> Stocktake::pcsHere() const {
+    QList<Choice> all;
+    for (const Item& i : m_items)
+        if (i.kind == kPcKind && (i.mark != Mark::Elsewhere || i.moved)) all.append({i.id, i.code});
+    std::sort(all.begin(), all.end(), [](const Choice& a, const Choice& b) { return a.name < b.name; });
+    return all;
+}
+
+// The PC whose composition holds the component; 0 when none does.
+int Stocktake::holderOf(const Item& item) const {
+    const catalogue::ComponentKind* kind = catalogue::findKind(item.kind);
+    if (!kind || !kind->goesIntoPc()) return 0;
     db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
-    db::Query where(tx, pcLocationSql());
-    where.bind(u"pId"_s, pc);
-    const db::Row location = where.first();
-    where.close();
-    if (location.isEmpty() || !atPlace(m_place, location)) return false;
-    m_items[row].recorded = placeText(location) + u" (перемещён сюда)"_s;
-    return true;
+    db::Query q(tx, u"SELECT P.ID FROM "_s + kind->table +
+                        u" C JOIN SPPCID P ON P.ID = C.ID_PC WHERE C.ID = :ID AND P.IDPC <> ''"_s);
+    q.bind(u"ID"_s, item.id);
+    const db::Row row = q.first();
+    return row.isEmpty() ? 0 : row.integer(u"ID");
+}
+
+bool Stocktake::moveIntoPc(int row, int pcId, const pcreg::CompositionEdit::Show& show) {
+    if (!canMoveHere(row) || m_items[row].kind == kPcKind) return false;
+    const Item item = m_items[row];
+    const int field = compositionFieldOf(item.kind);
+    const auto compose = [&](int pc, const std::function<void(pcreg::CompositionEdit&)>& change) {
+        db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+        pcreg::CompositionEdit edit(m_services, tx);
+        edit.openExisting(pc, [&](pcreg::CompositionEdit& e) {
+            change(e);
+            if (show) show(e);
+        });
+    };
+    if (const int from = holderOf(item); from != 0 && from != pcId) {
+        compose(from, [&](pcreg::CompositionEdit& e) { e.takeOut(field, item.id); });
+        if (holderOf(item) != 0) {
+            afterMove(row);
+            return false;
+        }
+    }
+    if (holderOf(item) != pcId) compose(pcId, [&](pcreg::CompositionEdit& e) { e.putIn(field, {item.id, item.code}); });
+    afterMove(row);
+    return holderOf(item) == pcId;
 }
 
 QStringList Stocktake::actTitles() {
@@ -410,7 +473,7 @@ QStringList Stocktake::actTitles() {
 
 QStringList Stocktake::rowTexts(const Item& i) {
     return {markText(i.mark), i.code,
-            i.what,           i.recorded,
+            i.what,           i.moved ? i.recorded + u" (перемещён сюда)"_s : i.recorded,
             i.scannedBy,      i.scanned.isValid() ? i.scanned.toString(u"dd.MM.yyyy hh:mm:ss"_s) : QString()};
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/Services.h"
 #include "db/Database.h"
+#include "pcreg/CompositionEdit.h"
 #include "pcreg/PcDataEdit.h"
 
 #include <QDateTime>
@@ -48,6 +49,7 @@ struct Item {
     Mark mark = Mark::Missing;
     QDateTime scanned;
     QString scannedBy;
+    bool moved = false; // put here through its editor during this stocktake
 };
 
 struct Counts {
@@ -115,14 +117,24 @@ public:
     // The items found here that the register keeps elsewhere.
     QList<Item> elsewhere() const;
 
-    // Whether the item of the row is a PC found here that the register keeps
-    // elsewhere, which moveHere() offers to move.
+    // Whether the item of the row was found here while the register keeps
+    // it elsewhere, and may be moved: a PC by moveHere(), a component of a
+    // kind a PC holds by moveIntoPc(), when the place has a PC to take it.
     bool canMoveHere(int row) const;
-    // Its location editor, the one the PC list opens, with its own save and
-    // archive rows; for a room the building and room are put in, for the
+    // The PC's location editor, the one the PC list opens, with its own save
+    // and archive rows; for a room the building and room are put in, for the
     // user to confirm or change. Nothing moves unless the user saves. True
     // when the PC stands at the place afterwards. Throws db::DbError.
     bool moveHere(int row, const pcreg::PcDataEdit::Show& show);
+    // The PCs the register keeps at the place, a component found here may go
+    // into: those expected and those moved here, by number.
+    QList<Choice> pcsHere() const;
+    // A component goes into a PC only through compositions, each with its
+    // own save and archive rows: the composition editor of the PC that holds
+    // it opens with it taken out, then that of the chosen PC with it put in.
+    // Nothing changes unless the user saves; a cancel stops there. True when
+    // the chosen PC holds it afterwards. Throws db::DbError.
+    bool moveIntoPc(int row, int pcId, const pcreg::CompositionEdit::Show& show);
 
     // The act as a table: its titles, then the items found, not found, kept
     // elsewhere and unknown, each group in the order of items(). The window
@@ -145,6 +157,8 @@ private:
     void readLines();
     int addLine(const Item& item);
     Item lookUp(db::Transaction& tx, const QString& code) const;
+    int holderOf(const Item& item) const;
+    bool afterMove(int row);
 
     const app::Services& m_services;
     int m_id = 0;

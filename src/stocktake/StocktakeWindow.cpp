@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "core/CsvExport.h"
 #include "core/Failure.h"
+#include "pcreg/CompositionEditWindow.h"
 #include "pcreg/PcDataEditWindow.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,7 +102,7 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     m_finish = new QPushButton(u"Завершить..."_s, scan);
     m_finish->setToolTip(u"Записать акт: найденное, ненайденное, найденное в другом месте"_s);
     m_move = new QPushButton(u"Переместить сюда..."_s, scan);
-    m_move->setToolTip(u"Изменить место установки найденного здесь ПК (редактор места установки)"_s);
+    m_move->setToolTip(u"Найденный здесь ПК: изменить место установки; комплектующее: переставить в ПК этого места"_s);
     m_move->setEnabled(false);
     m_export = new QPushButton(u"Экспорт в CSV..."_s, scan);
     m_export->setToolTip(u"Акт инвентаризации для электронной таблицы"_s);
@@ -142,6 +144,19 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     runLocationEditor = [this](pcreg::PcDataEdit& edit) {
         pcreg::PcDataEditWindow editor(edit, this);
         editor.exec();
+    };
+    runCompositionEditor = [this](pcreg::CompositionEdit& edit) {
+        pcreg::CompositionEditWindow editor(edit, this);
+        editor.exec();
+    };
+    choosePc = [this](const QList<Choice>& pcs, const Item& item) {
+        QStringList names;
+        for (const Choice& pc : pcs) names << pc.name;
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(
+            this, u"Переместить сюда"_s, u"%1 %2 поставить в ПК:"_s.arg(item.what, item.code), names, 0, false, &ok);
+        const qsizetype at = names.indexOf(chosen);
+        return ok && at >= 0 ? pcs[at].id : 0;
     };
     chooseExportFile = [this] {
         return QFileDialog::getSaveFileName(this, u"Экспорт в CSV"_s, u"Инвентаризация %1.csv"_s.arg(m_stocktake.id()),
@@ -311,13 +326,25 @@ void StocktakeWindow::exportAct() {
 void StocktakeWindow::moveHere() {
     const int row = m_table->currentRow();
     if (!m_stocktake.canMoveHere(row)) return;
+    const bool pc = m_stocktake.items()[row].kind == kPcKind;
+    int into = 0;
+    if (!pc) {
+        into = choosePc ? choosePc(m_stocktake.pcsHere(), m_stocktake.items()[row]) : 0;
+        if (into == 0) return;
+    }
+    const QString before = m_stocktake.items()[row].recorded;
     bool moved = false;
-    if (!attempt([&] { moved = m_stocktake.moveHere(row, runLocationEditor); })) return;
+    if (!attempt([&] {
+            moved = pc ? m_stocktake.moveHere(row, runLocationEditor)
+                       : m_stocktake.moveIntoPc(row, into, runCompositionEditor);
+        }))
+        return;
     showRow(row);
     m_move->setEnabled(m_stocktake.canMoveHere(row));
     const Item& item = m_stocktake.items()[row];
-    m_last->setText(moved ? u"%1 перемещён: %2"_s.arg(item.code, m_stocktake.place().text)
-                          : u"%1 остался на прежнем месте"_s.arg(item.code));
+    m_last->setText(moved                     ? u"%1 перемещён: %2"_s.arg(item.code, item.recorded)
+                    : item.recorded == before ? u"%1 остался на прежнем месте"_s.arg(item.code)
+                                              : u"%1: теперь %2"_s.arg(item.code, item.recorded));
     m_code->setFocus();
 }
 

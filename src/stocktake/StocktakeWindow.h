@@ -42,6 +42,10 @@ public:
     QPushButton* moveButton() const { return m_move; }
     // Shows the location editor; tests put their own here.
     pcreg::PcDataEdit::Show runLocationEditor;
+    // Shows a composition editor; tests put their own here.
+    pcreg::CompositionEdit::Show runCompositionEditor;
+    // Asks which PC here takes a component; 0 for none. Tests put their own here.
+    std::function<int(const QList<Choice>& pcs, const Item& item)> choosePc;
     // Asks where the act goes; tests put their own answer here.
     std::function<QString()> chooseExportFile;
     bool scanning() const;

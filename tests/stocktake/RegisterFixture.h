@@ -19,6 +19,7 @@ struct Register {
         db.exec("insert into SPCEH (ID, NAME, FULLNAME) values (901, 'ОТК', 'Отдел технического контроля')");
         db.exec("insert into SPOTDEL (ID, COD_CEH, NAME, FULLNAME) values (910, 900, 'Бюро', 'Бюро ремонта')");
         db.exec("insert into SPBUILDING (ID, NAMEBL, FULLNAMEBL) values (920, 'Корпус 1', 'Главный корпус')");
+        db.exec("insert into SPPCTYPE (IDTYPE, NAMETYPE) values (930, 'Рабочая станция')");
         pc(1, "PC-1", "900, 910, 920, '101'");
         pc(2, "PC-2", "900, null, 920, '102'");
         pc(3, "PC-3", "901, null, null, '5'");
@@ -30,7 +31,7 @@ struct Register {
         app::setCurrentUser(session, "ИВАНОВ", 2);
     }
     void pc(int id, const QString& number, const QString& location) {
-        db.exec(QString("insert into SPPCID (ID, IDPC) values (%1, '%2')").arg(id).arg(number));
+        db.exec(QString("insert into SPPCID (ID, IDPC, IDPCTYPE) values (%1, '%2', 930)").arg(id).arg(number));
         db.exec(QString("insert into SPPC (ID, IDCEH, IDUCH, IDBUILDING, ROOM) values (%1, %2)").arg(id).arg(location));
     }
     ::testing::DbFixture db;

@@ -176,8 +176,8 @@ private Q_SLOTS:
         s.start(room101);
         const int row = s.scan("PC-3").row;
         QVERIFY(s.canMoveHere(row));
-        QVERIFY(!s.canMoveHere(s.scan("CPU-3").row)); // a part moves with its PC's composition
-        QVERIFY(!s.canMoveHere(s.scan("PC-1").row));  // already here
+        QVERIFY(!s.canMoveHere(s.scan("SW-1").row)); // no PC holds network equipment
+        QVERIFY(!s.canMoveHere(s.scan("PC-1").row)); // already here
 
         QVERIFY(!s.moveHere(row, [](pcreg::PcDataEdit& e) { e.cancel(); }));
         QCOMPARE(r.db.scalar("select coalesce(IDBUILDING, 0) || ' ' || ROOM from SPPC where ID = 3").toString(),
@@ -193,9 +193,73 @@ private Q_SLOTS:
                      .toString(),
                  QString("901 911 920 101"));
         QCOMPARE(r.db.count("ARHIVPK1"), events + 1);
-        QCOMPARE(s.items()[row].recorded, QString("ОТК / Лаборатория, Корпус 1, комн. 101 (перемещён сюда)"));
+        QCOMPARE(Stocktake::rowTexts(s.items()[row])[3],
+                 QString("ОТК / Лаборатория, Корпус 1, комн. 101 (перемещён сюда)"));
+        QCOMPARE(s.pcsHere().size(), 2);                // PC-1, and PC-3 now
         QCOMPARE(s.items()[row].mark, Mark::Elsewhere); // the act keeps where it was found
         QVERIFY(!s.canMoveHere(row));
+    }
+
+    // A component found here goes into a PC here only through compositions,
+    // each with its editor and its save: out of the PC that holds it, then
+    // into the PC chosen. A cancel at either step leaves the register as the
+    // saves before it left it, and the offer stands.
+    void movingAComponentGoesThroughCompositions() {
+        Register r;
+        Stocktake s(r.services);
+        s.start(room101);
+        const int cpu3 = s.scan("CPU-3").row;
+        const int free = s.scan("CPU-F").row;
+        QCOMPARE(s.pcsHere().size(), 1);
+        QCOMPARE(s.pcsHere()[0].name, QString("PC-1"));
+        QVERIFY(s.canMoveHere(cpu3));
+        QVERIFY(s.canMoveHere(free));
+
+        QStringList opened; // each editor shown: its PC and the processor field
+        const auto editors = [&](QList<bool> saves) {
+            return [&opened, saves](pcreg::CompositionEdit& e) mutable {
+                opened << QString::number(e.pcId()) + ":" + e.fieldText(1);
+                if (saves.takeFirst())
+                    e.save();
+                else
+                    e.cancel();
+            };
+        };
+        const auto holder = [&](const char* code) {
+            return r.db.scalar(QString("select coalesce(ID_PC, 0) from SPCPU where IDBG = '%1'").arg(code)).toInt();
+        };
+        const int headers = r.db.count("ARHIVPK1");
+
+        QVERIFY(!s.moveIntoPc(cpu3, 1, editors({false})));
+        QCOMPARE(opened, QStringList{"3:"});
+        QCOMPARE(holder("CPU-3"), 3);
+        QCOMPARE(r.db.count("ARHIVPK1"), headers);
+        QVERIFY(s.canMoveHere(cpu3));
+
+        opened.clear();
+        QVERIFY(!s.moveIntoPc(cpu3, 1, editors({true, false})));
+        QCOMPARE(opened, (QStringList{"3:", "1:CPU-1;CPU-3;"}));
+        QCOMPARE(holder("CPU-3"), 0);
+        QCOMPARE(r.db.count("ARHIVPK1"), headers + 1);
+        QCOMPARE(s.items()[cpu3].recorded, QString("не в составе ПК"));
+        QVERIFY(s.canMoveHere(cpu3));
+
+        opened.clear();
+        QVERIFY(s.moveIntoPc(cpu3, 1, editors({true})));
+        QCOMPARE(opened, QStringList{"1:CPU-1;CPU-3;"});
+        QCOMPARE(holder("CPU-3"), 1);
+        QCOMPARE(r.db.count("ARHIVPK1"), headers + 2);
+        QCOMPARE(Stocktake::rowTexts(s.items()[cpu3])[3],
+                 QString("в ПК PC-1 (ОГМ / Бюро, Корпус 1, комн. 101) (перемещён сюда)"));
+        QCOMPARE(s.items()[cpu3].mark, Mark::Elsewhere); // the act keeps where it was found
+        QVERIFY(!s.canMoveHere(cpu3));
+
+        opened.clear();
+        QVERIFY(s.moveIntoPc(free, 1, editors({true})));
+        QCOMPARE(opened, QStringList{"1:CPU-1;CPU-3;CPU-F;"});
+        QCOMPARE(holder("CPU-F"), 1);
+        QCOMPARE(holder("CPU-1"), 1);
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     // Finishing writes the act: the missing items as lines, the day every

@@ -91,8 +91,27 @@ private Q_SLOTS:
         QTest::mouseClick(w.moveButton(), Qt::LeftButton);
         QCOMPARE(editing, QString("3 101"));
         QCOMPARE(w.lastLabel()->text(), QString("PC-3 остался на прежнем месте"));
+        // A free part found here goes into a PC here, through its composition.
         w.table()->setCurrentCell(7, 1);
-        QVERIFY(!w.moveButton()->isEnabled()); // a part moves with its PC
+        QVERIFY(w.moveButton()->isEnabled());
+        QString offered;
+        w.choosePc = [&](const QList<Choice>& pcs, const Item& item) {
+            offered = item.code + " ->";
+            for (const Choice& pc : pcs) offered += " " + pc.name;
+            return pcs.value(0).id;
+        };
+        w.runCompositionEditor = [&](pcreg::CompositionEdit& e) {
+            editing = QString::number(e.pcId()) + " " + e.fieldText(1);
+            e.save();
+        };
+        QTest::mouseClick(w.moveButton(), Qt::LeftButton);
+        QCOMPARE(offered, QString("CPU-F -> PC-1"));
+        QCOMPARE(editing, QString("1 CPU-1;CPU-F;"));
+        QCOMPARE(w.lastLabel()->text(), QString("CPU-F перемещён: в ПК PC-1 (ОГМ / Бюро, Корпус 1, комн. 101)"));
+        QVERIFY(rowText(w, 7).endsWith("(перемещён сюда)"));
+        QVERIFY(!w.moveButton()->isEnabled());
+        w.table()->setCurrentCell(8, 1);
+        QVERIFY(!w.moveButton()->isEnabled()); // not in the register
 
         // The database gone: the code stays to be sent again.
         ::testing::cutConnection(r.db.database, r.db.path);
