@@ -271,12 +271,35 @@ def labels_template():
     return ''.join(head) + body + '\\pard\\plain\\sl-20\\slmult0\\fs2\\par\n}\n'
 
 
+# stocktakepic.rtf: a stocktake's act. The place (tema) and the period head
+# it; each group of items (level 1) has its title and a heading row above its
+# rows (level 2); the signatures close it.
+ACT_COLUMNS = [('idbg', 'Номер', 2), ('what', 'Что', 4), ('recorded', 'Где по учёту', 5),
+               ('who', 'Отметил', 2), ('when', 'Когда', 2)]
+
+
+def act_template():
+    def body(width):
+        heading, data = columns_rows(ACT_COLUMNS, width)
+        signatures = ''.join(paragraph(rtf_text(text), space_after=240)
+                             for text in ('Инвентаризацию провели:',
+                                          '________________________  /________________/',
+                                          '________________________  /________________/'))
+        return (paragraph(field('period'), 20, align='qc', space_after=240) +
+                section(1) + '\n' +
+                '\\pard\\plain\\keepn\\sb180\\sa60\\f1\\fs22\\b ' + field('group') + '\\par\n' +
+                heading + section(2) + '\n' + data + section(2) + '\n' +
+                section(1) + '\n' + paragraph('', space_after=240) + signatures)
+    return document(body, landscape=True, tema=field('tema'))
+
+
 def main():
     templates = {name: list_template(columns) for name, columns in LISTS.items()}
     templates['pcpic.rtf'] = card_template()
     templates['allpcpic.rtf'] = all_pcs_template()
     templates['perpcpic.rtf'] = list_template(PC_COLUMNS, landscape=True, tema=None)
     templates['labels.rtf'] = labels_template()
+    templates['stocktakepic.rtf'] = act_template()
     # Names given on the command line: only those templates.
     chosen = sys.argv[1:]
     unknown = [n for n in chosen if n not in templates]

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -66,6 +67,23 @@ struct LabelRequest {
     bool operator==(const LabelRequest&) const = default;
 };
 
+// A stocktake's act: its items in groups (found, not found, kept elsewhere,
+// unknown), each under its title; a row is the number, what it is, where the
+// register keeps it, who marked it and when.
+struct ActGroup {
+    QString title;
+    QList<QStringList> rows;
+    bool operator==(const ActGroup&) const = default;
+};
+
+struct ActRequest {
+    QString title;  // "Акт инвентаризации № 7"
+    QString place;  // how the stocktake names its place
+    QString period; // when it was begun and finished, and by whom
+    QList<ActGroup> groups;
+    bool operator==(const ActRequest&) const = default;
+};
+
 class Printing {
 public:
     virtual ~Printing() = default;
@@ -86,6 +104,8 @@ public:
     // Prints a sheet of labels with QR codes. True when the generator was
     // started; an empty request is refused with a message.
     virtual bool printLabels(const LabelRequest& request) = 0;
+    // Prints a stocktake's act. True when the generator was started.
+    virtual bool printAct(const ActRequest& request) = 0;
 
     // "Экспорт в CSV...": asks for a file, offering one named after the
     // list's caption (the window's), and writes every row of the model into

@@ -22,6 +22,7 @@ public:
     QList<PrintedList> lists;
     QList<PcReportRequest> pcReports;
     QList<LabelRequest> labelSheets;
+    QList<ActRequest> acts;
     QList<const QAbstractItemModel*> csvExports;
     QStringList csvCaptions; // one per export
     int settingsReads = 0;
@@ -44,6 +45,10 @@ public:
     }
     bool printLabels(const LabelRequest& request) override {
         labelSheets.append(request);
+        return started;
+    }
+    bool printAct(const ActRequest& request) override {
+        acts.append(request);
         return started;
     }
     void exportCsv(QAbstractItemModel& model, const QString& caption, const std::function<void(bool)>&) override {

@@ -1,5 +1,6 @@
 #include "ReportPrinting.h"
 
+#include "ActPrinting.h"
 #include "Labels.h"
 #include "PcReports.h"
 
@@ -61,6 +62,10 @@ bool ReportPrinting::printPcReport(db::Transaction& tx, const app::PcReportReque
 
 bool ReportPrinting::printLabels(const app::LabelRequest& request) {
     return reporting::printLabels(context(), readLabelSheet(), request);
+}
+
+bool ReportPrinting::printAct(const app::ActRequest& request) {
+    return reporting::printAct(context(), request);
 }
 
 void ReportPrinting::exportCsv(QAbstractItemModel& model, const QString& caption,

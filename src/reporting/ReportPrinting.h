@@ -42,6 +42,7 @@ public:
     bool printPcReport(db::Transaction& tx, const app::PcReportRequest& request) override;
     // With the sheet of pc.INI in the current folder.
     bool printLabels(const app::LabelRequest& request) override;
+    bool printAct(const app::ActRequest& request) override;
     // A name without an extension gets ".csv".
     void exportCsv(QAbstractItemModel& model, const QString& caption,
                    const std::function<void(bool)>& busy = {}) override;

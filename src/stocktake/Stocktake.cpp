@@ -151,12 +151,17 @@ void Stocktake::start(const Place& place) {
     m_id = id;
     m_place = place;
     m_finished = false;
+    m_started = m_services.clock->now();
+    m_startedBy = m_services.session->CurrentUserName;
+    m_finishedAt = {};
+    m_finishedBy.clear();
     readExpected();
 }
 
 void Stocktake::open(int id) {
     db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
-    db::Query q(tx, u"SELECT PLACE_KIND, PLACE_ID, ROOM, PLACE_TEXT, FINISHED FROM PC_STOCKTAKE WHERE ID = :ID"_s);
+    db::Query q(tx, u"SELECT PLACE_KIND, PLACE_ID, ROOM, PLACE_TEXT, STARTED, STARTED_BY, FINISHED, FINISHED_BY "
+                    "FROM PC_STOCKTAKE WHERE ID = :ID"_s);
     q.bind(u"ID"_s, id);
     const db::Row row = q.first();
     q.close();
@@ -166,6 +171,10 @@ void Stocktake::open(int id) {
     m_place = {PlaceKind(row.integer(u"PLACE_KIND")), row.integer(u"PLACE_ID"), row.text(u"ROOM"),
                row.text(u"PLACE_TEXT")};
     m_finished = !row.isNull(u"FINISHED");
+    m_started = row.value(u"STARTED").toDateTime();
+    m_startedBy = row.text(u"STARTED_BY");
+    m_finishedAt = row.value(u"FINISHED").toDateTime();
+    m_finishedBy = row.text(u"FINISHED_BY");
     readExpected();
 }
 
@@ -485,6 +494,28 @@ QList<QStringList> Stocktake::actRows() const {
     return rows;
 }
 
+app::ActRequest Stocktake::act() const {
+    const auto when = [](const QDateTime& at, const QString& by) -> QString {
+        return at.toString(u"dd.MM.yyyy hh:mm"_s) +
+               (by.trimmed().isEmpty() ? QString() : u" ("_s + by.trimmed() + u')');
+    };
+    app::ActRequest act{.title = u"Акт инвентаризации № %1"_s.arg(m_id), .place = m_place.text};
+    act.period = u"Начата "_s + when(m_started, m_startedBy) +
+                 (m_finished ? u", завершена "_s + when(m_finishedAt, m_finishedBy) : u", не завершена"_s);
+    const Counts n = counts();
+    const QList<QPair<Mark, QString>> groups{{Mark::Found, u"Найдено: %1"_s.arg(n.found)},
+                                             {Mark::Missing, u"Не найдено: %1"_s.arg(n.missing)},
+                                             {Mark::Elsewhere, u"Числится в другом месте: %1"_s.arg(n.elsewhere)},
+                                             {Mark::Unknown, u"Нет в учёте: %1"_s.arg(n.unknown)}};
+    for (const auto& [mark, title] : groups) {
+        app::ActGroup group{.title = title};
+        for (const Item& i : m_items)
+            if (i.mark == mark) group.rows.append(rowTexts(i).mid(1));
+        act.groups.append(group);
+    }
+    return act;
+}
+
 QList<Choice> Stocktake::choices(PlaceKind kind) const {
     db::Transaction tx(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
     return placeChoices(tx, kind);
@@ -504,13 +535,21 @@ void Stocktake::finish() {
     // on the row, and then finds it closed.
     db::Query close(tx, u"UPDATE PC_STOCKTAKE SET FINISHED = :NOW, FINISHED_BY = :USERNAME "
                         "WHERE ID = :ID AND FINISHED IS NULL"_s);
-    close.bind(u"NOW"_s, m_services.clock->now());
+    const QDateTime now = m_services.clock->now();
+    close.bind(u"NOW"_s, now);
     close.bind(u"USERNAME"_s, m_services.session->CurrentUserName.left(31));
     close.bind(u"ID"_s, m_id);
     close.exec();
     if (close.rowsAffected() == 0) {
+        // Another workstation finished it a moment ago: its act stands.
+        db::Query by(tx, u"SELECT FINISHED, FINISHED_BY FROM PC_STOCKTAKE WHERE ID = :ID"_s);
+        by.bind(u"ID"_s, m_id);
+        const db::Row row = by.first();
+        by.close();
         work.commit();
         m_finished = true;
+        m_finishedAt = row.value(u"FINISHED").toDateTime();
+        m_finishedBy = row.text(u"FINISHED_BY");
         return;
     }
     db::Query missing(tx, u"INSERT INTO PC_STOCKTAKE_LINE (STOCKTAKE_ID, CODE, KIND, ITEM_ID, WHAT, RESULT, RECORDED) "
@@ -536,6 +575,8 @@ void Stocktake::finish() {
     }
     work.commit();
     m_finished = true;
+    m_finishedAt = now;
+    m_finishedBy = m_services.session->CurrentUserName;
 }
 
 } // namespace stocktake

@@ -8,6 +8,7 @@
 // act: the codes expected and not found, and the day every item found was
 // last seen. Nothing in the register itself moves.
 
+#include "app/Printing.h"
 #include "app/Services.h"
 #include "db/Database.h"
 #include "pcreg/CompositionEdit.h"
@@ -142,6 +143,9 @@ public:
     static QStringList actTitles();
     static QStringList rowTexts(const Item& item);
     QList<QStringList> actRows() const;
+    // The act for print: the same groups under their titles with their
+    // counts, the place, and when it was begun and finished.
+    app::ActRequest act() const;
 
     // What the window offers before a stocktake is open, each read in a
     // transaction of its own. Throw db::DbError.
@@ -164,6 +168,10 @@ private:
     int m_id = 0;
     Place m_place;
     bool m_finished = false;
+    QDateTime m_started;
+    QString m_startedBy;
+    QDateTime m_finishedAt;
+    QString m_finishedBy;
     QList<Item> m_items;
     QHash<QString, int> m_byCode; // code -> row of m_items
 };

@@ -106,12 +106,15 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     m_move->setEnabled(false);
     m_export = new QPushButton(u"Экспорт в CSV..."_s, scan);
     m_export->setToolTip(u"Акт инвентаризации для электронной таблицы"_s);
+    m_print = new QPushButton(u"Печать акта"_s, scan);
+    m_print->setToolTip(u"Акт инвентаризации через генератор отчётов (Ctrl+P)"_s);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(u"Номер:"_s, scan));
     codeRow->addWidget(m_code, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_last, 1);
     buttons->addWidget(m_move);
+    buttons->addWidget(m_print);
     buttons->addWidget(m_export);
     buttons->addWidget(m_refresh);
     buttons->addWidget(m_finish);
@@ -138,6 +141,11 @@ StocktakeWindow::StocktakeWindow(const app::Services& services, QWidget* parent)
     connect(m_refresh, &QPushButton::clicked, this, &StocktakeWindow::refreshLines);
     connect(m_finish, &QPushButton::clicked, this, &StocktakeWindow::finishStocktake);
     connect(m_export, &QPushButton::clicked, this, &StocktakeWindow::exportAct);
+    connect(m_print, &QPushButton::clicked, this, &StocktakeWindow::printAct);
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, [this] {
+        if (scanning()) printAct();
+    });
     connect(m_move, &QPushButton::clicked, this, &StocktakeWindow::moveHere);
     connect(m_table, &QTableWidget::currentCellChanged, this,
             [this](int row) { m_move->setEnabled(m_stocktake.canMoveHere(row)); });
@@ -321,6 +329,11 @@ void StocktakeWindow::exportAct() {
         return;
     }
     m_last->setText(u"Акт записан в файл %1"_s.arg(name));
+}
+
+void StocktakeWindow::printAct() {
+    if (!m_services.printing) return;
+    if (m_services.printing->printAct(m_stocktake.act())) m_last->setText(u"Акт передан генератору отчётов."_s);
 }
 
 void StocktakeWindow::moveHere() {

@@ -40,6 +40,7 @@ public:
     QPushButton* finishButton() const { return m_finish; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* moveButton() const { return m_move; }
+    QPushButton* printButton() const { return m_print; }
     // Shows the location editor; tests put their own here.
     pcreg::PcDataEdit::Show runLocationEditor;
     // Shows a composition editor; tests put their own here.
@@ -56,6 +57,7 @@ public:
     void refreshLines();
     void finishStocktake();
     void exportAct();
+    void printAct();
     void moveHere();
 
 private:
@@ -84,6 +86,7 @@ private:
     QPushButton* m_finish = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_move = nullptr;
+    QPushButton* m_print = nullptr;
 };
 
 // "Инвентаризация": the window, modal over the parent.

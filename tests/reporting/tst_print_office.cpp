@@ -123,6 +123,19 @@ std::map<QString, Expected> templateCases() {
                   << "|2:rowh:2097|2:c1:N1|2:n1:A-1|2:m1:AM|2:f1:AF|2:n2:B-1|2:m2:BM|2:f2:BF";
     labels.lines = QStringList{"N1", "A-1 B-1", "AM BM", "AF BF"};
     cases["labels.rtf"] = labels;
+
+    // A stocktake's act: its period under the place, a group's title over
+    // its heading row and its rows, the signatures last.
+    const QStringList actTags{"idbg", "what", "recorded", "who", "when"};
+    Expected act;
+    act.data = headerData("Акт", "Место") << "|0:period:PERIOD"
+                                          << "|1:group:G1" << fields(2, actTags, "A") << fields(2, actTags, "B")
+                                          << "|1:group:G2" << fields(2, actTags, "C");
+    act.lines = headerBlock("Акт", "Место") << "PERIOD"
+                                            << "G1"
+                                            << "Номер Что Где по учёту Отметил Когда" << cells(5, "A") << cells(5, "B")
+                                            << "G2" << cells(5, "C") << "Инвентаризацию провели:";
+    cases["stocktakepic.rtf"] = act;
     return cases;
 }
 
@@ -214,6 +227,7 @@ private Q_SLOTS:
     void templatesHoldTheirFields();
     void componentListThroughReport();
     void labelsThroughReport();
+    void actThroughReport();
     void everyTemplateOpens_data();
     void everyTemplateOpens();
 
@@ -405,6 +419,64 @@ void PrintOfficeTest::labelsThroughReport() {
     // The texts of the first sheet row: each label's number beside its code.
     const QString missing = missingInOrder(texts.at(report), {"CPU-0001 CPU-0003 Инв-5", "Pentium III Duron Core 2"});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
+
+// A stocktake's act from the print command to the page LibreOffice shows;
+// a group without rows is left out.
+void PrintOfficeTest::actThroughReport() {
+    if (!QFileInfo(reportProgram()).isExecutable()) QSKIP("the Report program is not built");
+    PrintFixture f;
+    QVERIFY(QFile::copy(templatesFolder() + "/stocktakepic.rtf", f.folder.report() + "stocktakepic.rtf"));
+    QVERIFY(QFile::link(reportProgram(), f.folder.report() + "Report"));
+    const app::ActRequest act{
+        .title = "Акт инвентаризации № 7",
+        .place = "Корпус 1, комн. 101",
+        .period = "Начата 05.03.2004 09:30 (ИВАНОВ), завершена 05.03.2004 11:10 (ПЕТРОВ)",
+        .groups = {{"Найдено: 2",
+                    {{"ПК-001", "ПК", "ОГМ, Корпус 1, комн. 101", "ИВАНОВ", "05.03.2004 09:31:02"},
+                     {"ЦП-1", "Процессор: Pentium {III}", "в ПК ПК-001", "ПЕТРОВ", "05.03.2004 09:40:00"}}},
+                   {"Не найдено: 1", {{"МОН-4", "Монитор: LG", "в ПК ПК-001", "", ""}}},
+                   {"Числится в другом месте: 0", {}},
+                   {"Нет в учёте: 1", {{"Х-9", "", "", "ИВАНОВ", "05.03.2004 10:00:00"}}}}};
+
+    QVERIFY(f.printing.printAct(act));
+
+    QCOMPARE(f.dialogs.messages, QList<Message>{});
+    QCOMPARE(f.launcher.calls().size(), 1);
+    const platform::RecordingLauncher::Call call = f.launcher.calls().first();
+    QCOMPARE(QFileInfo(call.arguments.value(1)).fileName(), QString("stocktakepic.rtf"));
+    const ReportRun run = runReport(f.folder.path(), platform::resolveProgram(call.target), call.arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QStringList{});
+    const QString report = f.folder.path() + "/PrnInfo.rtf";
+    QCOMPARE(unbalancedAt(readFile(report)), -1);
+    QVERIFY(!readFile(report).contains('#'));
+
+    if (QStandardPaths::findExecutable("soffice").isEmpty())
+        QSKIP("soffice (libreoffice-writer-nogui) is not installed");
+    QString failure;
+    const auto texts = pdfText(f.folder.path(), {report}, &failure);
+    QVERIFY2(texts.count(report), qPrintable(failure));
+    const QString missing =
+        missingInOrder(texts.at(report), {"ЗАО Торвес", "Акт инвентаризации № 7", "Корпус 1, комн. 101",
+                                          "Начата 05.03.2004 09:30 (ИВАНОВ), завершена 05.03.2004 11:10 (ПЕТРОВ)",
+                                          "Найдено: 2", "Номер Что Где по учёту Отметил Когда",
+                                          "ПК-001 ПК ОГМ, Корпус 1, комн. 101 ИВАНОВ 05.03.2004 09:31:02",
+                                          "ЦП-1 Процессор: Pentium {III} в ПК ПК-001 ПЕТРОВ 05.03.2004 09:40:00",
+                                          "Не найдено: 1", "МОН-4 Монитор: LG в ПК ПК-001", "Нет в учёте: 1",
+                                          "Х-9 ИВАНОВ 05.03.2004 10:00:00", "Инвентаризацию провели:"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY(!texts.at(report).join('\n').contains("Числится в другом месте"));
+    // The page for people to look at, beside the windows' screenshots.
+    QProcess raster;
+    raster.start("pdftoppm",
+                 {"-r", "80", "-png", "-singlefile", f.folder.path() + "/pdf/PrnInfo.pdf", f.folder.path() + "/act"});
+    if (raster.waitForFinished(120000) && raster.exitCode() == 0) {
+        const QString screenshots = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(screenshots);
+        QFile::remove(screenshots + "/stocktake-act.png");
+        QFile::copy(f.folder.path() + "/act.png", screenshots + "/stocktake-act.png");
+    }
 }
 
 void PrintOfficeTest::everyTemplateOpens_data() {

@@ -1,6 +1,7 @@
 #pragma once
 // A small register for the stocktake's tests.
 
+#include "app/RecordingPrinting.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/SessionState.h"
@@ -38,7 +39,9 @@ struct Register {
     app::testing::ScriptedDialogs dialogs;
     app::Session session;
     ::testing::FixedClock clock;
-    app::Services services{.database = &db.database, .dialogs = &dialogs, .session = &session, .clock = &clock};
+    app::testing::RecordingPrinting printing;
+    app::Services services{
+        .database = &db.database, .dialogs = &dialogs, .session = &session, .clock = &clock, .printing = &printing};
 };
 
 } // namespace stocktake::testing

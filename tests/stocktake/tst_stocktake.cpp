@@ -284,9 +284,30 @@ private Q_SLOTS:
         QCOMPARE(r.db.scalar("select FINISHED_BY || ' ' || FINISHED from PC_STOCKTAKE").toString(),
                  QString("ИВАНОВ 2004-03-06 08:00:00.0000"));
         QCOMPARE(s.scan("MON-1").row, -1);
+        // The act for print: the groups in their order, under their counts.
+        const auto shape = [](const app::ActRequest& act) {
+            QStringList all{act.title, act.place, act.period};
+            for (const app::ActGroup& g : act.groups) {
+                QStringList codes;
+                for (const QStringList& row : g.rows) codes << row.value(0);
+                all << g.title + " " + codes.join(',');
+            }
+            return all;
+        };
+        const QStringList act{"Акт инвентаризации № " + QString::number(s.id()),
+                              "Корпус 1, комн. 101",
+                              "Начата 05.03.2004 09:30 (ИВАНОВ), завершена 06.03.2004 08:00 (ИВАНОВ)",
+                              "Найдено: 1 PC-1",
+                              "Не найдено: 2 CPU-1,MON-1",
+                              "Числится в другом месте: 1 CPU-3",
+                              "Нет в учёте: 1 НЕТ-1"};
+        QCOMPARE(shape(s.act()), act);
+        QCOMPARE(s.act().groups[0].rows[0],
+                 (QStringList{"PC-1", "ПК", "ОГМ / Бюро, Корпус 1, комн. 101", "ИВАНОВ", "05.03.2004 09:30:00"}));
         Stocktake again(r.services);
         again.open(s.id());
         QVERIFY(again.finished());
+        QCOMPARE(shape(again.act()), act);
         again.finish();
         QCOMPARE(r.db.count("PC_STOCKTAKE_LINE"), 5);
         db::Transaction tx(r.db.database);

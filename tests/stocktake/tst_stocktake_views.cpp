@@ -147,6 +147,12 @@ private Q_SLOTS:
         QTest::mouseClick(w.finishButton(), Qt::LeftButton);
         QVERIFY(w.stocktake().finished());
         QVERIFY(!w.codeEdit()->isEnabled());
+        // The act goes to Report, by the button and by Ctrl+P.
+        QTest::mouseClick(w.printButton(), Qt::LeftButton);
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(r.printing.acts.size(), 2);
+        QCOMPARE(r.printing.acts[0], w.stocktake().act());
+        QVERIFY(r.printing.acts[0].period.contains("завершена"));
         QCOMPARE(r.db.count("PC_STOCKTAKE_LINE", "RESULT = 0"), 2);
 
         // The act for a spreadsheet: found, then not found, as the export of every list writes.
