@@ -1,104 +1,45 @@
 // Two workstations on one shared server: keys and lock conflicts across them,
 // logins, and a server that dies under a workstation.
 
+#include "ServerFixture.h"
+
 #include "app/RecordingWindows.h"
-#include "app/ScriptedDialogs.h"
 #include "catalogue/ComponentList.h"
-#include "db/Database.h"
-#include "db/Setup.h"
 #include "pcreg/CompositionEdit.h"
 #include "pcreg/PcDataEdit.h"
 
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <optional>
 #include <set>
 #include <thread>
 
 using namespace db;
-
-// A workstation of the PC windows: its own attachment, trAlternate and
-// dialogs; its component lists hand out the components a test has queued.
-struct Workstation {
-    struct Picking final : app::Windows {
-        QList<app::TSelect> picks;
-        app::TSelect ViewSprS(int, bool, int) override { return picks.isEmpty() ? app::TSelect{} : picks.takeFirst(); }
-        int ViewSpr(int, bool, int) override { return 0; }
-        int ViewSprPC(int) override { return 0; }
-        void ViewRegUser() override {}
-        void ViwChangePwl() override {}
-        void ViwRegAdmin() override {}
-        void ViewCurentPC() override {}
-        void ViwInfoReg() override {}
-        void OpenHistory(int, int) override {}
-        void OpenStatistics(int) override {}
-    };
-    Workstation(const QString& server, const ConnectParams& params) {
-        database.connect(server, params);
-        alternate = std::make_unique<Transaction>(database);
-        services = {.database = &database,
-                    .dialogs = &dialogs,
-                    .session = &session,
-                    .clock = &clock,
-                    .windows = &windows,
-                    .alternate = alternate.get()};
-    }
-    Database database;
-    app::testing::ScriptedDialogs dialogs;
-    app::Session session{"ADMIN", 2, {}};
-    app::SystemClock clock;
-    Picking windows;
-    std::unique_ptr<Transaction> alternate;
-    app::Services services;
-};
+using server::testing::SharedServer;
+using server::testing::Workstation;
 
 class ServerTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-    QString password;
-    bool started = false;
+    SharedServer shared;
+    const QTemporaryDir& dir = shared.dir;
+    const QString& password = shared.password;
     QList<std::pair<QString, QString>> logins; // added by loginPasswords
 
-    QString serverName() const { return QStringLiteral("localhost:%1/pc.fdb").arg(dir.path()); }
-    ConnectParams params() const { return {"Admin", password, "WIN1251"}; }
-    // The script with a password, if any, in PC_DB_PASSWORD.
+    QString serverName() const { return shared.serverName(); }
+    ConnectParams params() const { return shared.params(); }
+    QString database() const { return shared.database(); }
     int tool(const QStringList& args, const std::optional<QString>& dbPassword = {}, const QByteArray& input = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("PC_DB_PASSWORD");
-        if (dbPassword) env.insert("PC_DB_PASSWORD", *dbPassword);
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QStringLiteral(PC_SOURCE_DIR "/tools/fbserver.sh"), args);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return shared.tool(args, dbPassword, input);
     }
-    QString database() const { return dir.path() + "/pc.fdb"; }
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!QFile::exists(QStringLiteral("/usr/sbin/firebird"))) QSKIP("the Firebird server package is not installed");
-        password = QString::number(QRandomGenerator::global()->generate64(), 36);
-        // The database is created by its owner before the server opens it.
-        {
-            Database d;
-            createProgramDatabase(d, dir.path() + "/pc.fdb", {"ADMIN", {}, "WIN1251"});
-        }
-        const int rc = tool({"start", dir.path()});
-        if (rc == 3) QSKIP("another Firebird server already listens on port 3050");
-        QCOMPARE(rc, 0);
-        started = true;
-        QCOMPARE(tool({"adduser", dir.path(), "ADMIN", database()}, password), 0);
+        const SharedServer::Start start = shared.start();
+        if (start == SharedServer::Start::NoServer) QSKIP("the Firebird server package is not installed");
+        if (start == SharedServer::Start::PortTaken) QSKIP("another Firebird server already listens on port 3050");
+        QVERIFY(start == SharedServer::Start::Ok);
     }
 
-    void cleanupTestCase() {
-        if (started) tool({"stop", dir.path()});
-    }
+    void cleanupTestCase() { shared.stop(); }
 
     void keysDrawnAtOnceDiffer() {
         std::vector<int> a, b;
