@@ -270,6 +270,7 @@ void StocktakeWindow::showRow(int row) {
     const QStringList texts = Stocktake::rowTexts(item);
     for (int c = 0; c < colCount; ++c) {
         auto* cell = new QTableWidgetItem(texts[c]);
+        cell->setToolTip(texts[c]); // the whole text of a cut cell
         cell->setBackground(background(item.mark));
         m_table->setItem(row, c, cell);
     }
