@@ -1,6 +1,7 @@
 #include "ComponentList.h"
 
 #include "Import.h"
+#include "LastSeen.h"
 
 #include "core/OrderParts.h"
 
@@ -16,7 +17,7 @@ namespace {
 core::ListSetup listSetup(const ComponentKind& kind) {
     // Every kind's list shows its inventory number (IDBG) and its model.
     return {.tx = kind.tx,
-            .columns = kind.columns,
+            .columns = listColumns(kind),
             .orders = kind.sortOrders,
             .keyColumn = u"ID"_s,
             .labelNumberColumn = u"IDBG"_s,
@@ -45,8 +46,12 @@ ComponentList::ComponentList(const app::Services& services, const ComponentKind&
 
 ComponentList::~ComponentList() = default;
 
+QString ComponentList::listQuery() const {
+    return listSql(m_kind, m_stocktakes);
+}
+
 QString ComponentList::querySql(int order) const {
-    QString sql = m_kind.listSql;
+    QString sql = listQuery();
     if (const QString condition = filterCondition(); !condition.isEmpty()) sql += u"\nWHERE "_s + condition;
     if (order < 0 || order >= m_kind.sortOrders.size()) return sql;
     return sql + u'\n' + m_kind.sortOrders[order].orderBy;
@@ -59,6 +64,7 @@ QString ComponentList::filterCondition() const {
         return warrantyCondition(m_kind.code, m_kind.table + u".ID"_s, m_filter == filterWarrantyEnded);
     case filterFree: return freeCondition(m_kind);
     case filterState: return stateCondition(m_kind, m_state);
+    case filterNotFound: return notFoundCondition(m_kind.code, m_kind.table + u".ID"_s);
     default: return {};
     }
 }
@@ -67,6 +73,8 @@ QList<int> ComponentList::filterCodes() const {
     QList<int> codes{filterAll};
     if (m_purchases) codes << filterWarrantyEnding << filterWarrantyEnded;
     codes << filterFree;
+    if (m_stocktakes) codes << filterNotFound;
+    // The state the list was opened on comes last, where it is seen.
     if (m_state >= 0) codes << filterState;
     return codes;
 }
@@ -82,6 +90,7 @@ QStringList ComponentList::filterItems() const {
         case filterState:
             items << (m_state == 0 ? u"без состояния"_s : u"состояние: "_s + m_stateName.trimmed());
             break;
+        case filterNotFound: items << u"не найдены при инвентаризации"_s; break;
         default: break;
         }
     }
@@ -90,8 +99,10 @@ QStringList ComponentList::filterItems() const {
 
 void ComponentList::readFilterFacts() {
     m_purchases = hasPurchaseTable(transaction());
+    m_stocktakes = keepsStocktakes(transaction());
     // A filter the database cannot serve shows every row instead.
     if (!m_purchases && (m_filter == filterWarrantyEnding || m_filter == filterWarrantyEnded)) m_filter = filterAll;
+    if (!m_stocktakes && m_filter == filterNotFound) m_filter = filterAll;
     if (m_state > 0) {
         db::Query name(transaction(), u"SELECT STATE FROM STATUS WHERE IDSTATE = :STATE"_s);
         name.bind(u"STATE"_s, m_state);
@@ -114,7 +125,7 @@ QList<db::RowSet::Part> ComponentList::orderParts(int order) {
     if (m_filter != filterAll) return {{querySql(order)}};
     if (order >= 0 && order < m_kind.sortOrders.size()) {
         QList<db::RowSet::Part> parts =
-            core::partsByJoinedColumn(transaction(), m_kind.listSql, m_kind.table, m_kind.sortOrders[order].orderBy);
+            core::partsByJoinedColumn(transaction(), listQuery(), m_kind.table, m_kind.sortOrders[order].orderBy);
         if (!parts.isEmpty()) return parts;
     }
     return {{querySql(order)}};
@@ -157,7 +168,7 @@ void ComponentList::open(int key, bool selectionMode) {
 }
 
 void ComponentList::openFiltered(int filter, int state) {
-    if (filter < filterAll || filter > filterState) filter = filterAll;
+    if (filter < filterAll || filter > filterNotFound) filter = filterAll;
     start(0, false, filter, filter == filterState ? std::max(state, 0) : -1);
 }
 

@@ -61,14 +61,17 @@ public:
     // The filter beside the sort box: all rows, those whose warranty ends
     // within warrantyNoticeDays() days, those whose warranty has ended (only
     // where the database keeps purchases), then the free ones (in no PC, in
-    // no housing) and, once the list was opened on a state, those of that
-    // state. A filter is known by its code, whichever items are offered.
+    // no housing), those the last finished stocktake that listed them did
+    // not find (where the database keeps stocktakes) and, once the list was
+    // opened on a state, those of that state. A filter is known by its code,
+    // whichever items are offered, not by its place.
     enum Filter {
         filterAll = 0,
         filterWarrantyEnding = 1,
         filterWarrantyEnded = 2,
         filterFree = 3,
         filterState = 4,
+        filterNotFound = 5,
     };
     QStringList filterItems() const; // the texts of filterCodes()
     QList<int> filterCodes() const;  // the filters offered, in their order
@@ -83,6 +86,7 @@ protected:
     void reopenAfterImport(int key) override;
 
 private:
+    QString listQuery() const; // the kind's query with the day last seen
     QString querySql(int order) const;
     QString filterCondition() const;
     void openQuery();
@@ -101,9 +105,10 @@ private:
 
     int m_total = -1; // -1: not counted yet
     int m_filter = filterAll;
-    int m_state = -1;         // the state filterState offers; -1: none offered
-    QString m_stateName;      // read with the rows
-    bool m_purchases = false; // the database keeps purchases (known once the list opened)
+    int m_state = -1;          // the state filterState offers; -1: none offered
+    QString m_stateName;       // read with the rows
+    bool m_purchases = false;  // the database keeps purchases (known once the list opened)
+    bool m_stocktakes = false; // the database keeps stocktakes (likewise)
     app::TSelect m_chosen;
 };
 

@@ -1,5 +1,7 @@
 #include "Import.h"
 
+#include "LastSeen.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace catalogue {
@@ -93,6 +95,8 @@ core::ImportTarget importTarget(const ComponentKind& kind, ArchiveWriter* archiv
     // The PC a part sits in is decided in the PC's composition, never by a file.
     for (const app::GridColumn& g : kind.columns)
         if (!shown.contains(&g)) target.ignoredTitles << g.title;
+    // Nor the day a stocktake last found it: only a stocktake writes that.
+    target.ignoredTitles << seenColumn().title;
     if (purchases) target.columns << purchaseColumns();
     if (kind.goesIntoPc()) target.fixed << core::ColumnValue{u"ID_PC"_s, 0};
     const QList<core::ImportColumn> columns = target.columns;

@@ -13,6 +13,7 @@
 #include "app/SessionState.h"
 #include "catalogue/Import.h"
 #include "catalogue/Kinds.h"
+#include "catalogue/LastSeen.h"
 #include "catalogue/Purchase.h"
 #include "core/CsvExport.h"
 #include "db/Database.h"
@@ -217,9 +218,10 @@ int runExport(const CommandLine& cl) {
     database.connect(target.name(), accountFor(cl));
     db::Transaction tx(database, db::TxMode::ConcurrencyNoWait);
     db::RowSet rows(tx);
-    rows.setSql(kind->sortOrders.isEmpty() ? kind->listSql : kind->listSql + u'\n' + kind->sortOrders[0].orderBy);
+    const QString sql = catalogue::listSql(*kind, catalogue::keepsStocktakes(tx));
+    rows.setSql(kind->sortOrders.isEmpty() ? sql : sql + u'\n' + kind->sortOrders[0].orderBy);
     rows.open();
-    app::RowSetModel model(rows, kind->columns);
+    app::RowSetModel model(rows, catalogue::listColumns(*kind));
     const QString error = core::exportCsv(model, cl.file);
     rows.close();
     tx.rollbackQuietly();

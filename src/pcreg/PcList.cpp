@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "app/SessionState.h"
 #include "app/Windows.h"
+#include "catalogue/LastSeen.h"
 #include "catalogue/Purchase.h"
 #include "db/Schema.h"
 #include "db/UnitOfWork.h"
@@ -191,14 +192,6 @@ QString withoutLocationCondition(const QString& pcId) {
            placeNamedCondition(u"PLACE"_s) + u')';
 }
 
-// Not found at the last finished stocktake that listed the PC.
-QString notFoundCondition(const QString& pcId) {
-    return u"EXISTS (SELECT 1 FROM PC_STOCKTAKE_LINE L JOIN PC_STOCKTAKE S ON S.ID = L.STOCKTAKE_ID "
-           "WHERE L.KIND = 0 AND L.ITEM_ID = %1 AND L.RESULT = 0 AND S.FINISHED IS NOT NULL AND NOT EXISTS "
-           "(SELECT 1 FROM PC_STOCKTAKE_LINE L2 JOIN PC_STOCKTAKE S2 ON S2.ID = L2.STOCKTAKE_ID "
-           "WHERE L2.KIND = 0 AND L2.ITEM_ID = %1 AND S2.FINISHED > S.FINISHED))"_s.arg(pcId);
-}
-
 QString neverCheckedCondition(const QString& pcId) {
     return u"NOT EXISTS (SELECT 1 FROM PC_HARDWARE_CHECK CHECKED WHERE CHECKED.PC_ID = "_s + pcId + u')';
 }
@@ -212,7 +205,7 @@ QString PcList::filterCondition() const {
                                             m_filter.mode == filterWarrantyEnded);
     case filterWithoutLocation: return withoutLocationCondition(u"SPPCID.ID"_s);
     case filterNeverChecked: return neverCheckedCondition(u"SPPCID.ID"_s);
-    case filterNotFound: return notFoundCondition(u"SPPCID.ID"_s);
+    case filterNotFound: return catalogue::notFoundCondition(catalogue::kPcStocktakeKind, u"SPPCID.ID"_s);
     default: break;
     }
     return m_filter.name.isEmpty() ? u"SPPC.ID IS NULL"_s : kFilterColumns[m_filter.mode].condition;
@@ -285,7 +278,7 @@ void PcList::openList(int locateKey) {
     m_tabsVisible = false;
     if (!m_checksKnown) {
         m_checks = db::relationExists(transaction(), u"PC_HARDWARE_CHECK"_s);
-        m_seen = db::relationExists(transaction(), u"PC_LAST_SEEN"_s);
+        m_seen = catalogue::keepsStocktakes(transaction());
         m_purchases = catalogue::hasPurchaseTable(transaction());
         m_checksKnown = true;
     }

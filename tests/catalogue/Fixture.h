@@ -12,6 +12,7 @@
 #include "catalogue/ComponentEdit.h"
 #include "catalogue/ComponentList.h"
 #include "catalogue/Kinds.h"
+#include "catalogue/LastSeen.h"
 #include "support/DbFixture.h"
 #include "support/FixedClock.h"
 

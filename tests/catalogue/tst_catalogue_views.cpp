@@ -136,7 +136,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), f.kind(kind).caption);
-        QCOMPARE(window.grid()->horizontalHeader()->count(), int(f.kind(kind).columns.size()));
+        QCOMPARE(window.grid()->horizontalHeader()->count(), int(listColumns(f.kind(kind)).size()));
         QCOMPARE(window.grid()->model()->rowCount(), 3);
         QCOMPARE(window.sortBox()->count(), int(f.kind(kind).sortOrders.size()));
         QCOMPARE(window.sortBox()->currentIndex(), list.sortOrder());

@@ -95,7 +95,8 @@ private Q_SLOTS:
 
     // Every kind: rows saved in the editor, exported, deleted and loaded
     // from the file show in the list as before, and each has the archive
-    // entry "new" the editor wrote for it.
+    // entry "new" the editor wrote for it. Every column of the file is
+    // loaded or known to be passed over.
     void exportThenImportGivesTheSameRows_data() {
         QTest::addColumn<int>("kind");
         for (const ComponentKind& k : allKinds())
@@ -130,6 +131,7 @@ private Q_SLOTS:
         QCOMPARE(list.importCsv(out), 3);
         QVERIFY2(plans.size() == 1 && plans[0].problemLines().isEmpty(),
                  qPrintable(plans.value(0).problemLines().join('\n')));
+        QCOMPARE(plans[0].unusedTitles, QStringList());
         QCOMPARE(f.db.count(f.k.table), 3);
         QCOMPARE(f.dialogs.last().text, QString("Загружено строк: 3."));
 
@@ -319,16 +321,19 @@ private Q_SLOTS:
         if (ok) QCOMPARE(parsed.toDouble(), value.toDouble());
     }
 
-    // The PC a part sits in is never loaded: the column is known and passed
-    // over, a new part is free.
+    // The PC a part sits in and the day a stocktake last found it are never
+    // loaded: the columns are known and passed over, a new part is free and
+    // was never seen.
     void thePcColumnIsPassedOver() {
         ImportList l;
         l.db.exec("insert into SPCPUSOCKET (IDSOC, SOCKET) values (900, '370')");
-        const int loaded = l.list.importCsv(
-            l.file("Номер ;Модель;Номер ПК;Прочее;Состояние;Частота ;Подключение\r\nN1;A;PC-7;x;Исправен;1;370\r\n"));
+        const int loaded =
+            l.list.importCsv(l.file("Номер ;Модель;Номер ПК;Прочее;Состояние;Частота ;Подключение;Видели\r\n"
+                                    "N1;A;PC-7;x;Исправен;1;370;11.02.2004\r\n"));
         QVERIFY2(loaded == 1, qPrintable(l.problems().join('\n') + l.dialogs.last().text));
         QCOMPARE(l.plans[0].unusedTitles, QStringList{"Прочее"});
         QCOMPARE(l.db.scalar("select ID_PC from SPCPU").toInt(), 0);
+        QCOMPARE(l.db.count("PC_LAST_SEEN"), 0);
     }
 };
 

@@ -70,23 +70,26 @@ private Q_SLOTS:
     void queriesRunInEverySortOrder_data() { kindRows(28); }
 
     // Every sort order's query runs and yields what the list shows, searches
-    // and writes into the archive of a deletion.
+    // and writes into the archive of a deletion, with the day last seen
+    // read or, in a database without stocktakes, left empty.
     void queriesRunInEverySortOrder() {
         QFETCH(int, kind);
         Fixture f;
         const ComponentKind& k = f.kind(kind);
         QStringList needed{"ID", "IDBG", "IDSTATUS"};
-        for (const app::GridColumn& c : k.columns) needed << c.column;
+        for (const app::GridColumn& c : listColumns(k)) needed << c.column;
         for (const InfoPart& p : k.deletionInfo())
             if (p.kind != InfoPart::Literal) needed << p.value;
         QCOMPARE(k.sortOrders.size() >= 4, true);
         db::Transaction tx(f.db.database, k.tx);
         db::RowSet rows(tx);
-        for (const SortOrder& s : k.sortOrders) {
-            rows.setSql(k.listSql + "\n" + s.orderBy);
-            rows.open();
-            for (const QString& c : needed + QStringList{s.searchColumn})
-                QVERIFY2(rows.columnIndex(c) >= 0, qPrintable(s.item + ": " + c));
+        for (const bool stocktakes : {true, false}) {
+            for (const SortOrder& s : k.sortOrders) {
+                rows.setSql(listSql(k, stocktakes) + "\n" + s.orderBy);
+                rows.open();
+                for (const QString& c : needed + QStringList{s.searchColumn})
+                    QVERIFY2(rows.columnIndex(c) >= 0, qPrintable(s.item + ": " + c));
+            }
         }
         if (kind <= 26) QVERIFY(rows.columnIndex(u"IDPC") >= 0);
     }

@@ -119,14 +119,129 @@ private Q_SLOTS:
         QCOMPARE(m->rowCount(), 2);
         QStringList titles;
         for (int c = 0; c < m->columnCount(); ++c) titles << m->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles, QStringList({"Номер ", "Модель", "Частота ", "Подключение", "Состояние", "Номер ПК"}));
+        QCOMPARE(titles,
+                 QStringList({"Номер ", "Модель", "Частота ", "Подключение", "Состояние", "Номер ПК", "Видели"}));
         QStringList first, second;
         for (int c = 0; c < m->columnCount(); ++c) {
             first << m->data(m->index(0, c)).toString();
             second << m->data(m->index(1, c)).toString();
         }
-        QCOMPARE(first, QStringList({"N1", "Celeron", "1200", "Socket 370", "Исправен", "PC-5"}));
-        QCOMPARE(second, QStringList({"N2", "Duron", "", "", "", ""}));
+        QCOMPARE(first, QStringList({"N1", "Celeron", "1200", "Socket 370", "Исправен", "PC-5", ""}));
+        QCOMPARE(second, QStringList({"N2", "Duron", "", "", "", "", ""}));
+    }
+
+    void lastSeenAndNotFound_data() {
+        QTest::addColumn<int>("kind");
+        // A kind whose query the kinds table builds, and a network kind with
+        // a query of its own.
+        QTest::newRow("processor") << 1;
+        QTest::newRow("hub") << 27;
+    }
+
+    // The day a stocktake last found each row, and the rows the last
+    // finished stocktake that listed them did not find: N1 missing at the
+    // last one, N2 missing once and found at a later one, N3 found but kept
+    // elsewhere, N4 missing at a stocktake not finished yet, N5 missing and
+    // seen only as a row of another kind with the same ID.
+    void lastSeenAndNotFound() {
+        QFETCH(int, kind);
+        Fixture f;
+        const ComponentKind& k = f.kind(kind);
+        const int other = kind + 1;
+        for (int id = 1; id <= 5; ++id)
+            f.db.exec(QString("insert into %1 (ID, IDBG, MODEL, IDSTATUS) values (%2, 'N%2', 'M%2', 1)")
+                          .arg(k.table)
+                          .arg(id));
+        f.db.exec("insert into PC_STOCKTAKE (ID, STARTED, FINISHED, PLACE_KIND) values "
+                  "(1, '2004-01-10', '2004-01-10', 0)");
+        f.db.exec("insert into PC_STOCKTAKE (ID, STARTED, FINISHED, PLACE_KIND) values "
+                  "(2, '2004-02-10', '2004-02-11', 0)");
+        f.db.exec("insert into PC_STOCKTAKE (ID, STARTED, PLACE_KIND) values (3, '2004-03-01', 0)");
+        const auto line = [&](int stocktake, int lineKind, int id, int result) {
+            f.db.exec(QString("insert into PC_STOCKTAKE_LINE (STOCKTAKE_ID, CODE, KIND, ITEM_ID, RESULT) values "
+                              "(%1, '%2-%3', %2, %3, %4)")
+                          .arg(stocktake)
+                          .arg(lineKind)
+                          .arg(id)
+                          .arg(result));
+        };
+        const auto lastSeen = [&](int seenKind, int id, const QString& day) {
+            f.db.exec(QString("insert into PC_LAST_SEEN (KIND, ID, SEEN, STOCKTAKE_ID) values (%1, %2, '%3', 2)")
+                          .arg(seenKind)
+                          .arg(id)
+                          .arg(day));
+        };
+        line(1, kind, 1, 1);
+        line(2, kind, 1, 0);
+        line(1, kind, 2, 0);
+        line(2, kind, 2, 1);
+        line(2, kind, 3, 2);
+        line(3, kind, 4, 0);
+        line(2, other, 5, 0);
+        lastSeen(kind, 2, "2004-02-11");
+        lastSeen(kind, 3, "2004-02-10");
+        lastSeen(other, 5, "2004-02-11");
+
+        ComponentList list(f.services, k);
+        list.open(0, false);
+        app::RowSetModel& model = *list.model();
+        const int column = model.columnCount() - 1;
+        QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), QString("Видели"));
+        const auto seen = [&] {
+            QStringList days;
+            for (int r = 0; r < model.rowCount(); ++r)
+                if (const QString day = model.index(r, column).data().toString(); !day.isEmpty())
+                    days << model.index(r, 0).data().toString() + " " + day;
+            days.sort();
+            return days;
+        };
+        const auto shown = [&] {
+            QStringList numbers;
+            for (int r = 0; r < model.rowCount(); ++r) numbers << model.index(r, 0).data().toString();
+            return numbers;
+        };
+        const QStringList days{"N2 11.02.2004", "N3 10.02.2004"};
+        QCOMPARE(seen(), days);
+        // An order by a joined book is read in parts, the day with the rows.
+        int byState = -1;
+        for (int o = 0; o < k.sortOrders.size(); ++o)
+            if (k.sortOrders[o].searchColumn == "STATE") byState = o;
+        list.setSortOrder(byState);
+        QVERIFY(list.rows().partCount() > 1);
+        QCOMPARE(shown().size(), 5);
+        QCOMPARE(seen(), days);
+
+        QVERIFY(list.filterItems().contains("не найдены при инвентаризации"));
+        list.setFilter(ComponentList::filterNotFound);
+        QCOMPARE(shown(), QStringList{"N1"});
+        QCOMPARE(list.rowCount(), 1);
+        list.hide();
+        list.openFiltered(ComponentList::filterNotFound);
+        QCOMPARE(list.filter(), int(ComponentList::filterNotFound));
+        QCOMPARE(shown(), QStringList{"N1"});
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A database without stocktakes shows no day, neither offers nor opens
+    // on the rows not found, and still reads an order by a book in parts.
+    void notFoundNeedsTheStocktakeTables() {
+        ProcessorList f;
+        addSearchRows(f);
+        for (const char* table : {"PC_LAST_SEEN", "PC_STOCKTAKE_LINE", "PC_STOCKTAKE"})
+            f.db.exec(QString("drop table %1").arg(table));
+        f.list.openFiltered(ComponentList::filterNotFound);
+        QCOMPARE(f.list.filter(), int(ComponentList::filterAll));
+        QVERIFY(!f.list.filterCodes().contains(ComponentList::filterNotFound));
+        QVERIFY(!f.list.filterItems().contains("не найдены при инвентаризации"));
+        f.list.setFilter(ComponentList::filterNotFound);
+        QCOMPARE(f.list.filter(), int(ComponentList::filterAll));
+        f.list.setSortOrder(5); // by state
+        QVERIFY(f.list.rows().partCount() > 1);
+        const app::RowSetModel* m = f.list.model();
+        QCOMPARE(m->rowCount(), 5);
+        QCOMPARE(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), QString("Видели"));
+        for (int r = 0; r < m->rowCount(); ++r) QVERIFY(m->index(r, m->columnCount() - 1).data().toString().isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
     }
 
     void emptyList() {

@@ -218,7 +218,8 @@ private Q_SLOTS:
         }
         ComponentList list(f.services, f.k);
         list.open(0, false);
-        QCOMPARE(list.filterItems(), (QStringList{"все записи", "гарантия истекает", "гарантия истекла", "свободные"}));
+        QCOMPARE(list.filterItems(), (QStringList{"все записи", "гарантия истекает", "гарантия истекла", "свободные",
+                                                  "не найдены при инвентаризации"}));
         const auto shown = [&] {
             QStringList numbers;
             list.rows().fetchAll();
@@ -254,8 +255,9 @@ private Q_SLOTS:
         ComponentList list(f.services, f.k);
         list.open(0, false);
         // The filters by warranty are not offered; the next filter keeps its code.
-        QCOMPARE(list.filterItems(), (QStringList{"все записи", "свободные"}));
-        QCOMPARE(list.filterCodes(), (QList<int>{ComponentList::filterAll, ComponentList::filterFree}));
+        QCOMPARE(list.filterItems(), (QStringList{"все записи", "свободные", "не найдены при инвентаризации"}));
+        QCOMPARE(list.filterCodes(),
+                 (QList<int>{ComponentList::filterAll, ComponentList::filterFree, ComponentList::filterNotFound}));
         list.setFilter(ComponentList::filterWarrantyEnding);
         QCOMPARE(list.filter(), int(ComponentList::filterAll));
         list.openFiltered(ComponentList::filterWarrantyEnding);

@@ -135,6 +135,7 @@ private Q_SLOTS:
         const int b = f.addComponent(22, "K-1", "Sven\nMS", "POWER, TYPES", "2.5, 'Пассивные'");
         f.addComponent(22, "K-2", "Микролаб", "POWER, TYPES", "12.75, NULL");
         f.putIntoPc(22, b, "ПК-7");
+        f.db.exec(QString("insert into PC_LAST_SEEN (KIND, ID, SEEN) values (22, %1, '2004-02-11')").arg(b));
         const QString state = f.db.scalar("select STATE from STATUS where IDSTATE = 1").toString();
 
         ComponentList list(f.services, f.kind(22));
@@ -150,10 +151,10 @@ private Q_SLOTS:
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QStringList> expected{
-            {"Номер ", "Модель", "Мощность", "Тип", "Состояние", "Номер ПК"},
-            {"K-1", "Sven\nMS", "2,5", "Пассивные", state, "ПК-7"},
-            {"K-2", "Микролаб", "12,75", "", state, ""},
-            {"K-3", "Genius; SP-\"Q\"", "30", "Активные", state, ""},
+            {"Номер ", "Модель", "Мощность", "Тип", "Состояние", "Номер ПК", "Видели"},
+            {"K-1", "Sven\nMS", "2,5", "Пассивные", state, "ПК-7", "11.02.2004"},
+            {"K-2", "Микролаб", "12,75", "", state, "", ""},
+            {"K-3", "Genius; SP-\"Q\"", "30", "Активные", state, "", ""},
         };
         QCOMPARE(readCsv(file.readAll()), expected);
         QCOMPARE(list.currentRow(), 1); // the export does not move the list

@@ -1004,7 +1004,8 @@ void DbToolTest::demoThroughTheProgram() {
 
 // pcdb export writes, byte for byte, the file "Экспорт в CSV..." writes from
 // the list's window in its first order: Cyrillic, a decimal comma, a value a
-// spreadsheet would compute, an empty field.
+// spreadsheet would compute, an empty field, the day a stocktake last found
+// a disk.
 void DbToolTest::exportWritesWhatTheListWindowExports() {
     QTemporaryDir dir;
     const QString path = dir.filePath("pc.fdb");
@@ -1015,6 +1016,7 @@ void DbToolTest::exportWritesWhatTheListWindowExports() {
         db::Transaction tx(d);
         db::execute(tx, "insert into SPHDISK (ID, IDBG, MODEL, SIZEH, ID_PC) values (1, 'Д-2', 'Сигейт', 80.5, 0)");
         db::execute(tx, "insert into SPHDISK (ID, IDBG, MODEL, SIZEH, ID_PC) values (2, 'Д-1', '=1+1', null, 0)");
+        db::execute(tx, "insert into PC_LAST_SEEN (KIND, ID, SEEN) values (7, 1, '2004-02-11')");
         tx.commit();
         d.disconnect();
     }
@@ -1041,6 +1043,7 @@ void DbToolTest::exportWritesWhatTheListWindowExports() {
     QCOMPARE(bytes, b.readAll());
     QVERIFY(bytes.contains("Д-1") && bytes.indexOf("Д-1") < bytes.indexOf("Д-2"));
     QVERIFY(bytes.contains("\"=\"\"=1+1\"\"\""));
+    QVERIFY(bytes.contains("Видели") && bytes.contains("11.02.2004"));
 
     const Run noKind = pcdb({"export", path, written});
     QCOMPARE(noKind.code, 2);

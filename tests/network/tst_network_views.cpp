@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(window.objectName(), windowName);
         QCOMPARE(window.windowTitle(), f.kind(kind).caption);
         QCOMPARE(titles(window.grid()),
-                 QStringList({"Номер ", "Модель", "Кол. портов", "Скорость", "Номер корпуса", "Состояние"}));
+                 QStringList({"Номер ", "Модель", "Кол. портов", "Скорость", "Номер корпуса", "Состояние", "Видели"}));
         QCOMPARE(window.grid()->model()->rowCount(), 4);
         QCOMPARE(window.sortBox()->currentText(), QString("по наименованию модели"));
         QCOMPARE(window.disbandAction()->toolTip(), QString("Расформировать"));

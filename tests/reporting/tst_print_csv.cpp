@@ -66,8 +66,8 @@ void PrintCsvTest::exportFromTheList() {
     QCOMPARE(busy, chosen.isEmpty() ? QList<bool>() : QList<bool>({true, false}));
     if (!written.isEmpty()) {
         QCOMPARE(readFile(scratch.filePath(written)),
-                 QByteArray("\xEF\xBB\xBF") + QString("Номер ;Модель;Частота ;Подключение;Состояние;Номер ПК\r\n"
-                                                      "C-1;\"Celeron; A\";800;;Исправен;\r\n")
+                 QByteArray("\xEF\xBB\xBF") + QString("Номер ;Модель;Частота ;Подключение;Состояние;Номер ПК;Видели\r\n"
+                                                      "C-1;\"Celeron; A\";800;;Исправен;;\r\n")
                                                   .toUtf8());
     }
     QCOMPARE(QDir(scratch.path()).entryList(QDir::Files),
