@@ -176,6 +176,10 @@ void Stocktake::open(int id) {
     m_finishedAt = row.value(u"FINISHED").toDateTime();
     m_finishedBy = row.text(u"FINISHED_BY");
     readExpected();
+    // What was found here and has been put here since, here or at another
+    // workstation, is not offered again.
+    for (int row = 0; row < m_items.size(); ++row)
+        if (m_items[row].mark == Mark::Elsewhere && m_items[row].kind >= 0) afterMove(row);
 }
 
 // What the register keeps at the place: its PCs and the components in them

@@ -260,6 +260,20 @@ private Q_SLOTS:
         QCOMPARE(holder("CPU-F"), 1);
         QCOMPARE(holder("CPU-1"), 1);
         QVERIFY(r.dialogs.messages.isEmpty());
+
+        // Continued later, the stocktake knows what has been put here since.
+        Stocktake again(r.services);
+        again.open(s.id());
+        int checked = 0;
+        for (int row = 0; row < again.items().size(); ++row) {
+            const Item& item = again.items()[row];
+            if (item.code != "CPU-3" && item.code != "CPU-F") continue;
+            ++checked;
+            QCOMPARE(Stocktake::rowTexts(item)[3],
+                     QString("в ПК PC-1 (ОГМ / Бюро, Корпус 1, комн. 101) (перемещён сюда)"));
+            QVERIFY(!again.canMoveHere(row));
+        }
+        QCOMPARE(checked, 2);
     }
 
     // Finishing writes the act: the missing items as lines, the day every
