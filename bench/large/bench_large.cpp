@@ -9,6 +9,7 @@
 #include "app/Windows.h"
 #include "catalogue/Archive.h"
 #include "catalogue/ComponentList.h"
+#include "catalogue/LastSeen.h"
 #include "db/Cp1251.h"
 #include "db/Database.h"
 #include "db/Migration.h"
@@ -103,6 +104,21 @@ int main(int argc, char** argv) {
     db::Database database;
     database.connect(path, params);
     db::upgradeSchema(database); // as pc does on connecting
+    {
+        // Every PC and processor seen by a stocktake, so that the lists read
+        // a day for each row, as after a stocktake of everything.
+        db::Transaction tx(database);
+        if (db::Query(tx, QStringLiteral("SELECT COUNT(*) FROM PC_LAST_SEEN")).first().value(0).toInt() == 0) {
+            QElapsedTimer t;
+            t.start();
+            db::execute(tx, QStringLiteral("INSERT INTO PC_LAST_SEEN (KIND, ID, SEEN) SELECT 0, ID, CURRENT_DATE - "
+                                           "MOD(ID, 400) FROM SPPCID"));
+            db::execute(tx, QStringLiteral("INSERT INTO PC_LAST_SEEN (KIND, ID, SEEN) SELECT 1, ID, CURRENT_DATE - "
+                                           "MOD(ID, 400) FROM SPCPU"));
+            tx.commit();
+            std::printf("days last seen written for every PC and processor: %.1f s\n", double(t.elapsed()) / 1000);
+        }
+    }
     bench::QuietDialogs dialogs{app::mrNo};
     app::Session session{QStringLiteral("bench"), 1, {}};
     app::SystemClock clock;
@@ -194,7 +210,7 @@ int main(int argc, char** argv) {
                            list.open(0, false);
                        }),
                    300);
-            cpuOld.push_back(kind.listSql + u'\n' + kind.sortOrders[order].orderBy);
+            cpuOld.push_back(catalogue::listSql(kind, true) + u'\n' + kind.sortOrders[order].orderBy);
         }
         list.hide();
     }
