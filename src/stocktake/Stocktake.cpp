@@ -29,6 +29,10 @@ QString placeText(const db::Row& row) {
     return parts.isEmpty() ? u"место не указано"_s : parts.join(u", "_s);
 }
 
+QString networkText() {
+    return u"сетевое оборудование"_s;
+}
+
 QString kindCaption(int kind) {
     if (kind == kPcKind) return u"ПК"_s;
     const catalogue::ComponentKind* k = catalogue::findKind(kind);
@@ -210,7 +214,25 @@ void Stocktake::readExpected() {
                         .recorded = placeText(r)});
     }
     for (const catalogue::ComponentKind& k : catalogue::allKinds()) {
-        if (!k.goesIntoPc()) continue;
+        if (!k.goesIntoPc()) {
+            // Network equipment has no place in the register: only a
+            // stocktake of everything expects it.
+            if (m_place.kind != PlaceKind::All) continue;
+            db::Query q(tx, u"SELECT C.ID, C.IDBG, C.MODEL FROM "_s + k.table + u" C ORDER BY C.IDBG"_s);
+            q.exec();
+            while (q.next()) {
+                const db::Row& r = q.row();
+                const QString code = r.text(u"IDBG").trimmed();
+                if (code.isEmpty() || m_byCode.contains(code)) continue;
+                m_byCode.insert(code, int(m_items.size()));
+                m_items.append({.code = code,
+                                .kind = k.code,
+                                .id = r.integer(u"ID"),
+                                .what = whatOf(k.code, r.text(u"MODEL")),
+                                .recorded = networkText()});
+            }
+            continue;
+        }
         const QString join = m_place.kind == PlaceKind::All ? u"LEFT OUTER JOIN"_s : u"JOIN"_s;
         db::Query q(tx, u"SELECT C.ID, C.IDBG, C.MODEL, P.IDPC FROM "_s + k.table + u" C " + join +
                             u" SPPCID P ON P.ID = C.ID_PC LEFT OUTER JOIN SPPC L ON L.ID = P.ID WHERE "_s + where +
@@ -292,8 +314,10 @@ Item Stocktake::lookUp(db::Transaction& tx, const QString& code) const {
     item.mark = Mark::Elsewhere;
     const int pc = found.isNull(u"PC") ? 0 : found.integer(u"PC");
     if (pc == 0) {
-        item.recorded = item.kind > 0 && !catalogue::findKind(item.kind)->goesIntoPc() ? u"сетевое оборудование"_s
-                                                                                       : u"не в составе ПК"_s;
+        item.recorded =
+            item.kind > 0 && !catalogue::findKind(item.kind)->goesIntoPc() ? networkText() : u"не в составе ПК"_s;
+        // Everywhere is where a free part or a device of no place is kept.
+        if (m_place.kind == PlaceKind::All) item.mark = Mark::Found;
         return item;
     }
     db::Query where(tx, pcLocationSql());
@@ -302,6 +326,7 @@ Item Stocktake::lookUp(db::Transaction& tx, const QString& code) const {
     where.close();
     if (location.isEmpty()) {
         item.recorded = u"место не указано"_s;
+        if (m_place.kind == PlaceKind::All) item.mark = Mark::Found;
         return item;
     }
     const QString place = placeText(location);

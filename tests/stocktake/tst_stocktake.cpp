@@ -39,7 +39,7 @@ private Q_SLOTS:
         QTest::newRow("a department") << int(PlaceKind::Department) << 900 << ""
                                       << QStringList{"PC-1", "PC-2", "CPU-1", "MON-1"};
         QTest::newRow("everywhere") << int(PlaceKind::All) << 0 << ""
-                                    << QStringList{"PC-1", "PC-2", "PC-3", "CPU-F", "CPU-1", "CPU-3", "MON-1"};
+                                    << QStringList{"PC-1", "PC-2", "PC-3", "CPU-F", "CPU-1", "CPU-3", "MON-1", "SW-1"};
     }
     void expectedAtEachPlace() {
         QFETCH(int, kind);
@@ -95,6 +95,26 @@ private Q_SLOTS:
         QCOMPARE(r.db.count("PC_STOCKTAKE_LINE"), 7);
         QCOMPARE(s.items()[4].what, QString("Процессор: Athlon"));
         QCOMPARE(s.elsewhere().size(), 4);
+    }
+
+    // Everywhere is where every item of the register is kept: what came into
+    // it after the stocktake began is found, wherever it stands.
+    void everywhereFindsWhatCameLater() {
+        Register r;
+        Stocktake s(r.services);
+        s.start({PlaceKind::All, 0, {}, "все места"});
+        r.db.exec("insert into SPSWITCH (ID, IDBG, MODEL) values (2, 'SW-2', 'D-Link DES-1008')");
+        r.db.exec("insert into SPCPU (ID, IDBG, MODEL, ID_PC) values (4, 'CPU-N', 'Celeron', 0)");
+        r.db.exec("insert into SPCPU (ID, IDBG, MODEL, ID_PC) values (5, 'CPU-P', 'Celeron', 2)");
+        QStringList marks;
+        for (const char* code : {"SW-1", "SW-2", "CPU-N", "CPU-P", "НЕТ-1"}) {
+            const Item& item = s.items()[s.scan(code).row];
+            marks << item.code + " " + markText(item.mark) + " " + item.recorded;
+        }
+        QCOMPARE(marks, (QStringList{"SW-1 найден сетевое оборудование", "SW-2 найден сетевое оборудование",
+                                     "CPU-N найден не в составе ПК",
+                                     "CPU-P найден в ПК PC-2 (ОГМ, Корпус 1, комн. 102)", "НЕТ-1 нет в учёте "}));
+        QCOMPARE(s.counts().elsewhere, 0);
     }
 
     // Two workstations on one stocktake: a code is taken once, whoever
