@@ -37,7 +37,7 @@ ComponentListWindow::ComponentListWindow(ComponentList& list, QWidget* parent)
     // keeps purchases, so its items are set each time the list opens.
     m_filterBox = new QComboBox(this);
     m_filterBox->setObjectName(u"filter"_s);
-    m_filterBox->setToolTip(u"Фильтр по гарантии"_s);
+    m_filterBox->setToolTip(u"Какие записи показать: все, по гарантии, свободные, не найденные при инвентаризации"_s);
     m_filterBox->setFocusPolicy(Qt::ClickFocus);
     m_filterBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     band()->insertSpacing(band()->count() - 1, 16);
