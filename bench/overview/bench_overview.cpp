@@ -75,6 +75,20 @@ void addLaterData(db::Database& database) {
     if (checks && db::Query(tx, QStringLiteral("SELECT COUNT(*) FROM PC_HARDWARE_CHECK")).first().value(0).toInt() == 0)
         db::execute(tx, QStringLiteral("INSERT INTO PC_HARDWARE_CHECK (PC_ID, CHECKED) SELECT ID, CURRENT_TIMESTAMP "
                                        "FROM SPPCID WHERE MOD(ID, 2) = 0"));
+    // A finished stocktake of everything that missed one item in twenty.
+    if (db::relationExists(tx, QStringLiteral("PC_STOCKTAKE")) &&
+        db::Query(tx, QStringLiteral("SELECT COUNT(*) FROM PC_STOCKTAKE")).first().value(0).toInt() == 0) {
+        db::execute(tx, QStringLiteral("INSERT INTO PC_STOCKTAKE (ID, STARTED, FINISHED, PLACE_KIND, PLACE_TEXT) "
+                                       "VALUES (1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 0, 'все места')"));
+        const auto lines = [&](int kind, const QString& table) {
+            db::execute(tx, QStringLiteral("INSERT INTO PC_STOCKTAKE_LINE (STOCKTAKE_ID, CODE, KIND, ITEM_ID, RESULT) "
+                                           "SELECT 1, '%1:' || ID, %1, ID, IIF(MOD(ID, 20) = 7, 0, 1) FROM %2")
+                                .arg(kind)
+                                .arg(table));
+        };
+        lines(0, QStringLiteral("SPPCID"));
+        for (const catalogue::ComponentKind& k : catalogue::allKinds()) lines(k.code, k.table);
+    }
     tx.commit();
 }
 
@@ -115,9 +129,10 @@ int main(int argc, char** argv) {
     for (const mainwindow::StateCount& s : d.states) components += s.count;
     for (const mainwindow::KindCount& k : d.free) free += k.count;
     std::printf("register: %d PCs, %d components (%d free), %d events shown; warranty ending: %d components, "
-                "%d PCs; without location %d, never checked %d\n",
+                "%d PCs; without location %d, never checked %d; not found at the stocktake: %d PCs, %d "
+                "components\n",
                 d.pcs, components, free, int(d.events.size()), d.warrantyComponentCount(), d.warrantyPcs,
-                d.withoutLocation, d.neverChecked);
+                d.withoutLocation, d.neverChecked, d.notFoundPcs, d.notFoundComponentCount());
     std::printf("%-58s %8.1f ms\n", "Overview::refresh, first after the attachment", first);
     const Figures refresh = bench::measure(30, [&] { overview.refresh(); });
     bench::print(58, "Overview::refresh (F5, a window closed)", refresh, bench::verdict(refresh.median, 200));
@@ -125,13 +140,14 @@ int main(int argc, char** argv) {
     // Where the time goes: each statement alone, read to its end in a
     // snapshot of its own, in this process.
     const QStringList statements =
-        mainwindow::Overview::statements(d.purchases, d.checks, catalogue::warrantyNoticeDays());
+        mainwindow::Overview::statements(d.purchases, d.checks, d.stocktakes, catalogue::warrantyNoticeDays());
     const char* names[] = {"states",
                            "PCs: all, without location, never checked",
                            "components by kind and state",
                            "components in PCs without a number",
                            "the newest events",
-                           "warranties ending"};
+                           "warranties ending",
+                           "not found at the last stocktake"};
     for (qsizetype i = 0; i < statements.size(); ++i) {
         const Figures f = bench::measure(15, [&] {
             db::Transaction tx(database, db::TxMode::ConcurrencyReadOnlyNoWait);
@@ -140,7 +156,7 @@ int main(int argc, char** argv) {
             while (q.next()) {
             }
         });
-        const QByteArray what = QByteArray("  statement: ") + (i < 6 ? names[i] : "?");
+        const QByteArray what = QByteArray("  statement: ") + (i < 7 ? names[i] : "?");
         bench::print(58, what.constData(), f, "");
     }
 

@@ -6,6 +6,7 @@
 #include "app/Windows.h"
 #include "catalogue/ComponentList.h"
 #include "catalogue/Kinds.h"
+#include "catalogue/LastSeen.h"
 #include "catalogue/Purchase.h"
 #include "db/Database.h"
 #include "db/Schema.h"
@@ -81,6 +82,22 @@ QString warrantySql(int noticeDays) {
     return branches.join(u"\nUNION ALL\n"_s);
 }
 
+// The PCs and components the last finished stocktake that listed them did
+// not find (the lists' filter), read from the stocktakes' side: only the
+// rows some stocktake missed are looked at, and only those that still exist
+// count.
+QString notFoundSql() {
+    const auto branch = [](int kind, const QString& table) -> QString {
+        const QString code = QString::number(kind);
+        return u"SELECT "_s + code + u" AS KIND, COUNT(*) AS ITEMS FROM (SELECT DISTINCT M.ITEM_ID FROM "_s +
+               u"PC_STOCKTAKE_LINE M WHERE M.KIND = "_s + code + u" AND M.RESULT = 0) MISSED JOIN "_s + table +
+               u" T ON T.ID = MISSED.ITEM_ID WHERE "_s + catalogue::notFoundCondition(kind, u"T.ID"_s);
+    };
+    QStringList branches{branch(catalogue::kPcStocktakeKind, u"SPPCID"_s)};
+    for (const catalogue::ComponentKind& k : catalogue::allKinds()) branches << branch(k.code, k.table);
+    return branches.join(u"\nUNION ALL\n"_s);
+}
+
 // The newest events. The archive's keys come from SEQ_ARHIVPK, so they are
 // looked for among the last keys given out first, through the primary key;
 // only when those hold too few the whole archive is sorted.
@@ -113,6 +130,10 @@ int sum(const QList<KindCount>& kinds) {
 
 int OverviewData::warrantyComponentCount() const {
     return sum(warrantyComponents);
+}
+
+int OverviewData::notFoundComponentCount() const {
+    return sum(notFoundComponents);
 }
 
 int OverviewData::faultyCount() const {
@@ -159,9 +180,10 @@ void Overview::refresh() {
     }
 }
 
-QStringList Overview::statements(bool purchases, bool checks, int noticeDays) {
+QStringList Overview::statements(bool purchases, bool checks, bool stocktakes, int noticeDays) {
     QStringList sql{kStatesSql, pcsSql(checks), componentsSql(), numberlessSql(), kNewestEventsSql};
     if (purchases) sql << warrantySql(noticeDays);
+    if (stocktakes) sql << notFoundSql();
     return sql;
 }
 
@@ -175,6 +197,7 @@ void Overview::read() {
     db::Transaction tx(*m_services.database, db::TxMode::ConcurrencyReadOnlyNoWait);
     d.purchases = catalogue::hasPurchaseTable(tx);
     d.checks = db::relationExists(tx, u"PC_HARDWARE_CHECK"_s);
+    d.stocktakes = catalogue::keepsStocktakes(tx);
 
     QHash<int, int> stateIndex; // IDSTATE -> index in d.states
     {
@@ -236,6 +259,18 @@ void Overview::read() {
                 d.warrantyPcs = count;
             else if (count > 0)
                 d.warrantyComponents.append({kind, count});
+        }
+    }
+    if (d.stocktakes) {
+        db::Query q(tx, notFoundSql());
+        q.exec();
+        while (q.next()) {
+            const int kind = q.row().integer(u"KIND");
+            const int count = q.row().integer(u"ITEMS");
+            if (kind == catalogue::kPcStocktakeKind)
+                d.notFoundPcs = count;
+            else if (count > 0)
+                d.notFoundComponents.append({kind, count});
         }
     }
     for (const QString& sql : {kNewestEventsSql, kAllEventsSql}) {
@@ -304,6 +339,16 @@ OverviewLink Overview::withoutLocationLink() const {
 OverviewLink Overview::neverCheckedLink() const {
     if (m_data.status != OverviewData::Status::Shown || !m_data.checks) return {};
     return {.list = OverviewLink::List::Pcs, .filter = PcList::filterNeverChecked, .count = m_data.neverChecked};
+}
+
+OverviewLink Overview::notFoundPcsLink() const {
+    if (m_data.status != OverviewData::Status::Shown || !m_data.stocktakes) return {};
+    return {.list = OverviewLink::List::Pcs, .filter = PcList::filterNotFound, .count = m_data.notFoundPcs};
+}
+
+QList<OverviewLink> Overview::notFoundComponentLinks() const {
+    if (m_data.status != OverviewData::Status::Shown || !m_data.stocktakes) return {};
+    return componentLinks(m_data.notFoundComponents, ComponentList::filterNotFound);
 }
 
 OverviewLink Overview::eventLink(int row) const {

@@ -64,8 +64,12 @@ struct OverviewData {
     int withoutLocation = 0;             // PCs
     bool checks = false;                 // PC_HARDWARE_CHECK is there
     int neverChecked = 0;                // PCs
+    bool stocktakes = false;             // the stocktakes' tables are there
+    int notFoundPcs = 0;                 // PCs the last finished stocktake that listed them did not find
+    QList<KindCount> notFoundComponents; // the same, kinds with some
 
     int warrantyComponentCount() const;
+    int notFoundComponentCount() const;
     int faultyCount() const;
 };
 
@@ -106,13 +110,15 @@ public:
     QList<OverviewLink> faultyLinks() const;
     OverviewLink withoutLocationLink() const;
     OverviewLink neverCheckedLink() const;
+    OverviewLink notFoundPcsLink() const;
+    QList<OverviewLink> notFoundComponentLinks() const;
     OverviewLink eventLink(int row) const; // row of data().events
 
     // Opens what the link names through services.windows.
     void open(const OverviewLink& link);
 
     // The statements refresh() runs, for the benchmark's reference tool.
-    static QStringList statements(bool purchases, bool checks, int noticeDays);
+    static QStringList statements(bool purchases, bool checks, bool stocktakes, int noticeDays);
 
 private:
     void read();

@@ -233,6 +233,12 @@ void OverviewPanel::redraw() {
     if (d.checks)
         addFigure(m_attention, u"never-checked"_s, u"Компьютеры без сверки с оборудованием"_s, d.neverChecked,
                   [this] { return QList<OverviewLink>{m_overview.neverCheckedLink()}; });
+    if (d.stocktakes) {
+        addFigure(m_attention, u"not-found-pcs"_s, u"Не найдены при инвентаризации: компьютеры"_s, d.notFoundPcs,
+                  [this] { return QList<OverviewLink>{m_overview.notFoundPcsLink()}; });
+        addFigure(m_attention, u"not-found-components"_s, u"Не найдены при инвентаризации: комплектующие"_s,
+                  d.notFoundComponentCount(), [this] { return m_overview.notFoundComponentLinks(); });
+    }
 
     for (const OverviewEvent& e : d.events) {
         auto* item = new QTreeWidgetItem(m_events, {eventTime(e.when), e.pc, e.action, e.user});

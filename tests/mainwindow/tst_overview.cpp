@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tuple>
+
 using catalogue::ComponentList;
 using mainwindow::KindCount;
 using mainwindow::Overview;
@@ -48,6 +50,9 @@ constexpr int kWorking = 1, kFaulty = 2, kStored = 4, kWrittenOff = 5;
 //   monitors   in ПК-2 in store (warranty ending); nowhere faulty
 //   hubs       in no housing working; in housing 5 written off; IDBOX NULL faulty
 //   archive    22 events, the newest last; ID 22 is of PC 4 (IDFIRST 40)
+//   stocktakes finished 1 missed ПК-2, ПК-3, C-1, D-1, H-1 and a deleted
+//              processor; finished 2, later, found ПК-3 and C-1 and missed
+//              H-1 again; 3, not finished, missed ПК-1 and D-2
 struct Register {
     testing::DbFixture db;
     app::testing::ScriptedDialogs dialogs;
@@ -92,6 +97,30 @@ struct Register {
         component("SPSWITCH", "IDBOX", 31, "H-1", kWorking, "0");
         component("SPSWITCH", "IDBOX", 32, "H-2", kWrittenOff, "5");
         component("SPSWITCH", "IDBOX", 33, "H-3", kFaulty, "NULL");
+
+        db.exec("insert into PC_STOCKTAKE (ID, STARTED, FINISHED, PLACE_KIND) values (1, '2004-01-10', "
+                "'2004-01-10', 0)");
+        db.exec("insert into PC_STOCKTAKE (ID, STARTED, FINISHED, PLACE_KIND) values (2, '2004-02-10', "
+                "'2004-02-11', 0)");
+        db.exec("insert into PC_STOCKTAKE (ID, STARTED, PLACE_KIND) values (3, '2004-03-01', 0)");
+        for (const auto& [stocktake, kind, id, result] :
+             std::initializer_list<std::tuple<int, int, int, int>>{{1, 0, 2, 0},
+                                                                   {1, 0, 3, 0},
+                                                                   {1, kCpu, 11, 0},
+                                                                   {1, kMonitor, 21, 0},
+                                                                   {1, kHub, 31, 0},
+                                                                   {1, kCpu, 777, 0},
+                                                                   {2, 0, 3, 1},
+                                                                   {2, kCpu, 11, 1},
+                                                                   {2, kHub, 31, 0},
+                                                                   {3, 0, 1, 0},
+                                                                   {3, kMonitor, 22, 0}})
+            db.exec(QStringLiteral("insert into PC_STOCKTAKE_LINE (STOCKTAKE_ID, CODE, KIND, ITEM_ID, RESULT) "
+                                   "values (%1, '%2:%3', %2, %3, %4)")
+                        .arg(stocktake)
+                        .arg(kind)
+                        .arg(id)
+                        .arg(result));
 
         for (int id = 1; id <= 22; ++id)
             db.exec(QStringLiteral("insert into ARHIVPK1 (ID, IDFIRST, SID, IDACTION, USERNAME, DATAIN) values "
@@ -197,6 +226,8 @@ private Q_SLOTS:
         QTest::newRow("faulty components") << "faulty" << 4;
         QTest::newRow("PCs without location") << "without location" << 3;
         QTest::newRow("PCs never checked") << "never checked" << 2;
+        QTest::newRow("PCs not found") << "not found pcs" << 1;
+        QTest::newRow("components not found") << "not found components" << 2;
         QTest::newRow("events") << "events" << 20;
     }
     void figures() {
@@ -219,6 +250,8 @@ private Q_SLOTS:
         if (figure == "faulty") value = d.faultyCount();
         if (figure == "without location") value = d.withoutLocation;
         if (figure == "never checked") value = d.neverChecked;
+        if (figure == "not found pcs") value = d.notFoundPcs;
+        if (figure == "not found components") value = d.notFoundComponentCount();
         if (figure == "events") value = int(d.events.size());
         QCOMPARE(value, expected);
         QVERIFY(r.dialogs.messages.isEmpty());
@@ -286,6 +319,13 @@ private Q_SLOTS:
             << QStringList{"pcs 1 6"};
         QTest::newRow("never checked") << "never checked" << QList<OverviewLink>{pcs(PcList::filterNeverChecked, 2)}
                                        << QStringList{"pcs 1 7"};
+        QTest::newRow("not found, PCs") << "not found pcs" << QList<OverviewLink>{pcs(PcList::filterNotFound, 1)}
+                                        << QStringList{"pcs 1 8"};
+        QTest::newRow("not found, components")
+            << "not found components"
+            << QList<OverviewLink>{components(kMonitor, ComponentList::filterNotFound, 1),
+                                   components(kHub, ComponentList::filterNotFound, 1)}
+            << QStringList{"components 6 5 0", "components 27 5 0"};
         QTest::newRow("newest event")
             << "event 0" << QList<OverviewLink>{{.list = OverviewLink::List::PcEvents, .key = 40, .count = 1}}
             << QStringList{"events 40"};
@@ -319,6 +359,8 @@ private Q_SLOTS:
         if (figure == "faulty") got = overview.faultyLinks();
         if (figure == "without location") got = one(overview.withoutLocationLink());
         if (figure == "never checked") got = one(overview.neverCheckedLink());
+        if (figure == "not found pcs") got = one(overview.notFoundPcsLink());
+        if (figure == "not found components") got = overview.notFoundComponentLinks();
         if (what == "event") got = one(overview.eventLink(code));
         QCOMPARE(got, links);
         for (const OverviewLink& l : got) overview.open(l);
@@ -334,12 +376,13 @@ private Q_SLOTS:
         Overview overview(r.services);
         overview.refresh();
         QList<OverviewLink> all{overview.pcsLink(), overview.warrantyPcsLink(), overview.withoutLocationLink(),
-                                overview.neverCheckedLink()};
+                                overview.neverCheckedLink(), overview.notFoundPcsLink()};
         for (int i = 0; i < overview.data().states.size(); ++i) all += overview.stateLinks(i);
         for (int kind = 1; kind <= 28; ++kind) all += overview.freeLink(kind);
         all += overview.warrantyComponentLinks();
         all += overview.faultyLinks();
-        QCOMPARE(all.size(), 4 + 8 + 28 + 2 + 3);
+        all += overview.notFoundComponentLinks();
+        QCOMPARE(all.size(), 5 + 8 + 28 + 2 + 3 + 2);
         for (const OverviewLink& l : all) {
             int rows = -1;
             if (l.list == OverviewLink::List::Components) {
@@ -364,19 +407,25 @@ private Q_SLOTS:
         QVERIFY(r.dialogs.messages.isEmpty());
     }
 
-    // A database of an older schema lacks the purchases and the comparisons:
-    // their figures are not offered, and nothing is told.
+    // A database of an older schema lacks the purchases, the comparisons and
+    // the stocktakes: their figures are not offered, and nothing is told.
     void withoutTheLaterTables() {
         Folder folder;
         Register r;
         r.db.exec("drop table PC_PURCHASE");
         r.db.exec("drop table PC_HARDWARE_CHECK");
+        for (const char* table : {"PC_LAST_SEEN", "PC_STOCKTAKE_LINE", "PC_STOCKTAKE"})
+            r.db.exec(QStringLiteral("drop table %1").arg(QLatin1String(table)));
         Overview overview(r.services);
         overview.refresh();
         const OverviewData& d = overview.data();
         QCOMPARE(d.status, OverviewData::Status::Shown);
-        QVERIFY(!d.purchases && !d.checks);
-        QCOMPARE(d.warrantyComponentCount() + d.warrantyPcs + d.neverChecked, 0);
+        QVERIFY(!d.purchases && !d.checks && !d.stocktakes);
+        QCOMPARE(d.warrantyComponentCount() + d.warrantyPcs + d.neverChecked + d.notFoundPcs +
+                     d.notFoundComponentCount(),
+                 0);
+        QVERIFY(overview.notFoundComponentLinks().isEmpty());
+        QCOMPARE(overview.notFoundPcsLink().list, OverviewLink::List::None);
         QVERIFY(overview.warrantyComponentLinks().isEmpty());
         QCOMPARE(overview.warrantyPcsLink().list, OverviewLink::List::None);
         QCOMPARE(overview.neverCheckedLink().list, OverviewLink::List::None);
