@@ -100,6 +100,15 @@ QList<MigrationStep> buildSteps() {
             "STOCKTAKE_ID INTEGER, CONSTRAINT PK_PC_LAST_SEEN PRIMARY KEY (KIND, ID))"_s,
         },
     });
+    steps.append(MigrationStep{
+        5,
+        u"stocktakes: the items not found, read without the lines of those found"_s,
+        {
+            // The overview counts the items a stocktake missed from their
+            // lines; most lines are of items found.
+            u"CREATE INDEX IX_PC_STOCKTAKE_LINE_RESULT ON PC_STOCKTAKE_LINE (RESULT, KIND)"_s,
+        },
+    });
     return steps;
 }
 
