@@ -1,6 +1,6 @@
 #pragma once
 // Test double of Windows: records what other windows a presenter asked for
-// and answers reference books from a hook or a queue.
+// and answers reference books and component lists from a hook or a queue.
 
 #include "Windows.h"
 
@@ -23,7 +23,12 @@ public:
     // When set, the book's answer; otherwise the queue answers.
     std::function<int()> chooseInBook;
 
-    TSelect ViewSprS(int, bool, int) override { return {}; }
+    // The components the component lists hand out in turn; none when empty.
+    QList<TSelect> componentPicks;
+
+    TSelect ViewSprS(int, bool, int) override {
+        return componentPicks.isEmpty() ? TSelect{} : componentPicks.takeFirst();
+    }
     int ViewSpr(int key, bool selectionMode, int referenceKind) override {
         viewSprCalls.append({key, selectionMode ? 1 : 0, referenceKind});
         booksOpened.append(referenceKind);

@@ -181,9 +181,16 @@ void Stocktake::open(int id) {
     m_finishedBy = row.text(u"FINISHED_BY");
     readExpected();
     // What was found here and has been put here since, here or at another
-    // workstation, is not offered again.
-    for (int row = 0; row < m_items.size(); ++row)
-        if (m_items[row].mark == Mark::Elsewhere && m_items[row].kind >= 0) afterMove(row);
+    // workstation, is not offered again; the rest keeps where the register
+    // had it when it was found.
+    db::Transaction now(*m_services.database, db::TxMode::ReadCommittedRecVersionNoWait);
+    for (Item& item : m_items) {
+        if (item.mark != Mark::Elsewhere || item.kind < 0) continue;
+        const Item there = lookUp(now, item.code);
+        if (there.mark != Mark::Found) continue;
+        item.moved = true;
+        item.recorded = there.recorded;
+    }
 }
 
 // What the register keeps at the place: its PCs and the components in them

@@ -2,10 +2,10 @@
 // A shared Firebird server on this machine for the tests of several
 // workstations, and a workstation of the PC windows.
 
+#include "app/RecordingWindows.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/SessionState.h"
-#include "app/Windows.h"
 #include "db/Database.h"
 #include "db/Setup.h"
 
@@ -23,19 +23,6 @@ using namespace db;
 // A workstation of the PC windows: its own attachment, trAlternate and
 // dialogs; its component lists hand out the components a test has queued.
 struct Workstation {
-    struct Picking final : app::Windows {
-        QList<app::TSelect> picks;
-        app::TSelect ViewSprS(int, bool, int) override { return picks.isEmpty() ? app::TSelect{} : picks.takeFirst(); }
-        int ViewSpr(int, bool, int) override { return 0; }
-        int ViewSprPC(int) override { return 0; }
-        void ViewRegUser() override {}
-        void ViwChangePwl() override {}
-        void ViwRegAdmin() override {}
-        void ViewCurentPC() override {}
-        void ViwInfoReg() override {}
-        void OpenHistory(int, int) override {}
-        void OpenStatistics(int) override {}
-    };
     Workstation(const QString& server, const ConnectParams& params, const QString& user = QStringLiteral("ADMIN")) {
         session.CurrentUserName = user;
         database.connect(server, params);
@@ -51,7 +38,7 @@ struct Workstation {
     app::testing::ScriptedDialogs dialogs;
     app::Session session{"ADMIN", 2, {}};
     app::SystemClock clock;
-    Picking windows;
+    app::testing::RecordingWindows windows; // its component lists hand out componentPicks
     std::unique_ptr<Transaction> alternate;
     app::Services services;
 };

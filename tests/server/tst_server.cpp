@@ -118,7 +118,7 @@ private Q_SLOTS:
             Transaction tx(a.database, TxMode::ReadCommittedRecVersionNoWait);
             pcreg::CompositionEdit edit(a.services, tx);
             QCOMPARE(edit.openExisting(9201, {}), int(pcreg::CompositionEdit::resultOk));
-            a.windows.picks = {{9201, "С-CPU1"}};
+            a.windows.componentPicks = {{9201, "С-CPU1"}};
             edit.add(1);
             edit.save();
             QVERIFY2(a.dialogs.messages.isEmpty(), qPrintable(a.dialogs.last().text));
@@ -157,7 +157,7 @@ private Q_SLOTS:
             Transaction tx(b.database, TxMode::ReadCommittedRecVersionNoWait);
             pcreg::CompositionEdit edit(b.services, tx);
             QCOMPARE(edit.openExisting(9202, {}), int(pcreg::CompositionEdit::resultOk));
-            b.windows.picks = {{9202, "С-CPU2"}};
+            b.windows.componentPicks = {{9202, "С-CPU2"}};
             edit.add(1);
             clock.start();
             edit.save();

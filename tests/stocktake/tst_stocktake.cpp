@@ -230,6 +230,7 @@ private Q_SLOTS:
         s.start(room101);
         const int cpu3 = s.scan("CPU-3").row;
         const int free = s.scan("CPU-F").row;
+        s.scan("PC-3");
         QCOMPARE(s.pcsHere().size(), 1);
         QCOMPARE(s.pcsHere()[0].name, QString("PC-1"));
         QVERIFY(s.canMoveHere(cpu3));
@@ -281,19 +282,22 @@ private Q_SLOTS:
         QCOMPARE(holder("CPU-1"), 1);
         QVERIFY(r.dialogs.messages.isEmpty());
 
-        // Continued later, the stocktake knows what has been put here since.
+        // Continued later, the stocktake knows what has been put here since;
+        // what was not keeps where the register had it when it was found.
+        r.db.exec("update SPPC set ROOM = '6' where ID = 3");
         Stocktake again(r.services);
         again.open(s.id());
-        int checked = 0;
+        QStringList rows;
         for (int row = 0; row < again.items().size(); ++row) {
             const Item& item = again.items()[row];
-            if (item.code != "CPU-3" && item.code != "CPU-F") continue;
-            ++checked;
-            QCOMPARE(Stocktake::rowTexts(item)[3],
-                     QString("в ПК PC-1 (ОГМ / Бюро, Корпус 1, комн. 101) (перемещён сюда)"));
-            QVERIFY(!again.canMoveHere(row));
+            if (item.mark == Mark::Elsewhere)
+                rows << item.code + " | " + Stocktake::rowTexts(item)[3] + " | " +
+                            (again.canMoveHere(row) ? "offered" : "not offered");
         }
-        QCOMPARE(checked, 2);
+        QCOMPARE(rows,
+                 (QStringList{"CPU-3 | в ПК PC-1 (ОГМ / Бюро, Корпус 1, комн. 101) (перемещён сюда) | not offered",
+                              "CPU-F | в ПК PC-1 (ОГМ / Бюро, Корпус 1, комн. 101) (перемещён сюда) | not offered",
+                              "PC-3 | ОТК, комн. 5 | offered"}));
     }
 
     // Finishing writes the act: the missing items as lines, the day every
