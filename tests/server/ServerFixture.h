@@ -90,3 +90,15 @@ struct SharedServer {
 };
 
 } // namespace server::testing
+
+// In initTestCase: the server started on a new database, or the test skipped
+// where this machine cannot run one (no server package, port 3050 taken).
+#define START_SHARED_SERVER_OR_SKIP(shared)                                                                            \
+    do {                                                                                                               \
+        const auto started_ = (shared).start();                                                                        \
+        if (started_ == server::testing::SharedServer::Start::NoServer)                                                \
+            QSKIP("the Firebird server package is not installed");                                                     \
+        if (started_ == server::testing::SharedServer::Start::PortTaken)                                               \
+            QSKIP("another Firebird server already listens on port 3050");                                             \
+        QVERIFY(started_ == server::testing::SharedServer::Start::Ok);                                                 \
+    } while (false)

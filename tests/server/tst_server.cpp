@@ -32,12 +32,7 @@ class ServerTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        const SharedServer::Start start = shared.start();
-        if (start == SharedServer::Start::NoServer) QSKIP("the Firebird server package is not installed");
-        if (start == SharedServer::Start::PortTaken) QSKIP("another Firebird server already listens on port 3050");
-        QVERIFY(start == SharedServer::Start::Ok);
-    }
+    void initTestCase() { START_SHARED_SERVER_OR_SKIP(shared); }
 
     void cleanupTestCase() { shared.stop(); }
 

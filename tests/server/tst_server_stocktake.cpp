@@ -42,12 +42,7 @@ class ServerStocktakeTest : public QObject {
     SharedServer shared;
 
 private Q_SLOTS:
-    void initTestCase() {
-        const SharedServer::Start start = shared.start();
-        if (start == SharedServer::Start::NoServer) QSKIP("the Firebird server package is not installed");
-        if (start == SharedServer::Start::PortTaken) QSKIP("another Firebird server already listens on port 3050");
-        QVERIFY(start == SharedServer::Start::Ok);
-    }
+    void initTestCase() { START_SHARED_SERVER_OR_SKIP(shared); }
 
     void cleanupTestCase() { shared.stop(); }
 
