@@ -47,7 +47,7 @@ ComponentList::ComponentList(const app::Services& services, const ComponentKind&
 ComponentList::~ComponentList() = default;
 
 QString ComponentList::listQuery() const {
-    return listSql(m_kind, m_stocktakes);
+    return listSql(m_kind, m_seen);
 }
 
 QString ComponentList::querySql(int order) const {
@@ -100,6 +100,8 @@ QStringList ComponentList::filterItems() const {
 void ComponentList::readFilterFacts() {
     m_purchases = hasPurchaseTable(transaction());
     m_stocktakes = keepsStocktakes(transaction());
+    // A kind no stocktake has found yet reads no day for its rows.
+    m_seen = m_stocktakes && anySeen(transaction(), m_kind.code);
     // A filter the database cannot serve shows every row instead.
     if (!m_purchases && (m_filter == filterWarrantyEnding || m_filter == filterWarrantyEnded)) m_filter = filterAll;
     if (!m_stocktakes && m_filter == filterNotFound) m_filter = filterAll;

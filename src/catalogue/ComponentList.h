@@ -109,6 +109,7 @@ private:
     QString m_stateName;       // read with the rows
     bool m_purchases = false;  // the database keeps purchases (known once the list opened)
     bool m_stocktakes = false; // the database keeps stocktakes (likewise)
+    bool m_seen = false;       // and a stocktake has found a row of the kind
     app::TSelect m_chosen;
 };
 

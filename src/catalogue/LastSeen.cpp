@@ -12,6 +12,12 @@ bool keepsStocktakes(db::Transaction& tx) {
     return db::relationExists(tx, u"PC_LAST_SEEN"_s);
 }
 
+bool anySeen(db::Transaction& tx, int kind) {
+    db::Query q(tx, u"SELECT FIRST 1 1 FROM PC_LAST_SEEN WHERE KIND = :KIND"_s);
+    q.bind(u"KIND"_s, kind);
+    return !q.first().isEmpty();
+}
+
 QString notFoundCondition(int kind, const QString& idExpression) {
     return u"EXISTS (SELECT 1 FROM PC_STOCKTAKE_LINE L JOIN PC_STOCKTAKE S ON S.ID = L.STOCKTAKE_ID "
            "WHERE L.KIND = %1 AND L.ITEM_ID = %2 AND L.RESULT = 0 AND S.FINISHED IS NOT NULL AND NOT EXISTS "

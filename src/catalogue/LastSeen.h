@@ -19,6 +19,8 @@ constexpr int kPcStocktakeKind = 0;
 
 // Whether the database keeps stocktakes. Throws db::DbError.
 bool keepsStocktakes(db::Transaction& tx);
+// Whether a stocktake has ever found an item of the kind. Throws db::DbError.
+bool anySeen(db::Transaction& tx, int kind);
 
 // The items of a kind (kPcStocktakeKind for PCs) whose ID is idExpression
 // that the last finished stocktake listing them did not find; a later
