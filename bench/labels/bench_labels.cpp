@@ -38,23 +38,6 @@ namespace {
 constexpr int kLabels = 240;
 constexpr double kLimitMs = 3000;
 
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Report as pc starts it; nothing is opened afterwards.
-bool runReport(const platform::RecordingLauncher::Call& call, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("REPORT_LAUNCHER"), QStringLiteral("record:") + folder + u"/opened.log");
-    process.setProcessEnvironment(env);
-    process.start(platform::resolveProgram(call.target), call.arguments);
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,16 +90,19 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         list.printLabels(list.caption(), chosen);
-        const double c = msSince(t);
+        const double c = bench::msSince(t);
         if (launcher.calls().size() != 1) {
             std::fprintf(stderr, "the command did not start Report\n");
             return 1;
         }
-        if (!runReport(launcher.calls().first(), folder)) {
+        bool reported = false;
+        bench::runReport(platform::resolveProgram(launcher.calls().first().target), launcher.calls().first().arguments,
+                         folder, &reported);
+        if (!reported) {
             std::fprintf(stderr, "Report failed\n");
             return 1;
         }
-        const double all = msSince(t);
+        const double all = bench::msSince(t);
         command.push_back(c);
         merge.push_back(all - c);
         total.push_back(all);
@@ -130,7 +116,7 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         if (list.labels(chosen).size() != kLabels) std::fprintf(stderr, "not every chosen row was read\n");
-        reading.push_back(msSince(t));
+        reading.push_back(bench::msSince(t));
     }
 
     if (const qsizetype keep = args.indexOf(QStringLiteral("--keep")); keep > 0 && keep + 1 < args.size()) {
@@ -156,7 +142,7 @@ int main(int argc, char** argv) {
                          QStringLiteral("-o"), folder + u"/qrencode/" + QString::number(i) + u".png", numbers[i]});
                 p.waitForFinished(-1);
             }
-            reference.push_back(msSince(t));
+            reference.push_back(bench::msSince(t));
         }
     }
 

@@ -15,9 +15,6 @@ for t in bench_labels pcdb Report; do
   [ -x "$build/bin/$t" ] || cmake --build "$build" --target "$t" -j2
 done
 . "$(dirname "${BASH_SOURCE[0]}")/../support/demo.sh"
-db="$(demo_register "$build" "$pcs")"
-dir="$(dirname "$db")"
-copy="$dir/labels.fdb"
-cp "$db" "$copy"
+copy="$(demo_copy "$build" "$pcs" labels)"
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/bench_labels" "$copy" --runs "${BENCH_RUNS:-5}" "$@"
 rm -f "$copy"

@@ -58,27 +58,6 @@ app::PcReportRequest pcReport(app::PcReport report, int pc) {
     return {report, {}, pc, 0, {}};
 }
 
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Report as pc starts it; nothing is opened afterwards. Milliseconds to its end.
-double runReport(const platform::RecordingLauncher::Call& call, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("REPORT_LAUNCHER"), QStringLiteral("record:") + folder + u"/opened.log");
-    process.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    process.start(platform::resolveProgram(call.target), call.arguments);
-    process.waitForFinished(-1);
-    const double ms = msSince(t);
-    if (process.exitCode() != 0) std::fprintf(stderr, "Report ended with %d\n", process.exitCode());
-    return ms;
-}
-
 // isql-fb running a script on the database, start and attachment included.
 double isql(const QString& database, const QString& script) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
@@ -93,7 +72,7 @@ double isql(const QString& database, const QString& script) {
     p.write(script.toLatin1());
     p.closeWriteChannel();
     p.waitForFinished(-1);
-    const double ms = msSince(t);
+    const double ms = bench::msSince(t);
     const QByteArray errors = p.readAllStandardError();
     if (p.exitCode() != 0 || !errors.isEmpty()) std::fprintf(stderr, "isql-fb: %s\n", errors.constData());
     return ms;
@@ -264,14 +243,17 @@ struct Bench {
         t.start();
         const bool started = command();
         Times times;
-        times.command = msSince(t);
+        times.command = bench::msSince(t);
         times.cpu = cpuMs() - cpuBefore;
         times.peakMb = (statusKb("VmHWM:") - before) / 1024;
         if (!started || launcher.calls().isEmpty()) {
             std::fprintf(stderr, "the print command did not start Report\n");
             return times;
         }
-        times.merge = runReport(launcher.calls().last(), folder);
+        bool reported = false;
+        times.merge = bench::runReport(platform::resolveProgram(launcher.calls().last().target),
+                                       launcher.calls().last().arguments, folder, &reported);
+        if (!reported) std::fprintf(stderr, "Report did not end well\n");
         times.dataBytes = QFileInfo(folder + u"/Report/temp.txt").size();
         times.reportBytes = QFileInfo(folder + u"/PrnInfo.rtf").size();
         return times;

@@ -26,6 +26,26 @@ double elapsed(const std::function<void()>& work) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double runReport(const QString& program, const QStringList& arguments, const QString& folder, bool* ok) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("REPORT_LAUNCHER"), QStringLiteral("record:") + folder + QStringLiteral("/opened.log"));
+    process.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    const double ms = msSince(t);
+    if (ok) *ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return ms;
+}
+
 Figures measure(int runs, const std::function<void()>& work, const std::function<void()>& between) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {

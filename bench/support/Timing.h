@@ -2,6 +2,7 @@
 // Timing of the benchmark programs. Times are milliseconds.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ struct Figures {
 Figures figures(std::vector<double> ms);
 
 double elapsed(const std::function<void()>& work);
+// Milliseconds since t started.
+double msSince(const QElapsedTimer& t);
 
 // Times work runs times; between, when given, runs before each run untimed.
 Figures measure(int runs, const std::function<void()>& work, const std::function<void()>& between = {});
@@ -35,5 +38,11 @@ void print(int width, const char* what, const Figures& f, const char* verdict);
 // Runs a program to its end, as a user starts it; seconds from start to end.
 // Its output (standard output and errors together) goes to output when given.
 double runSeconds(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
+
+// Report as pc starts it (the program and arguments pc's launcher was given),
+// in folder and off screen; what it would open afterwards is written to
+// folder/opened.log instead. Milliseconds to its end; ok says whether it
+// ended well.
+double runReport(const QString& program, const QStringList& arguments, const QString& folder, bool* ok = nullptr);
 
 } // namespace bench

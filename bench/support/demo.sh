@@ -14,3 +14,13 @@ demo_register() {
   fi
   echo "$db"
 }
+
+# demo_copy BUILD_DIR PCS NAME prints the path of a fresh copy of that
+# register, NAME.fdb beside it, for a benchmark that writes to what it reads.
+demo_copy() {
+  local db copy
+  db="$(demo_register "$1" "$2")"
+  copy="$(dirname "$db")/$3.fdb"
+  cp "$db" "$copy"
+  echo "$copy"
+}
