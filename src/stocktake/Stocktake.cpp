@@ -133,6 +133,43 @@ QString markText(Mark mark) {
     return {};
 }
 
+PlaceProblem placeProblem(PlaceKind kind, bool chosen, const QString& room) {
+    if (kind != PlaceKind::All && !chosen) return {u"Выберите место."_s};
+    if (kind == PlaceKind::Room && room.trimmed().isEmpty()) return {u"Введите номер комнаты."_s, true};
+    return {};
+}
+
+QString countsText(const Counts& n) {
+    return u"Ожидалось: %1    найдено: %2    не найдено: %3    числится в другом месте: %4    нет в учёте: %5"_s
+        .arg(n.expected)
+        .arg(n.found)
+        .arg(n.missing)
+        .arg(n.elsewhere)
+        .arg(n.unknown);
+}
+
+QString summaryText(const Summary& s) {
+    return u"%1 — начата %2 (%3), отмечено номеров: %4"_s
+        .arg(s.place, s.started.toString(u"dd.MM.yyyy hh:mm"_s), s.startedBy)
+        .arg(s.codes);
+}
+
+QString finishQuestion(const Counts& n) {
+    return u"Завершить инвентаризацию? Не найдено: %1, числится в другом месте: %2. "
+           "Отмечать номера после этого будет нельзя."_s.arg(n.missing)
+               .arg(n.elsewhere);
+}
+
+QString scanText(const Item& item, bool repeated) {
+    return (repeated ? u"Уже отмечен: %1 — %2"_s : u"%1 — %2"_s).arg(item.code, markText(item.mark));
+}
+
+QString moveText(const Item& item, const QString& before, bool moved) {
+    if (moved) return u"%1 перемещён: %2"_s.arg(item.code, item.recorded);
+    if (item.recorded == before) return u"%1 остался на прежнем месте"_s.arg(item.code);
+    return u"%1: теперь %2"_s.arg(item.code, item.recorded);
+}
+
 Stocktake::Stocktake(const app::Services& services) : m_services(services) {}
 
 Stocktake::~Stocktake() = default;
@@ -425,6 +462,11 @@ QList<Item> Stocktake::elsewhere() const {
 
 namespace {
 
+// Whether the item is a PC the register keeps at the place.
+bool holdsHere(const Item& i) {
+    return i.kind == kPcKind && (i.mark != Mark::Elsewhere || i.moved);
+}
+
 // The composition field that holds components of the kind; 0 for none.
 int compositionFieldOf(int kind) {
     for (const pcreg::CompositionKind& k : pcreg::compositionKinds())
@@ -439,7 +481,8 @@ bool Stocktake::canMoveHere(int row) const {
     const Item& item = m_items[row];
     if (item.mark != Mark::Elsewhere || item.moved) return false;
     if (item.kind == kPcKind) return true;
-    return item.kind > 0 && compositionFieldOf(item.kind) != 0 && !pcsHere().isEmpty();
+    if (item.kind <= 0 || compositionFieldOf(item.kind) == 0) return false;
+    return std::any_of(m_items.cbegin(), m_items.cend(), [](const Item& i) { return holdsHere(i); });
 }
 
 // Where the register keeps the item now, after its editor had its say.
@@ -471,7 +514,7 @@ bool Stocktake::moveHere(int row, const pcreg::PcDataEdit::Show& show) {
 QList<Choice> Stocktake::pcsHere() const {
     QList<Choice> all;
     for (const Item& i : m_items)
-        if (i.kind == kPcKind && (i.mark != Mark::Elsewhere || i.moved)) all.append({i.id, i.code});
+        if (holdsHere(i)) all.append({i.id, i.code});
     std::sort(all.begin(), all.end(), [](const Choice& a, const Choice& b) { return a.name < b.name; });
     return all;
 }

@@ -85,6 +85,23 @@ QString placeName(PlaceKind kind, const QString& choice, const QString& room);
 // Texts of the marks, as the window and the act show them.
 QString markText(Mark mark);
 
+// What keeps a place from being begun: none chosen of its kind, or a room
+// not typed (room: the room's field is to be filled). Empty text: none.
+struct PlaceProblem {
+    QString text;
+    bool room = false;
+};
+PlaceProblem placeProblem(PlaceKind kind, bool chosen, const QString& room);
+
+// The window's texts: the counts above the table, a stocktake to continue,
+// the question before finishing, what a code came to, what a move came to
+// (before: where the register kept the item before it).
+QString countsText(const Counts& n);
+QString summaryText(const Summary& s);
+QString finishQuestion(const Counts& n);
+QString scanText(const Item& item, bool repeated);
+QString moveText(const Item& item, const QString& before, bool moved);
+
 class Stocktake {
 public:
     explicit Stocktake(const app::Services& services);

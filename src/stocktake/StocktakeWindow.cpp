@@ -211,10 +211,7 @@ void StocktakeWindow::fillUnfinished() {
     m_unfinished->clear();
     attempt([&] {
         for (const Summary& s : m_stocktake.unfinishedOnes()) {
-            auto* item = new QListWidgetItem(u"%1 — начата %2 (%3), отмечено номеров: %4"_s
-                                                 .arg(s.place, s.started.toString(u"dd.MM.yyyy hh:mm"_s), s.startedBy)
-                                                 .arg(s.codes),
-                                             m_unfinished);
+            auto* item = new QListWidgetItem(summaryText(s), m_unfinished);
             item->setData(Qt::UserRole, s.id);
         }
     });
@@ -224,13 +221,10 @@ void StocktakeWindow::fillUnfinished() {
 
 void StocktakeWindow::startNew() {
     const PlaceKind kind = PlaceKind(m_kind->currentIndex());
-    if (kind != PlaceKind::All && m_choice->currentIndex() < 0) {
-        app::showWarning(*m_services.dialogs, u"Выберите место."_s);
-        return;
-    }
-    if (kind == PlaceKind::Room && m_room->text().trimmed().isEmpty()) {
-        app::showWarning(*m_services.dialogs, u"Введите номер комнаты."_s);
-        m_room->setFocus();
+    if (const PlaceProblem problem = placeProblem(kind, m_choice->currentIndex() >= 0, m_room->text());
+        !problem.text.isEmpty()) {
+        app::showWarning(*m_services.dialogs, problem.text);
+        if (problem.room) m_room->setFocus();
         return;
     }
     const Place place{kind, m_choice->currentData().toInt(), m_room->text().trimmed(),
@@ -277,13 +271,7 @@ void StocktakeWindow::showRow(int row) {
 }
 
 void StocktakeWindow::showCounts() {
-    const Counts n = m_stocktake.counts();
-    m_counts->setText(u"Ожидалось: %1    найдено: %2    не найдено: %3    числится в другом месте: %4    "
-                      "нет в учёте: %5"_s.arg(n.expected)
-                          .arg(n.found)
-                          .arg(n.missing)
-                          .arg(n.elsewhere)
-                          .arg(n.unknown));
+    m_counts->setText(countsText(m_stocktake.counts()));
 }
 
 void StocktakeWindow::scanCode() {
@@ -294,7 +282,7 @@ void StocktakeWindow::scanCode() {
     m_code->clear();
     showRow(scan.row);
     const Item& item = m_stocktake.items()[scan.row];
-    m_last->setText((scan.repeated ? u"Уже отмечен: %1 — %2"_s : u"%1 — %2"_s).arg(item.code, markText(item.mark)));
+    m_last->setText(scanText(item, scan.repeated));
     m_table->setCurrentCell(scan.row, colCode);
     m_table->scrollToItem(m_table->item(scan.row, colCode));
     showCounts();
@@ -307,11 +295,7 @@ void StocktakeWindow::refreshLines() {
 }
 
 void StocktakeWindow::finishStocktake() {
-    const Counts n = m_stocktake.counts();
-    if (!app::confirm(*m_services.dialogs, u"Завершить инвентаризацию? Не найдено: %1, числится в другом месте: %2. "
-                                           "Отмечать номера после этого будет нельзя."_s.arg(n.missing)
-                                               .arg(n.elsewhere)))
-        return;
+    if (!app::confirm(*m_services.dialogs, finishQuestion(m_stocktake.counts()))) return;
     if (!attempt([&] { m_stocktake.finish(); })) return;
     refreshLines();
     m_code->setEnabled(false);
@@ -355,10 +339,7 @@ void StocktakeWindow::moveHere() {
         return;
     showRow(row);
     m_move->setEnabled(m_stocktake.canMoveHere(row));
-    const Item& item = m_stocktake.items()[row];
-    m_last->setText(moved                     ? u"%1 перемещён: %2"_s.arg(item.code, item.recorded)
-                    : item.recorded == before ? u"%1 остался на прежнем месте"_s.arg(item.code)
-                                              : u"%1: теперь %2"_s.arg(item.code, item.recorded));
+    m_last->setText(moveText(m_stocktake.items()[row], before, moved));
     m_code->setFocus();
 }
 
