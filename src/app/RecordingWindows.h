@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,6 +45,16 @@ public:
     void ViwInfoReg() override {}
     void OpenHistory(int key, int code) override { histories.append({key, code}); }
     void OpenStatistics(int kind) override { statistics.append(kind); }
+    // The filtered lists opened: "components KIND FILTER STATE", "pcs RIGHTS
+    // MODE", "events PC".
+    QStringList listsOpened;
+    void OpenFilteredComponents(int kind, int filter, int state) override {
+        listsOpened << QStringLiteral("components %1 %2 %3").arg(kind).arg(filter).arg(state);
+    }
+    void OpenFilteredPcs(int rights, int mode) override {
+        listsOpened << QStringLiteral("pcs %1 %2").arg(rights).arg(mode);
+    }
+    void OpenPcEvents(int pcFirst) override { listsOpened << QStringLiteral("events %1").arg(pcFirst); }
 };
 
 } // namespace app::testing

@@ -3,6 +3,7 @@
 // tables a database may lack, pc.INI's faulty state, and a lost connection.
 
 #include "support/TestMain.h"
+#include "app/RecordingWindows.h"
 #include "app/ScriptedDialogs.h"
 #include "app/Services.h"
 #include "app/SessionState.h"
@@ -160,27 +161,6 @@ int freeCount(const OverviewData& d, int kind) {
     return -1;
 }
 
-// Windows that write down what the overview opened.
-class OpenedWindows final : public app::Windows {
-public:
-    QStringList calls;
-    app::TSelect ViewSprS(int, bool, int) override { return {}; }
-    int ViewSpr(int, bool, int) override { return 0; }
-    int ViewSprPC(int) override { return 0; }
-    void ViewRegUser() override {}
-    void ViwChangePwl() override {}
-    void ViwRegAdmin() override {}
-    void ViewCurentPC() override {}
-    void ViwInfoReg() override {}
-    void OpenHistory(int, int) override {}
-    void OpenStatistics(int) override {}
-    void OpenFilteredComponents(int kind, int filter, int state) override {
-        calls << QStringLiteral("components %1 %2 %3").arg(kind).arg(filter).arg(state);
-    }
-    void OpenFilteredPcs(int rights, int mode) override { calls << QStringLiteral("pcs %1 %2").arg(rights).arg(mode); }
-    void OpenPcEvents(int pcFirst) override { calls << QStringLiteral("events %1").arg(pcFirst); }
-};
-
 OverviewLink components(int kind, int filter, int count, int state = 0) {
     return {.list = OverviewLink::List::Components, .kind = kind, .filter = filter, .state = state, .count = count};
 }
@@ -337,7 +317,7 @@ private Q_SLOTS:
         QFETCH(QStringList, opened);
         Folder folder;
         Register r;
-        OpenedWindows windows;
+        app::testing::RecordingWindows windows;
         r.services.windows = &windows;
         Overview overview(r.services);
         overview.refresh();
@@ -364,7 +344,7 @@ private Q_SLOTS:
         if (what == "event") got = one(overview.eventLink(code));
         QCOMPARE(got, links);
         for (const OverviewLink& l : got) overview.open(l);
-        QCOMPARE(windows.calls, opened);
+        QCOMPARE(windows.listsOpened, opened);
     }
 
     // The list a figure opens shows as many rows as the figure says: the
